@@ -3,6 +3,7 @@
 // shows a modal message box; tests and command-line tools record the texts
 // and answer from a script.
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <vector>
