@@ -82,7 +82,9 @@ ProfileFile ProfileFile::fromBytes(const QByteArray& bytes) {
       section.header = raw;
       section.hasHeader = true;
       section.foldedName = fold(text.mid(1, end - 1));
-      file.firstSectionOfName_.insert(section.foldedName, static_cast<int>(file.sections_.size()));
+      // The first of sections with the same name is the one that counts.
+      if (!file.firstSectionOfName_.contains(section.foldedName))
+        file.firstSectionOfName_.insert(section.foldedName, static_cast<int>(file.sections_.size()));
       file.sections_.push_back(std::move(section));
       continue;
     }
