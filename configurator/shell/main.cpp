@@ -1,61 +1,44 @@
 // Quellor, the device configurator.
+#include "DataResources.h"
 #include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
+#include "MessageBoxPrompt.h"
+#include "TfrmMain.h"
+#include "core/HelpManual.h"
+#include "core/StartupOptions.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QListWidget>
-#include <QMainWindow>
-#include <QMessageBox>
-#include <QStatusBar>
-#include <QVBoxLayout>
-
-namespace {
-
-// Shows core messages as modal message boxes.
-class MessageBoxPrompt final : public suite::PromptService {
- public:
-  suite::MessageButton show(suite::MessageType type, const QString& text, suite::MessageButtons buttons) override {
-    QMessageBox box(type == suite::MessageType::Error ? QMessageBox::Critical
-                    : type == suite::MessageType::Warning ? QMessageBox::Warning
-                    : type == suite::MessageType::Confirmation ? QMessageBox::Question
-                                                               : QMessageBox::Information,
-                    QStringLiteral("Конфигуратор"), text);
-    const std::pair<suite::MessageButton, QMessageBox::StandardButton> map[] = {
-        {suite::Ok, QMessageBox::Ok},         {suite::Yes, QMessageBox::Yes},
-        {suite::No, QMessageBox::No},         {suite::Cancel, QMessageBox::Cancel},
-        {suite::Abort, QMessageBox::Abort},   {suite::Retry, QMessageBox::Retry},
-        {suite::Ignore, QMessageBox::Ignore},
-    };
-    for (const auto& [ours, theirs] : map)
-      if (buttons & ours) box.addButton(theirs);
-    const int pressed = box.exec();
-    for (const auto& [ours, theirs] : map)
-      if (pressed == theirs) return ours;
-    return suite::Cancel;
-  }
-};
-
-}  // namespace
+#include <QDesktopServices>
+#include <QUrl>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Ostrivo"));
   QApplication::setApplicationName(QStringLiteral("Quellor"));
+  QApplication::setApplicationDisplayName(quellor::kApplicationTitle);
+  quellor::initDataResources();
 
-  MessageBoxPrompt prompt;
+  const quellor::StartupOptions options = quellor::parseStartupOptions(QCoreApplication::arguments());
+  // Without the admin option a second instance ends at once, silently.
+  std::unique_ptr<quellor::SingleInstanceGuard> guard;
+  if (!options.admin) {
+    guard = std::make_unique<quellor::SingleInstanceGuard>();
+    if (!guard->isFirstInstance()) return 0;
+  }
+
+  quellor::MessageBoxPrompt prompt;
   const quellor::FirmwareImageStore images;
   quellor::TDeviceCatalogue catalogue(quellor::DeviceContext{&prompt, &images, nullptr});
   catalogue.BuildCatalogue();
 
-  // The device catalogue; the editing window is built on top of it.
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Конфигуратор"));
-  auto* list = new QListWidget;
-  for (int i = 0; i < catalogue.count(); ++i) list->addItem(catalogue.at(i)->Caption);
-  window.setCentralWidget(list);
-  window.statusBar()->showMessage(QStringLiteral("Устройств в каталоге: %1").arg(catalogue.count()));
-  window.resize(680, 499);
+  const quellor::HelpManual manual;
+  quellor::TfrmMain window(catalogue, prompt, quellor::PortServices{});
+  prompt.setParent(&window);
+  window.helpHook = [&manual] {
+    if (!manual.path().isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(manual.path()));
+  };
   window.show();
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  catalogue.FreeCatalogue();
+  return code;
 }

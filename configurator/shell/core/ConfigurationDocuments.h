@@ -1,0 +1,62 @@
+#pragma once
+// The document commands of the configurator: New, Open, Save, Save as and
+// Close, with the unsaved-change prompt, the overwrite prompt and ".BAK"
+// backup, and the window caption. One configuration is open at a time: the
+// catalogue object whose IsOpen is set.
+#include "DocumentServices.h"
+
+#include "DeviceCatalogue.h"
+#include "core/PromptService.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace quellor {
+
+inline const QString kApplicationTitle = QStringLiteral("Конфигуратор");
+
+class ConfigurationDocuments {
+ public:
+  enum class OpenMode { Open, New };
+  enum SaveMode : unsigned { SaveFlag = 1, NameFlag = 2 };
+
+  ConfigurationDocuments(TDeviceCatalogue& catalogue, DocumentDialogs& dialogs, ParameterHost& parameters,
+                         suite::PromptService& prompt);
+
+  // Catalogue index of the open configuration, -1 when none.
+  std::int32_t IsOpened() const;
+  // New: -1 when the previous configuration stayed open, else 0.
+  std::int32_t CreateNewF();
+  // 0 loaded; -1 cancelled; -2 the file names no known model; -5 not loadable.
+  std::int32_t devOpen(OpenMode mode, std::int32_t index);
+  // 1 saved (or nothing to do); -1 cancelled. Throws ConfigurationWriteError
+  // when the file cannot be written.
+  std::int32_t devSave(unsigned mode, std::int32_t index);
+  // 2 no such file; 1 it existed and the user agreed to replace it; -1 refused.
+  std::int32_t OnlyFileName(const QString& path);
+  // 3 nothing open; 1 closed without saving; 2 saved and closed; -1 cancelled.
+  std::int32_t devClose();
+
+  // The window caption for the current state.
+  QString caption() const { return caption_; }
+  // Called whenever the caption changes.
+  std::function<void(const QString&)> onCaptionChanged;
+
+ private:
+  void setCaption(const QString& caption);
+  QString captionOf(const TDevices& device) const;
+
+  TDeviceCatalogue& catalogue_;
+  DocumentDialogs& dialogs_;
+  ParameterHost& parameters_;
+  suite::PromptService& prompt_;
+  QString caption_ = kApplicationTitle;
+};
+
+// The backup name of a path: its file name with the extension replaced by
+// ".BAK" (appended to a name without extension), in the same folder.
+QString backupFileName(const QString& path);
+
+}  // namespace quellor

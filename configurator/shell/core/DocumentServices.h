@@ -1,0 +1,36 @@
+#pragma once
+// What the configuration documents need from the window: the model dialog,
+// the file dialogs, and the parameter inspector that loads and shows a
+// configuration. The window implements them with real dialogs; tests script
+// them.
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace quellor {
+
+class TDevices;
+
+class DocumentDialogs {
+ public:
+  virtual ~DocumentDialogs() = default;
+  // The model dialog: the chosen catalogue index, nothing when cancelled.
+  virtual std::optional<int> chooseModel() = 0;
+  // The open dialog: the chosen full path, nothing when cancelled.
+  virtual std::optional<QString> chooseFileToOpen() = 0;
+  // The save dialog: the chosen full path, nothing when cancelled.
+  virtual std::optional<QString> chooseFileToSave() = 0;
+};
+
+class ParameterHost {
+ public:
+  virtual ~ParameterHost() = default;
+  // Loads the configuration of the model at index into device and shows its
+  // parameters; a negative result means it cannot be loaded.
+  virtual std::int32_t loadParameters(int index, TDevices& device) = 0;
+  // Removes the inspector of the closed configuration.
+  virtual void destroyInspector() = 0;
+};
+
+}  // namespace quellor

@@ -1,0 +1,29 @@
+#include "core/StartupOptions.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quellor {
+namespace {
+
+TEST(StartupOptions, AdminInAnyLetterCaseAndTheSimulateOption) {
+  EXPECT_TRUE(parseStartupOptions({QStringLiteral("Quellor"), QStringLiteral("AdMiN")}).admin);
+  EXPECT_TRUE(parseStartupOptions({QStringLiteral("Quellor"), QStringLiteral("x"), QStringLiteral("admin")}).admin);
+  EXPECT_FALSE(parseStartupOptions({QStringLiteral("admin")}).admin);  // the program's own name
+  EXPECT_FALSE(parseStartupOptions({QStringLiteral("Quellor"), QStringLiteral("administrator")}).admin);
+  const StartupOptions sim = parseStartupOptions({QStringLiteral("Quellor"), QStringLiteral("--simulate=ATmega8")});
+  EXPECT_TRUE(sim.simulate);
+  EXPECT_EQ(sim.simulatedChip, QStringLiteral("ATmega8"));
+}
+
+TEST(SingleInstanceGuard, OnlyTheFirstInstanceRuns) {
+  QTemporaryDir dir;
+  SingleInstanceGuard first(dir.path());
+  EXPECT_TRUE(first.isFirstInstance());
+  SingleInstanceGuard second(dir.path());
+  EXPECT_FALSE(second.isFirstInstance());
+}
+
+}  // namespace
+}  // namespace quellor

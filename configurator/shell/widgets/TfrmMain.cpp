@@ -1,0 +1,339 @@
+#include "TfrmMain.h"
+
+#include "DevicePictures.h"
+#include "InspectorPanel.h"
+#include "TfrmAbout.h"
+#include "TfrmMainStart.h"
+#include "TfrmSelect.h"
+
+#include "DeviceCatalogue.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quellor {
+
+namespace {
+
+const QString kFileFilter = QStringLiteral("Файлы конфигуратора tlc (*.tlc);;Все файлы (*.*)");
+
+// The status label and progress bar of status panel 0.
+class StatusBarSink final : public suite::ProgressSink {
+ public:
+  StatusBarSink(QLabel* label, QProgressBar* bar) : label_(label), bar_(bar) {}
+  void setProcessText(const QString& text) override {
+    label_->setText(text);
+    label_->repaint();
+  }
+  void setProgressRange(int minimum, int maximum) override { bar_->setRange(minimum, maximum); }
+  void setProgressPosition(int position) override {
+    bar_->setValue(position);
+    bar_->setTextVisible(position > bar_->minimum());
+  }
+
+ private:
+  QLabel* label_;
+  QProgressBar* bar_;
+};
+
+}  // namespace
+
+// Hands the documents' requests to the inspector once one is installed.
+class TfrmMain::InspectorForwarder final : public ParameterHost {
+ public:
+  explicit InspectorForwarder(TfrmMain& window) : window_(window) {}
+  std::int32_t loadParameters(int index, TDevices& device) override {
+    return window_.inspector_ ? window_.inspector_->loadParameters(index, device) : -1;
+  }
+  void destroyInspector() override {
+    if (window_.inspector_) window_.inspector_->destroyInspector();
+  }
+
+ private:
+  TfrmMain& window_;
+};
+
+TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, PortServices ports, QWidget* parent)
+    : QMainWindow(parent),
+      catalogue_(catalogue),
+      prompt_(prompt),
+      ports_(std::move(ports)),
+      forwarder_(std::make_unique<InspectorForwarder>(*this)) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(kApplicationTitle);
+  resize(680, 499);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  documents_ = std::make_unique<ConfigurationDocuments>(catalogue_, *this, *forwarder_, prompt_);
+  documents_->onCaptionChanged = [this](const QString& caption) { setWindowTitle(caption); };
+
+  pnlMain = new QFrame;
+  pnlMain->setObjectName(QStringLiteral("pnlMain"));
+  pnlMain->setFrameShape(QFrame::StyledPanel);
+  pnlMain->setFrameShadow(QFrame::Sunken);
+  auto* layout = new QVBoxLayout(pnlMain);
+  layout->setContentsMargins(1, 1, 1, 1);
+  setCentralWidget(pnlMain);
+
+  buildMenuAndToolBar();
+  buildStatusBar();
+  progress_ = std::make_unique<StatusBarSink>(lblProcess, pbrProcess);
+
+  tmrShowMainStart = new QTimer(this);
+  tmrShowMainStart->setInterval(100);
+  connect(tmrShowMainStart, &QTimer::timeout, this, &TfrmMain::tmrShowMainStartTimer);
+  tmrShowMainStart->start();
+  tmrTime = new QTimer(this);
+  tmrTime->setInterval(1000);
+  connect(tmrTime, &QTimer::timeout, this, &TfrmMain::tmrTimeTimer);
+  tmrTime->start();
+  tmrTimeTimer();
+
+  MenuButtonEn();
+}
+
+TfrmMain::~TfrmMain() { delete splash_; }
+
+void TfrmMain::setInspector(InspectorPanel* inspector) { inspector_ = inspector; }
+
+QWidget* TfrmMain::clientPanel() const { return pnlMain; }
+
+QLabel* TfrmMain::statusPanel(int index) const { return panels_.value(index); }
+
+void TfrmMain::buildMenuAndToolBar() {
+  auto addCommandAction = [this](const QString& name, const CommandInfo& c, bool isMenuItem) {
+    auto* action = new QAction(this);
+    action->setObjectName(name);
+    action->setText(QString::fromUtf8(isMenuItem ? c.menuCaption : c.hint));
+    action->setToolTip(QString::fromUtf8(c.hint));
+    action->setStatusTip(QString::fromUtf8(c.hint));
+    if (c.image >= 0) action->setIcon(commandImage(c.command));
+    if (isMenuItem && *c.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
+    connect(action, &QAction::triggered, this, [this, action] { OnClickMainMenuEvent(action); });
+    actions_.insert(name, action);
+    return action;
+  };
+  for (const CommandInfo& c : commandTable()) {
+    addCommandAction(QString::fromLatin1(c.menuItem), c, true);
+    if (c.toolButton) addCommandAction(QString::fromLatin1(c.toolButton), c, false);
+  }
+  actions_.value(QStringLiteral("btnLPT"))->setIconText(QStringLiteral("LPT порт"));
+
+  // The menus: a click on a title runs through the dispatcher too, which
+  // only refreshes the enable rules.
+  auto addMenu = [this](const QString& name, const QString& title, const QStringList& items) {
+    QMenu* menu = menuBar()->addMenu(title);
+    menu->setObjectName(name);
+    for (const QString& item : items) {
+      if (item.isEmpty())
+        menu->addSeparator();
+      else
+        menu->addAction(actions_.value(item));
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { OnClickMainMenuEvent(menu); });
+    menus_ << menu;
+  };
+  addMenu(QStringLiteral("mnuFile"), QStringLiteral("Файл"),
+          {QStringLiteral("mnuNew"), QString(), QStringLiteral("mnuOpen"), QStringLiteral("mnuSave"),
+           QStringLiteral("mnuSaveAs"), QStringLiteral("mnuClose"), QString(), QStringLiteral("mnuReport"), QString(),
+           QStringLiteral("mnuExit")});
+  addMenu(QStringLiteral("mnuProgramming"), QStringLiteral("Программирование"), {QStringLiteral("mnuStart")});
+  addMenu(QStringLiteral("mnuSetting"), QStringLiteral("Настройка"), {QStringLiteral("mnuLPT")});
+  addMenu(QStringLiteral("mnuInformation"), QStringLiteral("Справка"),
+          {QStringLiteral("mnuAbout"), QString(), QStringLiteral("mnuManual")});
+
+  QToolBar* tbrMain = addToolBar(QStringLiteral("tbrMain"));
+  tbrMain->setObjectName(QStringLiteral("tbrMain"));
+  tbrMain->setMovable(false);
+  tbrMain->setIconSize(QSize(32, 32));
+  tbrMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  const QStringList buttons = {QStringLiteral("btnNew"),    QString(),
+                               QStringLiteral("btnOpen"),   QStringLiteral("btnSave"),
+                               QStringLiteral("btnClose"),  QString(),
+                               QStringLiteral("btnExit"),   QString(),
+                               QString(),                   QStringLiteral("btnStart"),
+                               QString(),                   QString(),
+                               QStringLiteral("btnLPT"),    QString(),
+                               QString(),                   QStringLiteral("btnAbout"),
+                               QStringLiteral("btnManual"), QString(),
+                               QStringLiteral("btnReport")};
+  for (const QString& b : buttons) {
+    if (b.isEmpty())
+      tbrMain->addSeparator();
+    else
+      tbrMain->addAction(actions_.value(b));
+  }
+}
+
+void TfrmMain::buildStatusBar() {
+  QStatusBar* sbrMain = statusBar();
+  sbrMain->setObjectName(QStringLiteral("sbrMain"));
+  sbrMain->setSizeGripEnabled(false);
+
+  auto* panel0 = new QWidget;
+  panel0->setFixedWidth(300);
+  lblProcess = new QLabel(QStringLiteral("  "), panel0);
+  lblProcess->setObjectName(QStringLiteral("lblProcess"));
+  lblProcess->setGeometry(2, 1, 119, 18);
+  pbrProcess = new QProgressBar(panel0);
+  pbrProcess->setObjectName(QStringLiteral("pbrProcess"));
+  pbrProcess->setGeometry(120, 1, 179, 18);
+  pbrProcess->setRange(0, 100);
+  pbrProcess->setValue(0);
+  pbrProcess->setTextVisible(false);
+  panel0->setFixedHeight(20);
+  sbrMain->addWidget(panel0);
+
+  const std::pair<int, Qt::Alignment> layout[] = {
+      {69, Qt::AlignCenter}, {50, Qt::AlignCenter}, {80, Qt::AlignCenter}, {50, Qt::AlignLeft | Qt::AlignVCenter}};
+  panels_ << nullptr;  // panel 0 holds the label and the progress bar
+  for (const auto& [width, alignment] : layout) {
+    auto* panel = new QLabel;
+    panel->setFixedWidth(width);
+    panel->setAlignment(alignment);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    sbrMain->addWidget(panel);
+    panels_ << panel;
+  }
+  panels_[2]->setText(QStringLiteral("00:00"));
+  panels_[3]->setText(ports_.processorClockText.isEmpty() ? QStringLiteral("xxx МГц") : ports_.processorClockText);
+}
+
+void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
+  if (inspector_ && inspector_->hasInspector()) inspector_->commitEdit();
+  const bool isMenuOrButton = qobject_cast<QAction*>(sender) || qobject_cast<QMenu*>(sender);
+  if (!isMenuOrButton || commandRunning_) return;
+  commandRunning_ = true;
+  // A command that ends with an error it does not handle itself shows the
+  // error; the flag is cleared and the rules refreshed either way.
+  try {
+    if (const std::optional<Command> command = commandForComponent(sender->objectName())) runCommand(*command);
+  } catch (const ConfigurationWriteError& error) {
+    prompt_.error(error.message());
+  } catch (const std::exception& error) {
+    prompt_.error(QString::fromLocal8Bit(error.what()));
+  }
+  commandRunning_ = false;
+  MenuButtonEn();
+}
+
+void TfrmMain::runCommand(Command command) {
+  const int open = documents_->IsOpened();
+  switch (command) {
+    case Command::New: documents_->CreateNewF(); break;
+    case Command::Open: documents_->devOpen(ConfigurationDocuments::OpenMode::Open, 0); break;
+    case Command::Save: documents_->devSave(ConfigurationDocuments::SaveFlag, open); break;
+    case Command::SaveAs: documents_->devSave(ConfigurationDocuments::NameFlag, open); break;
+    case Command::Close: documents_->devClose(); break;
+    case Command::Report:
+      if (ports_.report) ports_.report();
+      break;
+    case Command::Exit: close(); break;
+    case Command::Start:
+      if (ports_.program && open >= 0) ports_.program(open);
+      break;
+    case Command::Port:
+      if (ports_.selectPort) ports_.selectPort();
+      break;
+    case Command::About: ShowAbout(); break;
+    case Command::Help: openManual(); break;
+  }
+}
+
+void TfrmMain::MenuButtonEn() {
+  const int open = documents_->IsOpened();
+  const bool modified = open >= 0 && catalogue_.at(open)->Modified;
+  const bool portUsable = ports_.portUsable && ports_.portUsable();
+  const EnableState s = MenuButtonEnState(open >= 0, modified, portUsable);
+  auto enable = [this](std::initializer_list<const char*> names, bool on) {
+    for (const char* name : names)
+      if (QAction* a = actions_.value(QLatin1String(name))) a->setEnabled(on);
+  };
+  enable({"mnuClose", "btnClose"}, s.close);
+  enable({"mnuSaveAs"}, s.saveAs);
+  enable({"mnuSave", "btnSave"}, s.save);
+  enable({"mnuStart", "btnStart", "mnuReport", "btnReport"}, s.startAndReport);
+}
+
+std::optional<int> TfrmMain::chooseModel() {
+  if (modelDialogHook) return modelDialogHook();
+  TfrmSelect dialog(catalogue_, this);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedIndex() < 0) return std::nullopt;
+  return dialog.selectedIndex();
+}
+
+std::optional<QString> TfrmMain::chooseFileToOpen() {
+  if (openDialogHook) return openDialogHook();
+  const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть"), openDialogName_, kFileFilter);
+  if (name.isEmpty()) return std::nullopt;
+  openDialogName_ = name;
+  return name;
+}
+
+std::optional<QString> TfrmMain::chooseFileToSave() {
+  if (saveDialogHook) return saveDialogHook();
+  // The overwrite question is the program's own (with its backup), so the
+  // dialog does not ask.
+  QFileDialog dialog(this, QStringLiteral("Сохранить"), saveDialogName_, kFileFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("tlc"));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  saveDialogName_ = dialog.selectedFiles().constFirst();
+  return saveDialogName_;
+}
+
+void TfrmMain::ShowAbout() {
+  TfrmAbout about(this);
+  about.exec();
+}
+
+void TfrmMain::openManual() {
+  if (helpHook) helpHook();
+}
+
+void TfrmMain::tmrShowMainStartTimer() {
+  if (splashTicks_ == 0) splash_ = new TfrmMainStart;
+  if (splashTicks_ == 5 && splash_) splash_->show();
+  if (splashTicks_ == 100) {
+    delete splash_;
+    splash_ = nullptr;
+    tmrShowMainStart->stop();
+  }
+  ++splashTicks_;
+}
+
+void TfrmMain::tmrTimeTimer() { panels_[1]->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); }
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (inspector_ && inspector_->hasInspector()) inspector_->commitEdit();
+  std::int32_t result = -1;
+  try {
+    result = documents_->devClose();
+  } catch (const ConfigurationWriteError& error) {
+    prompt_.error(error.message());
+  }
+  if (result < 0) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace quellor

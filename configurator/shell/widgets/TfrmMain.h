@@ -1,0 +1,110 @@
+#pragma once
+// The main window of the configurator: menu, tool bar, status bar, the
+// command dispatcher and its enable rules, the configuration documents and
+// the parameter inspector in the client area.
+#include "core/CommandTable.h"
+#include "core/ConfigurationDocuments.h"
+#include "core/DocumentServices.h"
+
+#include "core/ProgressSink.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+
+namespace quellor {
+
+class InspectorPanel;
+class TDeviceCatalogue;
+class TfrmMainStart;
+
+// The port side as the window sees it; the programming issue supplies it.
+struct PortServices {
+  std::function<bool()> portUsable;  // driver open and at least one port
+  std::function<void()> selectPort;  // the port dialog
+  std::function<void(int catalogueIndex)> program;  // Start
+  std::function<void()> report;      // the parameter report
+  QString processorClockText;        // "NNN.NN МГц", empty until measured
+};
+
+class TfrmMain : public QMainWindow, public DocumentDialogs {
+  Q_OBJECT
+ public:
+  TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, PortServices ports,
+           QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // Installs the inspector side; the window owns nothing of it.
+  void setInspector(InspectorPanel* inspector);
+
+  ConfigurationDocuments& documents() { return *documents_; }
+  suite::ProgressSink& progressSink() { return *progress_; }
+  QWidget* clientPanel() const;
+
+  // The dispatcher: every menu item and tool button ends here.
+  void OnClickMainMenuEvent(QObject* sender);
+  void MenuButtonEn();
+
+  // Document dialogs (overridable for tests through the hooks below).
+  std::optional<int> chooseModel() override;
+  std::optional<QString> chooseFileToOpen() override;
+  std::optional<QString> chooseFileToSave() override;
+
+  // Tests replace the modal dialogs with scripts.
+  std::function<std::optional<int>()> modelDialogHook;
+  std::function<std::optional<QString>()> openDialogHook;
+  std::function<std::optional<QString>()> saveDialogHook;
+  std::function<void()> helpHook;  // opens the manual
+
+  QAction* menuAction(const QString& name) const { return actions_.value(name); }
+  QAction* buttonAction(const QString& name) const { return actions_.value(name); }
+  QLabel* statusPanel(int index) const;
+  bool commandRunning() const { return commandRunning_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildMenuAndToolBar();
+  void buildStatusBar();
+  void runCommand(Command command);
+  void ShowAbout();
+  void openManual();
+  void tmrShowMainStartTimer();
+  void tmrTimeTimer();
+
+  TDeviceCatalogue& catalogue_;
+  suite::PromptService& prompt_;
+  PortServices ports_;
+  InspectorPanel* inspector_ = nullptr;
+  class InspectorForwarder;
+  std::unique_ptr<InspectorForwarder> forwarder_;
+  std::unique_ptr<ConfigurationDocuments> documents_;
+  std::unique_ptr<suite::ProgressSink> progress_;
+
+  QHash<QString, QAction*> actions_;
+  QList<QMenu*> menus_;
+  QFrame* pnlMain = nullptr;
+  QLabel* lblProcess = nullptr;
+  QProgressBar* pbrProcess = nullptr;
+  QList<QLabel*> panels_;
+  QTimer* tmrShowMainStart = nullptr;
+  QTimer* tmrTime = nullptr;
+  int splashTicks_ = 0;
+  TfrmMainStart* splash_ = nullptr;
+  bool commandRunning_ = false;
+  QString openDialogName_;
+  QString saveDialogName_;
+};
+
+}  // namespace quellor
