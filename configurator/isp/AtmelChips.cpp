@@ -1,0 +1,190 @@
+#include "AtmelChips.h"
+
+#include <QtGlobal>
+
+#include <exception>
+#include <stdexcept>
+
+namespace quellor::isp {
+
+// --- TAtmelChip -------------------------------------------------------------------
+
+TAtmelChip::TAtmelChip(const IspEnvironment& environment, ChipClass chipClass)
+    : spi_(std::make_unique<TSPI>(environment)), class_(chipClass) {}
+
+TAtmelChip::~TAtmelChip() = default;
+
+void TAtmelChip::runLines(std::span<const LineStep> steps) {
+  for (const LineStep& step : steps) {
+    switch (step.line) {
+      case Line::ResetLow: spi_->SetReset(false); break;
+      case Line::ResetHigh: spi_->SetReset(true); break;
+      case Line::SckLow: spi_->SetSck(false); break;
+      case Line::Wait: spi_->Delay(step.us); break;
+    }
+  }
+}
+
+void TAtmelChip::releaseLines() noexcept {
+  try {
+    runLines(sequencesOf(class_).release);
+  } catch (const std::exception& e) {
+    qWarning("leaving the programming lines idle failed: %s", e.what());
+  }
+}
+
+std::uint32_t TAtmelChip::waitAfter(const Instruction& instruction) const {
+  switch (instruction.after) {
+    case After::Nothing: return 0;
+    case After::Erase: return Waits.erase;
+    case After::Write: return Waits.write;
+    case After::Eeprom: return Waits.eeprom;
+    case After::Page: return Waits.page;
+    case After::Fuse: return Waits.fuse;
+    case After::Fixed: return instruction.fixedUs;
+  }
+  return 0;
+}
+
+std::uint8_t TAtmelChip::run(Operation operation, const Operands& operands) {
+  const Instruction* instruction = findInstruction(class_, operation);
+  if (!instruction) throw std::logic_error("the chip class has no such instruction");
+  std::uint8_t result = 0;
+  for (std::size_t i = 0; i < instruction->length; ++i) {
+    const WireByte& byte = instruction->bytes[i];
+    if (byte.part == Part::Read) result = spi_->ReadByte();
+    else spi_->WriteByte(encodeByte(byte, operands));
+  }
+  if (const std::uint32_t wait = waitAfter(*instruction)) spi_->Delay(wait);
+  return static_cast<std::uint8_t>(result & instruction->resultMask);
+}
+
+std::uint8_t TAtmelChip::ProgrammingEnable() {
+  runLines(sequencesOf(class_).beforeEnable);
+  return run(Operation::ProgrammingEnable);
+}
+
+void TAtmelChip::ChipErase() { run(Operation::ChipErase); }
+
+void TAtmelChip::EndProgramming() { runLines(sequencesOf(class_).endProgramming); }
+
+std::uint8_t TAtmelChip::ReadProgramMemory(std::uint8_t h, std::uint16_t address) {
+  return run(Operation::ReadProgramMemory, {address, 0, h});
+}
+
+void TAtmelChip::LoadProgramPage(std::uint8_t h, std::uint16_t address, std::uint8_t data) {
+  run(Operation::LoadProgramPage, {address, data, h});
+}
+
+void TAtmelChip::WriteProgramPage(std::uint16_t address) { run(Operation::WriteProgramPage, {address, 0, 0}); }
+
+std::uint8_t TAtmelChip::ReadEeprom(std::uint16_t address) { return run(Operation::ReadEeprom, {address, 0, 0}); }
+
+void TAtmelChip::WriteEeprom(std::uint16_t address, std::uint8_t data) {
+  run(Operation::WriteEeprom, {address, data, 0});
+}
+
+std::uint8_t TAtmelChip::ReadSignature(std::uint8_t index) { return run(Operation::ReadSignature, {0, index, 0}); }
+
+void TAtmelChip::WriteFuseLow(std::uint8_t fuse) { run(Operation::WriteFuseLow, {0, fuse, 0}); }
+
+void TAtmelChip::WriteFuseHigh(std::uint8_t fuse) { run(Operation::WriteFuseHigh, {0, fuse, 0}); }
+
+std::uint8_t TAtmelChip::ReadFuseLow() { return run(Operation::ReadFuseLow); }
+
+std::uint8_t TAtmelChip::ReadFuseHigh() { return run(Operation::ReadFuseHigh); }
+
+// --- 8051 family ------------------------------------------------------------------
+
+TAT89S::TAT89S(const IspEnvironment& environment, ChipClass chipClass) : TAtmelChip(environment, chipClass) {
+  Spi().HalfPeriod = 10;
+  runLines(sequencesOf(chipClass).idle);
+}
+
+TAT89S::~TAT89S() { releaseLines(); }
+
+TAT89S53::TAT89S53(const IspEnvironment& environment) : TAT89S(environment, ChipClass::AT89S53) {
+  Spi().HalfPeriod = 1;
+}
+
+std::uint8_t TAT89S53::ReadCode(std::uint16_t address) { return run(Operation::ReadCode, {address, 0, 0}); }
+
+void TAT89S53::WriteCode(std::uint16_t address, std::uint8_t data) {
+  run(Operation::WriteCode, {address, data, 0});
+}
+
+// --- Classic AVR --------------------------------------------------------------------
+
+std::uint32_t writeWaitForVoltage(double volts) {
+  if (volts >= 5.0) return 4'000;
+  if (volts >= 4.0) return 6'000;
+  if (volts >= 3.6) return 7'000;
+  if (volts >= 3.2) return 9'000;
+  return 20'000;
+}
+
+TAT90S23_44::TAT90S23_44(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::AT90S23_44) {
+  SetSupplyVoltage(5.0);
+  FuseByte = 0xFF;
+  runLines(sequencesOf(ChipClass::AT90S23_44).idle);
+}
+
+TAT90S23_44::~TAT90S23_44() { releaseLines(); }
+
+void TAT90S23_44::SetSupplyVoltage(double volts) {
+  SupplyVoltage = volts;
+  Waits.erase = 200'000;
+  Waits.write = writeWaitForVoltage(volts);
+}
+
+void TAT90S23_44::WriteProgramMemory(std::uint8_t h, std::uint16_t address, std::uint8_t data) {
+  run(Operation::WriteProgramMemory, {address, data, h});
+}
+
+std::uint16_t TAT90S23_44::ReadProgramWord(std::uint16_t address) {
+  const std::uint8_t high = ReadProgramMemory(1, address);
+  const std::uint8_t low = ReadProgramMemory(0, address);
+  return static_cast<std::uint16_t>(high * 256 + low);
+}
+
+void TAT90S23_44::WriteProgramWord(std::uint16_t address, std::uint16_t word) {
+  WriteProgramMemory(1, address, static_cast<std::uint8_t>(word >> 8));
+  WriteProgramMemory(0, address, static_cast<std::uint8_t>(word & 0xFF));
+}
+
+void TAT90S23_44::WriteFuse(std::uint8_t fuse) { run(Operation::WriteFuse, {0, fuse, 0}); }
+
+TAT90LS4433::TAT90LS4433(const IspEnvironment& environment) : TAT90S23_44(environment) { Spi().HalfPeriod = 1; }
+
+// --- Paged AVRs ---------------------------------------------------------------------
+
+TATMEGA8::TATMEGA8(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATMEGA8) {
+  Spi().HalfPeriod = 1;
+  runLines(sequencesOf(ChipClass::ATMEGA8).idle);
+  Waits.erase = 200'000;
+  Waits.eeprom = 9'000;
+  Waits.page = 4'500;
+  Waits.fuse = 4'500;
+}
+
+TATMEGA161::TATMEGA161(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATMEGA161) {
+  Spi().HalfPeriod = 1;
+  runLines(sequencesOf(ChipClass::ATMEGA161).idle);
+  Waits.erase = 200'000;
+  Waits.eeprom = 3'400;
+  Waits.page = 18'000;
+  Waits.fuse = 18'000;
+}
+
+void TATMEGA161::WriteFuse(std::uint8_t fuse) { run(Operation::WriteFuse, {0, fuse, 0}); }
+
+TATTINY26::TATTINY26(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATTINY26) {
+  Spi().HalfPeriod = 1;
+  runLines(sequencesOf(ChipClass::ATTINY26).idle);
+  Waits.erase = 200'000;
+  Waits.eeprom = 9'000;
+  Waits.page = 4'500;
+  Waits.fuse = 4'500;
+}
+
+}  // namespace quellor::isp

@@ -1,0 +1,165 @@
+#pragma once
+// The command sets of the five Atmel microcontrollers. Each class turns its
+// chip's serial programming instructions (rows of InstructionSet) into byte
+// transfers on its own TSPI, with the chip's reset sequence, idle line
+// levels and waits. One object lives for one programming run.
+#include "InstructionSet.h"
+#include "SPI.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace quellor::isp {
+
+// The waits (microseconds) that follow erasing and writing.
+struct ChipWaits {
+  std::uint32_t erase = 0;
+  std::uint32_t write = 0;   // classic AVR: flash, EEPROM and fuse writes
+  std::uint32_t eeprom = 0;
+  std::uint32_t page = 0;
+  std::uint32_t fuse = 0;
+};
+
+class TAtmelChip {
+ public:
+  virtual ~TAtmelChip();
+  TAtmelChip(const TAtmelChip&) = delete;
+  TAtmelChip& operator=(const TAtmelChip&) = delete;
+
+  // Reset sequence, then the enable instruction; returns the third byte.
+  std::uint8_t ProgrammingEnable();
+  void ChipErase();
+  // Lets the chip run.
+  void EndProgramming();
+
+  TSPI& Spi() { return *spi_; }
+  ChipClass chipClass() const { return class_; }
+
+  ChipWaits Waits;
+
+ protected:
+  TAtmelChip(const IspEnvironment& environment, ChipClass chipClass);
+
+  std::uint8_t run(Operation operation, const Operands& operands = {});
+  void runLines(std::span<const LineStep> steps);
+  // The destructor's line levels; failures are logged (a destructor cannot
+  // report them).
+  void releaseLines() noexcept;
+
+  // Operations some classes offer; each class makes its own public.
+  std::uint8_t ReadProgramMemory(std::uint8_t h, std::uint16_t address);
+  void LoadProgramPage(std::uint8_t h, std::uint16_t address, std::uint8_t data);
+  void WriteProgramPage(std::uint16_t address);
+  std::uint8_t ReadEeprom(std::uint16_t address);
+  void WriteEeprom(std::uint16_t address, std::uint8_t data);
+  std::uint8_t ReadSignature(std::uint8_t index);
+  void WriteFuseLow(std::uint8_t fuse);
+  void WriteFuseHigh(std::uint8_t fuse);
+  std::uint8_t ReadFuseLow();
+  std::uint8_t ReadFuseHigh();
+
+ private:
+  std::uint32_t waitAfter(const Instruction& instruction) const;
+
+  std::unique_ptr<TSPI> spi_;
+  ChipClass class_;
+};
+
+// 8051 family with serial programming.
+class TAT89S : public TAtmelChip {
+ public:
+  ~TAT89S() override;
+
+ protected:
+  TAT89S(const IspEnvironment& environment, ChipClass chipClass);
+};
+
+class TAT89S53 final : public TAT89S {
+ public:
+  explicit TAT89S53(const IspEnvironment& environment);
+  // Code memory with 14-bit byte addresses.
+  std::uint8_t ReadCode(std::uint16_t address);
+  void WriteCode(std::uint16_t address, std::uint8_t data);
+};
+
+// Classic AVR.
+class TAT90S23_44 : public TAtmelChip {
+ public:
+  explicit TAT90S23_44(const IspEnvironment& environment);
+  ~TAT90S23_44() override;
+
+  using TAtmelChip::ReadEeprom;
+  using TAtmelChip::ReadProgramMemory;
+  using TAtmelChip::ReadSignature;
+  using TAtmelChip::WriteEeprom;
+  void WriteProgramMemory(std::uint8_t h, std::uint16_t address, std::uint8_t data);
+  // High byte (H = 1) first, then the low byte.
+  std::uint16_t ReadProgramWord(std::uint16_t address);
+  void WriteProgramWord(std::uint16_t address, std::uint16_t word);
+  void WriteFuse(std::uint8_t fuse);
+  // Sets the erase wait and the write wait that the supply voltage needs.
+  void SetSupplyVoltage(double volts);
+
+  std::uint8_t FuseByte = 0xFF;
+  double SupplyVoltage = 5.0;
+};
+
+class TAT90LS4433 final : public TAT90S23_44 {
+ public:
+  explicit TAT90LS4433(const IspEnvironment& environment);
+};
+
+class TATMEGA8 final : public TAtmelChip {
+ public:
+  explicit TATMEGA8(const IspEnvironment& environment);
+  using TAtmelChip::LoadProgramPage;
+  using TAtmelChip::ReadEeprom;
+  using TAtmelChip::ReadFuseHigh;
+  using TAtmelChip::ReadFuseLow;
+  using TAtmelChip::ReadProgramMemory;
+  using TAtmelChip::ReadSignature;
+  using TAtmelChip::WriteEeprom;
+  using TAtmelChip::WriteFuseHigh;
+  using TAtmelChip::WriteFuseLow;
+  using TAtmelChip::WriteProgramPage;
+
+  std::uint8_t FuseLow = 0xFF;
+  std::uint8_t FuseHigh = 0xFF;
+};
+
+class TATMEGA161 final : public TAtmelChip {
+ public:
+  explicit TATMEGA161(const IspEnvironment& environment);
+  using TAtmelChip::LoadProgramPage;
+  using TAtmelChip::ReadEeprom;
+  using TAtmelChip::ReadProgramMemory;
+  using TAtmelChip::ReadSignature;
+  using TAtmelChip::WriteEeprom;
+  using TAtmelChip::WriteProgramPage;
+  void WriteFuse(std::uint8_t fuse);
+
+  std::uint8_t FuseByte = 0xFF;
+};
+
+class TATTINY26 final : public TAtmelChip {
+ public:
+  explicit TATTINY26(const IspEnvironment& environment);
+  using TAtmelChip::LoadProgramPage;
+  using TAtmelChip::ReadEeprom;
+  using TAtmelChip::ReadFuseHigh;
+  using TAtmelChip::ReadFuseLow;
+  using TAtmelChip::ReadProgramMemory;
+  using TAtmelChip::ReadSignature;
+  using TAtmelChip::WriteEeprom;
+  using TAtmelChip::WriteFuseHigh;
+  using TAtmelChip::WriteFuseLow;
+  using TAtmelChip::WriteProgramPage;
+
+  std::uint8_t FuseLow = 0xFF;
+  std::uint8_t FuseHigh = 0xFF;
+};
+
+// The write wait of a classic AVR at a supply voltage.
+std::uint32_t writeWaitForVoltage(double volts);
+
+}  // namespace quellor::isp

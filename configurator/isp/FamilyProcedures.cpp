@@ -1,0 +1,229 @@
+#include "FamilyProcedures.h"
+
+#include "AtmelChips.h"
+#include "FamilyRecipes.h"
+#include "ProgrammingResults.h"
+
+#include <QtGlobal>
+
+#include <exception>
+#include <stdexcept>
+
+namespace quellor::isp {
+namespace {
+
+template <class Chip>
+concept PagedFlash = requires(Chip chip) { chip.WriteProgramPage(std::uint16_t{}); };
+
+template <class Chip>
+concept FuseLowAndHigh = requires(Chip chip) { chip.WriteFuseHigh(std::uint8_t{}); };
+
+constexpr std::uint8_t kEnableEcho = 0x53;
+
+struct Run {
+  const FamilyRecipe& recipe;
+  const MemoryImage& image;
+  ProgressDisplay& display;
+  std::uint16_t port;
+
+  bool stepsAt(std::uint32_t address) const { return (address & recipe.stepMask) == recipe.stepMask; }
+  std::uint16_t word(std::uint32_t w) const {
+    return static_cast<std::uint16_t>(image.rom[2 * w] | (image.rom[2 * w + 1] << 8));
+  }
+  std::uint32_t words() const { return static_cast<std::uint32_t>(image.rom.size() / 2); }
+};
+
+void claim(TAtmelChip& chip, std::uint16_t port) {
+  // A failed claim has shown its own message; the enable that follows then
+  // fails and ends the run.
+  const std::int32_t claimed = chip.Spi().ClaimPort(port);
+  if (claimed != 0) qInfo("port claim returned %d; the run goes on", claimed);
+}
+
+template <class Chip>
+bool reenter(Chip& chip) {
+  chip.EndProgramming();
+  return chip.ProgrammingEnable() == kEnableEcho;
+}
+
+template <class Chip>
+bool eraseAndReenter(Chip& chip) {
+  chip.ChipErase();
+  return reenter(chip);
+}
+
+template <class Chip>
+std::int32_t avrSteps(Chip& chip, const Run& run) {
+  const FamilyRecipe& recipe = run.recipe;
+  claim(chip, run.port);
+  if (chip.ProgrammingEnable() != kEnableEcho) return kNoProgrammingMode;
+
+  for (std::uint8_t i = 0; i < 3; ++i) {
+    if (recipe.signature[i] < 0) continue;
+    if (chip.ReadSignature(i) != recipe.signature[i]) {
+      run.display.reset();
+      return kWrongChip;
+    }
+  }
+
+  switch (recipe.erase) {
+    case EraseRule::EraseAndReenter:
+      if (!eraseAndReenter(chip)) return kNoProgrammingMode;
+      break;
+    case EraseRule::ReenterThenEraseTwice:
+      if (!reenter(chip)) return kNoProgrammingMode;
+      for (int i = 0; i < 2; ++i)
+        if (!eraseAndReenter(chip)) return kNoProgrammingMode;
+      break;
+    case EraseRule::EraseOnly:
+      chip.ChipErase();
+      break;
+    case EraseRule::WriteTest:
+      throw std::logic_error("write test erase rule on an AVR family");
+  }
+
+  const std::vector<std::uint8_t>& eep = run.image.eep;
+  for (std::uint32_t a = 0; a < eep.size(); ++a) {
+    chip.WriteEeprom(static_cast<std::uint16_t>(a), eep[a]);
+    if (run.stepsAt(a)) run.display.step();
+  }
+
+  for (std::uint32_t w = 0; w < run.words(); ++w) {
+    const auto address = static_cast<std::uint16_t>(w);
+    if constexpr (PagedFlash<Chip>) {
+      chip.LoadProgramPage(0, address, run.image.rom[2 * w]);
+      chip.LoadProgramPage(1, address, run.image.rom[2 * w + 1]);
+      if ((w & recipe.pageMask) == recipe.pageMask) {
+        chip.WriteProgramPage(address);
+        run.display.step();
+      }
+    } else {
+      chip.WriteProgramWord(address, run.word(w));
+      run.display.step();
+    }
+  }
+
+  run.display.verifying();
+  for (std::uint32_t a = 0; a < eep.size(); ++a) {
+    if (chip.ReadEeprom(static_cast<std::uint16_t>(a)) != eep[a]) {
+      chip.ChipErase();
+      return kReadBackDiffers;
+    }
+    if (run.stepsAt(a)) run.display.step();
+  }
+  for (std::uint32_t w = 0; w < run.words(); ++w) {
+    const auto address = static_cast<std::uint16_t>(w);
+    bool same = false;
+    if constexpr (PagedFlash<Chip>) {
+      same = chip.ReadProgramMemory(0, address) == run.image.rom[2 * w] &&
+             chip.ReadProgramMemory(1, address) == run.image.rom[2 * w + 1];
+    } else {
+      same = chip.ReadProgramWord(address) == run.word(w);
+    }
+    if (!same) {
+      chip.ChipErase();
+      return kReadBackDiffers;
+    }
+    if (run.stepsAt(w)) run.display.step();
+  }
+
+  if constexpr (FuseLowAndHigh<Chip>) {
+    chip.FuseLow = recipe.fuseLow;
+    chip.FuseHigh = recipe.fuseHigh.value_or(0xFF);
+    chip.WriteFuseLow(chip.FuseLow);
+    chip.WriteFuseHigh(chip.FuseHigh);
+    const std::uint8_t low = chip.ReadFuseLow();
+    const std::uint8_t high = chip.ReadFuseHigh();
+    if (low != chip.FuseLow || high != chip.FuseHigh) {
+      chip.ChipErase();
+      return kReadBackDiffers;
+    }
+  } else {
+    chip.FuseByte = recipe.fuseLow;  // written, not read back
+    chip.WriteFuse(chip.FuseByte);
+  }
+  return recipe.successCode;
+}
+
+std::int32_t tarselSteps(TAT89S53& chip, const Run& run) {
+  constexpr std::uint8_t kTestByte = 0xA5;
+  claim(chip, run.port);
+  chip.ProgrammingEnable();  // the AT89S53 gives no usable echo: the write test below decides
+  chip.ChipErase();
+  chip.EndProgramming();
+  chip.ProgrammingEnable();
+
+  chip.WriteCode(0, kTestByte);
+  chip.Spi().Delay(5'000);
+  const std::uint8_t test = chip.ReadCode(0);
+  chip.ChipErase();
+  if (test != kTestByte) {
+    run.display.reset();
+    return kNoProgrammingMode;
+  }
+  chip.EndProgramming();
+  chip.ProgrammingEnable();
+
+  const std::vector<std::uint8_t>& rom = run.image.rom;
+  for (std::uint32_t a = 0; a < rom.size(); ++a) {
+    chip.WriteCode(static_cast<std::uint16_t>(a), rom[a]);
+    run.display.step();
+  }
+  run.display.verifying(run.recipe.progressMaximum, static_cast<int>(rom.size()) - 1);
+  for (std::uint32_t a = 0; a < rom.size(); ++a) {
+    if (chip.ReadCode(static_cast<std::uint16_t>(a)) != rom[a]) {
+      chip.ChipErase();
+      return kReadBackDiffers;
+    }
+    run.display.step();
+  }
+  return run.recipe.successCode;
+}
+
+// The common frame: chip object, display, steps, and the final block.
+template <class Chip, class Steps>
+std::int32_t withChip(const IspEnvironment& environment, const Run& run, Steps steps) {
+  auto chip = std::make_unique<Chip>(environment);
+  run.display.setPumpOnStep(run.recipe.pumpOnStep);
+  run.display.begin(run.recipe.progressMaximum);
+
+  std::int32_t result = 0;
+  std::exception_ptr error;
+  try {
+    result = steps(*chip, run);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  try {
+    chip->EndProgramming();
+  } catch (const std::exception& e) {
+    if (!error) error = std::current_exception();
+    else qWarning("EndProgramming after an error failed too: %s", e.what());
+  }
+  chip.reset();
+  run.display.reset();
+  if (error) std::rethrow_exception(error);
+  return result;
+}
+
+}  // namespace
+
+std::int32_t runFamilyProcedure(const IspEnvironment& environment, ProgressDisplay& display, Family family,
+                                const MemoryImage& image, std::uint16_t port) {
+  const FamilyInfo& info = familyInfo(family);
+  if (image.rom.size() != info.romSize || image.eep.size() != info.eepSize)
+    throw std::invalid_argument("memory image does not have the family's sizes");
+
+  const FamilyRecipe& recipe = familyRecipe(family);
+  const Run run{recipe, image, display, port};
+  switch (recipe.chip) {
+    case ChipClass::AT89S53: return withChip<TAT89S53>(environment, run, tarselSteps);
+    case ChipClass::AT90S23_44: return withChip<TAT90LS4433>(environment, run, avrSteps<TAT90LS4433>);
+    case ChipClass::ATMEGA8: return withChip<TATMEGA8>(environment, run, avrSteps<TATMEGA8>);
+    case ChipClass::ATMEGA161: return withChip<TATMEGA161>(environment, run, avrSteps<TATMEGA161>);
+    case ChipClass::ATTINY26: return withChip<TATTINY26>(environment, run, avrSteps<TATTINY26>);
+  }
+  throw std::logic_error("unknown chip class");
+}
+
+}  // namespace quellor::isp

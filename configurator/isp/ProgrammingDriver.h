@@ -1,0 +1,75 @@
+#pragma once
+// The programming driver: the "Старт" command from the port choice to a
+// programmed and verified device. It checks the cable, runs the family's
+// procedure through the device model's ProgramDevice (the driver is the
+// device context's programmer), and reports the outcome with a message, the
+// elapsed time, the success sound and the window alert.
+#include "Clock.h"
+#include "DeviceContext.h"
+#include "DeviceModelTable.h"
+#include "IspEnvironment.h"
+#include "PortKit.h"
+#include "ProgrammingView.h"
+
+#include "core/EventPump.h"
+#include "core/ProgressSink.h"
+#include "core/PromptService.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace quellor {
+class TDevices;
+}
+
+namespace quellor::isp {
+
+class ProgrammingDriver final : public DeviceProgrammer {
+ public:
+  ProgrammingDriver(PortKit& port, Clock& clock, suite::PromptService& prompt, ProgrammingView& view,
+                    suite::EventPump pump = {});
+
+  // The "Старт" command. A chosen port outside 1..number of ports shows the
+  // port dialog first; Cancel gives -1 and the run uses the port confirmed.
+  std::int32_t devProgramming(TDevices& device, std::int32_t chosenPort, PortChooser& chooser,
+                              suite::ProgressSink& progress);
+
+  // Checks the cable twice if needed, programs the device, shows the result;
+  // 1 on success, -1 on any failure (errors raised by the port included:
+  // they are shown and the run ends).
+  std::int32_t RunProgramming(TDevices& device, suite::ProgressSink& progress, std::int32_t port);
+
+  // 0 the cable loops back, -1 a sense line high while the drive lines are
+  // low, -2 a sense line low while they are high, -10 the port kit not open.
+  std::int32_t CheckCable();
+
+  // DeviceProgrammer: what a device model's ProgramDevice calls. The family
+  // comes from the device RunProgramming is running; without one it is
+  // derived from the chip (not possible for the ATmega8: kFamilyUnknown).
+  std::int32_t program(ChipKind chip, const MemoryImage& image, bool placeholderImage,
+                       suite::ProgressSink& progress, std::int32_t port) override;
+
+  // A family's procedure. A placeholder image bound for a real chip is
+  // written only after the user confirms (else kProgrammingCancelled).
+  std::int32_t programFamily(Family family, const MemoryImage& image, bool placeholderImage,
+                             suite::ProgressSink& progress, std::int32_t port);
+
+  PortClaimState& claimState() { return claim_; }
+  bool isRunning() const { return running_; }
+
+ private:
+  void showResult(suite::MessageType type, AlertKind alert, const QString& text, suite::MessageButtons buttons);
+  std::int32_t runChecked(TDevices& device, suite::ProgressSink& progress, std::int32_t port,
+                          std::int64_t& elapsedNs);
+
+  PortKit& port_;
+  Clock& clock_;
+  suite::PromptService& prompt_;
+  ProgrammingView& view_;
+  suite::EventPump pump_;
+  PortClaimState claim_;
+  std::optional<Family> runFamily_;
+  bool running_ = false;
+};
+
+}  // namespace quellor::isp

@@ -1,0 +1,50 @@
+#pragma once
+// TSPI: the SPI master bit-banged on the parallel port pins of the
+// programming cable, and the claim of the port before a run.
+#include "IspEnvironment.h"
+
+#include <cstdint>
+
+namespace quellor::isp {
+
+class TSPI {
+ public:
+  // Measures the processor clock (about 1.5 s on real hardware).
+  explicit TSPI(const IspEnvironment& environment);
+
+  // Selects and initialises the port; on the first claim of the process,
+  // waits until the data lines stay low. 0 ready, -1 failed with a message,
+  // -2 an error was raised.
+  std::int32_t ClaimPort(std::uint16_t port);
+
+  void SetSck(bool level);
+  void SetMosi(bool level);
+  void SetReset(bool level);
+  bool ReadMiso();
+
+  // Most significant bit first; data goes out on the rising SCK edge.
+  void WriteByte(std::uint8_t value);
+  // Most significant bit first, sampled one half-period after the rising edge.
+  std::uint8_t ReadByte();
+
+  // A wait of the chip classes, timed with this master's clock speed.
+  void Delay(std::uint32_t microseconds);
+
+  const IspEnvironment& environment() const { return env_; }
+
+  // Counter ticks per microsecond: the measured clock plus 10 %.
+  double ClockSpeed = 0.0;
+  // Microseconds inserted at each clock edge; the chip classes set it.
+  std::int32_t HalfPeriod = 0;
+
+  static constexpr int kClaimCountdown = 99;
+  static constexpr int kClaimChecksEvery = 7;  // seconds between checks of the lines
+
+ private:
+  std::int32_t claim(std::uint16_t port);
+  void halfPeriod();
+
+  IspEnvironment env_;
+};
+
+}  // namespace quellor::isp

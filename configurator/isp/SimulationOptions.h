@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options that replace the parallel port by the simulator:
+//   --simulate                 the virtual port, cable plugged in, with the
+//                              chip that the configuration being programmed
+//                              needs
+//   --simulate-chip=NAME       always this chip instead (AT89S53,
+//                              AT90LS4433, ATmega8, ATmega161, ATtiny26;
+//                              case-insensitive), or "none" for no chip
+//   --simulate-no-cable        the cable unplugged
+// The last two imply --simulate.
+#include "Clock.h"
+#include "PortKit.h"
+#include "VirtualPortKit.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace quellor::isp {
+
+struct SimulationOptions {
+  bool simulate = false;
+  SimulatedTarget target;
+  QString error;  // a bad option value, in Russian; empty when all is well
+};
+
+SimulationOptions parseSimulationOptions(const QStringList& arguments);
+
+// The virtual port kit when simulating, otherwise the ppdev one.
+std::unique_ptr<PortKit> createPortKit(const SimulationOptions& options, Clock& clock);
+
+}  // namespace quellor::isp
