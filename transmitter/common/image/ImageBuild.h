@@ -1,0 +1,39 @@
+#pragma once
+// Building a zone-input transmitter's image for "Запись" or "В файл", with
+// the messages and side effects of each stop: a bad template shows
+// "Ошибка!!!" in red and the version message; a block that does not end at
+// the template's end gives the size message; a bad key gives "Ошибка в коде
+// ключа" and starts key reading again. Key reading is detached once the
+// template has been read.
+#include "image/TxImage.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace suite {
+class PromptService;
+}
+
+namespace tx {
+
+class FormFeedback;
+class ProgrammerLink;
+class TxEventList;
+struct TxProgramInfo;
+struct ZoneParameters;
+struct ZoneVariant;
+
+struct BuildServices {
+  suite::PromptService& prompt;
+  FormFeedback& feedback;
+  ProgrammerLink& link;
+};
+
+// The finished image (L = length()), or nothing after a stop whose message
+// has been shown.
+std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
+                                      const QString& templateFile, const ZoneParameters& params,
+                                      const TxEventList& events, BuildServices& services);
+
+}  // namespace tx

@@ -1,0 +1,19 @@
+#pragma once
+// "В файл": the first L bytes of the image, without the 0xFF padding.
+#include "image/TxImage.h"
+
+#include <QString>
+
+namespace tx {
+
+// Filter of the save dialog, in Qt's syntax.
+QString imageFileFilter();
+inline constexpr const char* kImageFileSuffix = "tsk";
+
+// folder + prefix + object number + ".tsk", e.g. ".../RVKEx1001.tsk".
+QString defaultImageFileName(const QString& folder, const char* prefix, int objectNumber);
+
+// Writes atomically; on failure returns false and a Russian message.
+bool saveImageFile(const QString& path, const TxImage& image, QString* error);
+
+}  // namespace tx

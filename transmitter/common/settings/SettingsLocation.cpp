@@ -1,0 +1,26 @@
+#include "settings/SettingsLocation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tx {
+
+SettingsPlace resolveSettingsPlace(const QString& programDir, const QString& userDir, const QString& fileName) {
+  const QString besideProgram = QDir(programDir).filePath(fileName);
+  const QFileInfo dir(programDir);
+  const QFileInfo file(besideProgram);
+  // An atomic save writes a new file next to the old one, so the folder
+  // itself must be writable, and an existing file too.
+  if (dir.isDir() && dir.isWritable() && (!file.exists() || file.isWritable())) return {besideProgram, {}, false};
+  return {QDir(userDir).filePath(fileName), file.exists() ? besideProgram : QString(), true};
+}
+
+SettingsPlace settingsPlaceFor(const QString& programName, const QString& fileName) {
+  const QString configRoot = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QString userDir = QDir(configRoot).filePath(QStringLiteral("quellor/") + programName);
+  return resolveSettingsPlace(QCoreApplication::applicationDirPath(), userDir, fileName);
+}
+
+}  // namespace tx

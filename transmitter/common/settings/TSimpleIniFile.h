@@ -1,0 +1,71 @@
+#pragma once
+// The transmitter programmers' settings file: the whole file held as lines,
+// section by section, every line kept exactly and in order, Windows-1251 on
+// disk. Section and key names are compared without letter case.
+//
+// One object serves one task (start-up, save of one transmitter, restore of
+// one transmitter). The task ends with save(), which writes the file only
+// when something was written or deleted. An object dropped because the task
+// failed writes nothing, so a failed task leaves the file as it was; use
+// runSettingsTask() to get both behaviours in one call.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace tx {
+
+class TSimpleIniFile {
+ public:
+  // Loads fileName; when it does not exist but readFallback does, loads that
+  // one instead (a copy shipped beside an installed program). A missing file
+  // gives an empty object. Throws SettingsError for a line above the first
+  // section header.
+  explicit TSimpleIniFile(QString fileName, const QString& readFallback = {});
+
+  TSimpleIniFile(const TSimpleIniFile&) = delete;
+  TSimpleIniFile& operator=(const TSimpleIniFile&) = delete;
+
+  // Writes the file atomically when modified. Throws SettingsError.
+  void save();
+
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  void WriteInteger(const QString& section, const QString& key, int value);
+  void WriteByte(const QString& section, const QString& key, int value);
+  QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+  // Throws SettingsError when the stored text is not a decimal integer.
+  int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+  int ReadByte(const QString& section, const QString& key, int defaultValue) const;
+  void DeleteKey(const QString& section, const QString& key);
+  bool ValueExists(const QString& section, const QString& key) const;
+
+  bool modified() const { return modified_; }
+  const QString& fileName() const { return fileName_; }
+  // The bytes save() writes: every header followed by its lines, CR LF after each.
+  QByteArray toBytes() const;
+
+ private:
+  struct Section {
+    QString header;  // as stored, brackets included
+    QStringList lines;
+  };
+
+  void load(const QString& path);
+  Section* findSection(const QString& section);
+  const Section* findSection(const QString& section) const;
+
+  QString fileName_;
+  bool modified_ = false;
+  std::vector<Section> sections_;
+};
+
+// Creates the object, runs task on it and saves. An exception from the task
+// (or from loading) leaves the file untouched and is passed on.
+void runSettingsTask(const QString& fileName, const QString& readFallback,
+                     const std::function<void(TSimpleIniFile&)>& task);
+
+// Parses a whole text as a decimal 32-bit integer with an optional sign.
+bool parseDecimalInt(const QString& text, int* value);
+
+}  // namespace tx

@@ -1,0 +1,106 @@
+#include "settings/ZoneSettings.h"
+
+#include "image/ZoneParameters.h"
+#include "settings/KeyScramble.h"
+#include "settings/TSimpleIniFile.h"
+
+namespace tx {
+namespace {
+
+constexpr int kMaxKeys = 16;
+
+SettingField integerField(const char* key, int restoreDefault, int ZoneParameters::*member) {
+  return {QLatin1String(key), SettingType::Integer, restoreDefault,
+          [member](const ZoneParameters& p) { return p.*member; },
+          [member](ZoneParameters& p, int v) { p.*member = v; }};
+}
+
+SettingField byteField(const QString& key, int restoreDefault, std::function<bool&(ZoneParameters&)> ref) {
+  return {key, SettingType::Byte, restoreDefault,
+          [ref](const ZoneParameters& p) { return ref(const_cast<ZoneParameters&>(p)) ? 1 : 0; },
+          [ref](ZoneParameters& p, int v) { ref(p) = v != 0; }};
+}
+
+SettingField byteField(const char* key, int restoreDefault, bool ZoneParameters::*member) {
+  return byteField(QLatin1String(key), restoreDefault, [member](ZoneParameters& p) -> bool& { return p.*member; });
+}
+
+std::vector<SettingField> makeRvkExFields() {
+  std::vector<SettingField> f;
+  f.push_back(integerField("TimeTestHour", 4, &ZoneParameters::autotestHours));
+  f.push_back(integerField("TimeTestMin", 0, &ZoneParameters::autotestMinutes));
+  f.push_back(integerField("BellTime", 150, &ZoneParameters::debounceMs));
+  f.push_back(integerField("Repeat", 3, &ZoneParameters::repeatCount));
+  f.push_back(integerField("SoundTime", 120, &ZoneParameters::sirenSeconds));
+  f.push_back(byteField("RedLed", 1, &ZoneParameters::redLedInArming));
+  for (int k = 1; k <= 16; ++k)
+    f.push_back(byteField(QStringLiteral("NC%1").arg(k), 0,
+                          [k](ZoneParameters& p) -> bool& { return p.normallyClosed[static_cast<std::size_t>(k - 1)]; }));
+  for (int k = 2; k <= 16; ++k)
+    f.push_back(byteField(QStringLiteral("H24_%1").arg(k), k >= 5 ? 1 : 0,
+                          [k](ZoneParameters& p) -> bool& { return p.allDay[static_cast<std::size_t>(k - 1)]; }));
+  for (int k = 1; k <= 32; ++k)
+    f.push_back(byteField(QStringLiteral("Siren%1").arg(k), 0,
+                          [k](ZoneParameters& p) -> bool& { return p.slots[static_cast<std::size_t>(k - 1)].siren; }));
+  for (int k = 0; k < 32; ++k)
+    f.push_back({QStringLiteral("Event%1").arg(k), SettingType::Integer, 0,
+                 [k](const ZoneParameters& p) { return p.slots[static_cast<std::size_t>(k)].event; },
+                 [k](ZoneParameters& p, int v) { p.slots[static_cast<std::size_t>(k)].event = v; }});
+  f.push_back(integerField("ArmDly", 0, &ZoneParameters::armDelay));
+  f.push_back(integerField("DisarmDly", 0, &ZoneParameters::disarmDelay));
+  // The device and key-contact radio pairs are stored as one byte per
+  // button; on restore the second button of a pair, set last, decides.
+  f.push_back({QStringLiteral("iButton"), SettingType::Byte, 1,
+               [](const ZoneParameters& p) { return p.keyContact ? 0 : 1; }, [](ZoneParameters&, int) {}});
+  f.push_back(byteField("KeyContact", 0, &ZoneParameters::keyContact));
+  f.push_back({QStringLiteral("ArmWhenClose"), SettingType::Byte, 1,
+               [](const ZoneParameters& p) { return p.armOnOpening ? 0 : 1; }, [](ZoneParameters&, int) {}});
+  f.push_back(byteField("ArmWhenOpen", 0, &ZoneParameters::armOnOpening));
+  f.push_back({QStringLiteral("DisarmWhenClose"), SettingType::Byte, 1,
+               [](const ZoneParameters& p) { return p.disarmOnOpening ? 0 : 1; }, [](ZoneParameters&, int) {}});
+  f.push_back(byteField("DisarmWhenOpen", 0, &ZoneParameters::disarmOnOpening));
+  f.push_back(byteField("IgnoreRepeat", 0, &ZoneParameters::ignoreRepeat));
+  f.push_back(byteField("TwoFrequency", 0, &ZoneParameters::twoFrequency));
+  f.push_back(byteField("Doubler", 0, &ZoneParameters::doubler));
+  return f;
+}
+
+QString keyName(int k) { return QStringLiteral("Key%1").arg(k); }
+
+}  // namespace
+
+const std::vector<SettingField>& rvkExSettingFields() {
+  static const std::vector<SettingField> fields = makeRvkExFields();
+  return fields;
+}
+
+QString transmitterSection(int objectNumber) { return QStringLiteral("Tx%1").arg(objectNumber); }
+
+void saveZoneSettings(TSimpleIniFile& ini, const std::vector<SettingField>& fields, const ZoneParameters& params) {
+  const QString section = transmitterSection(params.objectNumber);
+  for (const SettingField& field : fields) {
+    if (field.type == SettingType::Integer)
+      ini.WriteInteger(section, field.key, field.get(params));
+    else
+      ini.WriteByte(section, field.key, field.get(params));
+  }
+  for (int k = 1; k <= kMaxKeys; ++k) ini.DeleteKey(section, keyName(k));
+  for (qsizetype i = 0; i < params.keys.size() && i < kMaxKeys; ++i)
+    ini.WriteString(section, keyName(static_cast<int>(i) + 1), scrambleKeyText(params.keys[i]));
+}
+
+void restoreZoneSettings(const TSimpleIniFile& ini, const std::vector<SettingField>& fields, ZoneParameters& params) {
+  const QString section = transmitterSection(params.objectNumber);
+  for (const SettingField& field : fields) {
+    const int value = field.type == SettingType::Integer ? ini.ReadInteger(section, field.key, field.restoreDefault)
+                                                         : ini.ReadByte(section, field.key, field.restoreDefault);
+    field.set(params, value);
+  }
+  params.keys.clear();
+  for (int k = 1; k <= kMaxKeys; ++k) {
+    const QString stored = ini.ReadString(section, keyName(k), QString());
+    if (!stored.isEmpty()) params.keys << scrambleKeyText(stored);
+  }
+}
+
+}  // namespace tx

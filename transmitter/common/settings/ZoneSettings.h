@@ -1,0 +1,37 @@
+#pragma once
+// The per-transmitter section "Tx" + object number of a zone-input program:
+// one row per key, in the order a new section receives them, with its type,
+// its default on restore and the form value it holds. The key list follows
+// as "Key1".."Key16", scrambled.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace tx {
+
+class TSimpleIniFile;
+struct ZoneParameters;
+
+enum class SettingType { Integer, Byte };
+
+struct SettingField {
+  QString key;
+  SettingType type;
+  int restoreDefault;
+  std::function<int(const ZoneParameters&)> get;
+  std::function<void(ZoneParameters&, int)> set;
+};
+
+// The rows of `txrvkex`.
+const std::vector<SettingField>& rvkExSettingFields();
+
+QString transmitterSection(int objectNumber);
+
+// Writes every row, then replaces the key list. The caller saves the file.
+void saveZoneSettings(TSimpleIniFile& ini, const std::vector<SettingField>& fields, const ZoneParameters& params);
+// Reads every row with its default into params (section of params.objectNumber)
+// and replaces the key list. Other values of params stay as they are.
+void restoreZoneSettings(const TSimpleIniFile& ini, const std::vector<SettingField>& fields, ZoneParameters& params);
+
+}  // namespace tx

@@ -1,0 +1,206 @@
+#include "core/Cp1251.h"
+#include "settings/SettingsError.h"
+#include "settings/SettingsLocation.h"
+#include "settings/TSimpleIniFile.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class IniFile : public ::testing::Test {
+ protected:
+  QString path(const char* name = "RVK_Ex.dat") const { return dir.filePath(QLatin1String(name)); }
+  void put(const QByteArray& bytes, const char* name = "RVK_Ex.dat") {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray contents(const char* name = "RVK_Ex.dat") const {
+    QFile f(path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(IniFile, KeepsEveryLineInOrderAndEndsLinesWithCrLf) {
+  put("[Common]\nComPort=2\r\n; a comment\r\rfree text\n[Tx1001]\r\nBellTime=500\r\nX=a=b");
+  tx::TSimpleIniFile ini(path());
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Tx1001"), QStringLiteral("X"), {}), QStringLiteral("a=b"));
+  EXPECT_EQ(ini.toBytes(),
+            QByteArray("[Common]\r\nComPort=2\r\n; a comment\r\n\r\nfree text\r\n[Tx1001]\r\nBellTime=500\r\nX=a=b\r\n"));
+}
+
+TEST_F(IniFile, NamesAreComparedWithoutLetterCaseIncludingCyrillic) {
+  put(suite::encodeCp1251(QStringLiteral("[common]\r\nМинВоды=1\r\ncomport=3\r\n")));
+  tx::TSimpleIniFile ini(path());
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("COMMON"), QStringLiteral("ComPort"), 1), 3);
+  EXPECT_EQ(ini.ReadByte(QStringLiteral("Common"), QStringLiteral("мИНвОДЫ"), 0), 1);
+  ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("COMPORT"), 4);
+  // The stored spelling of the key stays.
+  EXPECT_EQ(ini.toBytes(), suite::encodeCp1251(QStringLiteral("[common]\r\nМинВоды=1\r\ncomport=4\r\n")));
+}
+
+TEST_F(IniFile, WriteRules) {
+  struct Case {
+    const char* name;
+    QByteArray before;
+    std::function<void(tx::TSimpleIniFile&)> edit;
+    QByteArray after;
+  };
+  const QString s = QStringLiteral("S");
+  const Case cases[] = {
+      {"missing section is appended with the key", "[A]\r\nk=1\r\n",
+       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("k"), QStringLiteral("v")); },
+       "[A]\r\nk=1\r\n[S]\r\nk=v\r\n"},
+      {"missing key goes to the end of its section", "[S]\r\na=1\r\n\r\n[B]\r\n",
+       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("b"), QStringLiteral("2")); },
+       "[S]\r\na=1\r\n\r\nb=2\r\n[B]\r\n"},
+      {"first line with the key gets the value", "[S]\r\na=1\r\na=2\r\n",
+       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("a"), QStringLiteral("9")); },
+       "[S]\r\na=9\r\na=2\r\n"},
+      {"empty value removes an existing key", "[S]\r\na=1\r\nb=2\r\n",
+       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("a"), QString()); }, "[S]\r\nb=2\r\n"},
+      {"empty value adds a missing key with nothing after =", "[S]\r\nb=2\r\n",
+       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("a"), QString()); }, "[S]\r\nb=2\r\na=\r\n"},
+      {"byte is taken to 8 bits", "[S]\r\n",
+       [&](tx::TSimpleIniFile& i) { i.WriteByte(s, QStringLiteral("b"), 0x1FE); }, "[S]\r\nb=254\r\n"},
+      {"negative integer", "[S]\r\n",
+       [&](tx::TSimpleIniFile& i) { i.WriteInteger(s, QStringLiteral("n"), -7); }, "[S]\r\nn=-7\r\n"},
+      {"delete removes the first line with the key", "[S]\r\na=1\r\nA=2\r\n",
+       [&](tx::TSimpleIniFile& i) { i.DeleteKey(s, QStringLiteral("a")); }, "[S]\r\nA=2\r\n"},
+      {"header with a trailing blank is not a header", "[S]\r\na=1\r\n[T] \r\nb=2\r\n",
+       [&](tx::TSimpleIniFile& i) { i.WriteString(QStringLiteral("T"), QStringLiteral("c"), QStringLiteral("3")); },
+       "[S]\r\na=1\r\n[T] \r\nb=2\r\n[T]\r\nc=3\r\n"},
+  };
+  for (const Case& c : cases) {
+    put(c.before);
+    tx::TSimpleIniFile ini(path());
+    c.edit(ini);
+    EXPECT_TRUE(ini.modified()) << c.name;
+    ini.save();
+    EXPECT_EQ(contents(), c.after) << c.name;
+  }
+}
+
+TEST_F(IniFile, ReadRules) {
+  put("[S]\r\n;k=1\r\nempty=\r\nb=2\r\nline without key\r\n[T] \r\nt=5\r\n");
+  tx::TSimpleIniFile ini(path());
+  const QString s = QStringLiteral("S");
+  EXPECT_EQ(ini.ReadString(s, QStringLiteral(";k"), QStringLiteral("def")), QStringLiteral("def"));
+  EXPECT_EQ(ini.ReadString(s, QStringLiteral("empty"), QStringLiteral("def")), QString());
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("b"), QStringLiteral("def")), QStringLiteral("def"));
+  EXPECT_EQ(ini.ReadString(s, QStringLiteral("missing"), QStringLiteral("def")), QStringLiteral("def"));
+  EXPECT_EQ(ini.ReadString(s, QStringLiteral("line without key"), QStringLiteral("def")), QStringLiteral("def"));
+  EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("missing"), 42), 42);
+  // "[T] " is not a header: its key belongs to section S.
+  EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("t"), 0), 5);
+  EXPECT_FALSE(ini.ValueExists(QStringLiteral("T"), QStringLiteral("t")));
+  EXPECT_TRUE(ini.ValueExists(s, QStringLiteral(";k")));
+  EXPECT_FALSE(ini.modified());
+}
+
+TEST_F(IniFile, UnchangedWriteStillSavesButReadingDoesNot) {
+  // LF line ends on disk: a rewrite shows as CR LF.
+  put("[S]\na=1\n");
+  {
+    tx::TSimpleIniFile ini(path());
+    ini.ReadString(QStringLiteral("S"), QStringLiteral("a"), {});
+    ini.DeleteKey(QStringLiteral("S"), QStringLiteral("absent"));
+    EXPECT_FALSE(ini.modified());
+    ini.save();
+  }
+  EXPECT_EQ(contents(), QByteArray("[S]\na=1\n"));
+  tx::TSimpleIniFile ini(path());
+  ini.WriteString(QStringLiteral("S"), QStringLiteral("a"), QStringLiteral("1"));
+  EXPECT_TRUE(ini.modified());
+  ini.save();
+  EXPECT_EQ(contents(), QByteArray("[S]\r\na=1\r\n"));
+}
+
+TEST_F(IniFile, MissingFileReadsEmptyAndIsCreatedByTheFirstSave) {
+  tx::runSettingsTask(path("sub/new.dat"), {}, [](tx::TSimpleIniFile& ini) {
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1), 1);
+    ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1);
+  });
+  EXPECT_EQ(contents("sub/new.dat"), QByteArray("[Common]\r\nComPort=1\r\n"));
+}
+
+TEST_F(IniFile, LineAboveTheFirstHeaderEndsTheTaskWithAMessageAndWritesNothing) {
+  const QByteArray bad("ComPort=1\r\n[Common]\r\n");
+  put(bad);
+  try {
+    tx::runSettingsTask(path(), {}, [](tx::TSimpleIniFile& ini) { ini.WriteString("Common", "a", "b"); });
+    FAIL() << "no error";
+  } catch (const tx::SettingsError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("перед первым заголовком"))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("строка 1")));
+  }
+  EXPECT_EQ(contents(), bad);
+}
+
+TEST_F(IniFile, NumberThatDoesNotConvertEndsTheTaskAndWritesNothing) {
+  const QByteArray file("[Common]\r\nComPort=COM2\r\n");
+  put(file);
+  for (const char* text : {"COM2", " 2", "2 ", "", "99999999999", "+", "0x10"}) {
+    put(QByteArray("[Common]\r\nComPort=") + text + "\r\n");
+    tx::TSimpleIniFile ini(path());
+    EXPECT_THROW(ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1), tx::SettingsError) << text;
+  }
+  put(file);
+  EXPECT_THROW(tx::runSettingsTask(path(), {},
+                                   [](tx::TSimpleIniFile& ini) {
+                                     ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("X"), 1);
+                                     ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1);
+                                   }),
+               tx::SettingsError);
+  EXPECT_EQ(contents(), file);
+  int v = 0;
+  for (auto [text, value] : {std::pair{"-2147483648", -2147483647 - 1}, {"2147483647", 2147483647}, {"+5", 5}, {"007", 7}}) {
+    EXPECT_TRUE(tx::parseDecimalInt(QLatin1String(text), &v)) << text;
+    EXPECT_EQ(v, value);
+  }
+  EXPECT_FALSE(tx::parseDecimalInt(QStringLiteral("2147483648"), &v));
+}
+
+TEST_F(IniFile, SettingsFileGoesBesideTheProgramOrToTheUserFolder) {
+  const QString programDir = dir.filePath(QStringLiteral("bin"));
+  const QString userDir = dir.filePath(QStringLiteral("config/quellor/txrvkex"));
+  QDir().mkpath(programDir);
+  const tx::SettingsPlace writable = tx::resolveSettingsPlace(programDir, userDir, QStringLiteral("RVK_Ex.dat"));
+  EXPECT_EQ(writable.path, QDir(programDir).filePath(QStringLiteral("RVK_Ex.dat")));
+  EXPECT_FALSE(writable.inUserFolder);
+
+  const tx::SettingsPlace missing =
+      tx::resolveSettingsPlace(dir.filePath(QStringLiteral("no-such")), userDir, QStringLiteral("RVK_Ex.dat"));
+  EXPECT_TRUE(missing.inUserFolder);
+  EXPECT_EQ(missing.path, QDir(userDir).filePath(QStringLiteral("RVK_Ex.dat")));
+
+}
+
+TEST_F(IniFile, InstalledProgramReadsTheShippedFileAndSavesToTheUserFolder) {
+  const QString programDir = dir.filePath(QStringLiteral("bin"));
+  const QString userDir = dir.filePath(QStringLiteral("config/quellor/txrvkex"));
+  QDir().mkpath(programDir);
+  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the super-user";
+  put("[Common]\r\nComPort=3\r\n", "bin/RVK_Ex.dat");
+  QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const tx::SettingsPlace installed = tx::resolveSettingsPlace(programDir, userDir, QStringLiteral("RVK_Ex.dat"));
+  EXPECT_TRUE(installed.inUserFolder);
+  tx::runSettingsTask(installed.path, installed.readFallback, [](tx::TSimpleIniFile& ini) {
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1), 3);
+    ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 3);
+  });
+  QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_TRUE(QFileInfo::exists(installed.path));
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// "Запись": erase the transmitter's chip, write the 4096-byte image, read
+// every byte back and compare, showing status, colour and progress, and
+// always leave the programmer ready for the next transmitter. Page mode
+// writes 128 pages of 32 bytes and reads each page back at once; byte mode
+// lets the programmer program and read back one byte at a time.
+#include "image/TxImage.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace suite {
+class ProgressSink;
+class PromptService;
+}  // namespace suite
+
+namespace tx {
+
+class FormFeedback;
+class ProgrammerLink;
+
+struct WriteServices {
+  ProgrammerLink& link;
+  FormFeedback& feedback;
+  suite::ProgressSink& progress;
+  suite::PromptService& prompt;
+};
+
+enum class WriteOutcome { Ok, Failed };
+
+// Success and failure are shown on the form; the outcome is for callers that
+// want it. When key reading cannot be restarted at the end, its message has
+// been shown and SilentAbort is thrown after the clean-up.
+WriteOutcome writePageMode(WriteServices& services, const TxImage& image);
+WriteOutcome writeByteMode(WriteServices& services, const TxImage& image);
+// The procedure of the link's write mode.
+WriteOutcome writeImage(WriteServices& services, const TxImage& image);
+
+// "Адрес 01A3: Считано FF, ожидается 12. Продолжить?"
+QString mismatchQuestion(int address, std::uint8_t read, std::uint8_t expected);
+
+}  // namespace tx
