@@ -35,6 +35,11 @@ class TxImage {
     for (int i = position_; i < kSize; ++i) bytes_[static_cast<std::size_t>(i)] = 0xFF;
   }
 
+  // Built from a generated placeholder template, not the maker's code: the
+  // form asks before such an image goes to a real chip.
+  bool fromPlaceholder() const { return fromPlaceholder_; }
+  void setFromPlaceholder(bool placeholder) { fromPlaceholder_ = placeholder; }
+
   int position() const { return position_; }
   int length() const { return length_; }
   const std::array<std::uint8_t, kSize>& bytes() const { return bytes_; }
@@ -45,6 +50,7 @@ class TxImage {
   std::array<std::uint8_t, kSize> bytes_{};
   int position_ = 0;
   int length_ = 0;
+  bool fromPlaceholder_ = false;
 };
 
 }  // namespace tx

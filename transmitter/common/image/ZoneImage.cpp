@@ -116,6 +116,7 @@ ComposeResult composeZoneImage(const TransmitterTemplate& tpl, const ZoneVariant
   }
   TxImage& image = result.image;
   std::copy(tpl.bytes.begin(), tpl.bytes.end(), image.mutableBytes().begin());
+  image.setFromPlaceholder(tpl.placeholder);
   image.seek(tpl.parameterOffset);
   appendBlock(image, variant, params, events);
 

@@ -146,6 +146,37 @@ TEST(ResetProgrammer, WithoutReportFailuresGiveFalseAndTheSetUpWordsStillGoOut) 
   }
 }
 
+// A port whose every call fails, like one that did not open.
+class DeadPort final : public tx::SerialPort {
+ public:
+  explicit DeadPort(tx::VirtualClock& clock) : clock_(clock) {}
+  bool purge() override { return false; }
+  bool setDtr(bool) override { return false; }
+  bool write(const std::uint8_t*, std::size_t) override { return false; }
+  std::optional<std::uint8_t> readByte() override {
+    clock_.sleep(0.1);
+    return std::nullopt;
+  }
+
+ private:
+  tx::VirtualClock& clock_;
+};
+
+TEST(ResetProgrammer, FailingPortCallsAreCountedAndDoNotStopTheProgram) {
+  tx::VirtualClock clock;
+  DeadPort port(clock);
+  suite::RecordingPrompt prompt;
+  tx::NullFeedback feedback;
+  tx::ProgrammerLink link(port, clock, prompt, feedback, {}, {});
+  EXPECT_FALSE(link.ResetProgrammer(false));
+  EXPECT_EQ(link.stats().purgeFailures, 1);
+  EXPECT_EQ(link.stats().dtrFailures, 2);
+  EXPECT_EQ(link.stats().writeFailures, 5);
+  EXPECT_TRUE(prompt.shown().empty());
+  EXPECT_THROW(link.ResetProgrammer(true), tx::SilentAbort);
+  EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Нет отклика от программатора")});
+}
+
 TEST(ResetProgrammer, StartUpKeepsTryingUntilTheProgrammerAnswersOrTheUserGivesUp) {
   Rig rig;
   rig.box.faults().silent = true;

@@ -161,6 +161,16 @@ TEST_F(ZoneImage, EveryFieldOfTheBlockDecodesToTheFormValues) {
   EXPECT_EQ(image[S + 20], 0x80);
   for (int i = S + 21; i < 4096; ++i) ASSERT_EQ(image[i], 0xFF) << i;
   EXPECT_FALSE(rig.link.keyReadingAttached());
+  EXPECT_TRUE(image.fromPlaceholder());
+
+  // The same build from a template that is not a generated one.
+  QByteArray real = tpl;
+  real.replace(10, 28, QByteArray(28, '\x11'));
+  writeTemplate(real);
+  const auto fromReal = build(p);
+  ASSERT_TRUE(fromReal);
+  EXPECT_FALSE(fromReal->fromPlaceholder());
+  EXPECT_EQ((*fromReal)[10], 0x11);
 }
 
 TEST_F(ZoneImage, KeysAutotestAndKeyContactRules) {
