@@ -124,7 +124,7 @@ constexpr EventOverlayEntry kPanelRsk[] = {{90, 90, nullptr, 2}};
 constexpr EventOverlayEntry kPanelTest[] = {{89, 89, u"ТЕСТ СИСТЕМЫ", -1}};
 // clang-format on
 
-QString padded(const QString& name) { return name.leftJustified(TxEventList::kNameWidth, u' ', true); }
+QString padded(const QString& name) { return name.leftJustified(TxEventList::kNameWidth, u' '); }
 
 }  // namespace
 

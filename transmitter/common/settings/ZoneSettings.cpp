@@ -15,14 +15,16 @@ SettingField integerField(const char* key, int restoreDefault, int ZoneParameter
           [member](ZoneParameters& p, int v) { p.*member = v; }};
 }
 
-SettingField byteField(const QString& key, int restoreDefault, std::function<bool&(ZoneParameters&)> ref) {
-  return {key, SettingType::Byte, restoreDefault,
-          [ref](const ZoneParameters& p) { return ref(const_cast<ZoneParameters&>(p)) ? 1 : 0; },
-          [ref](ZoneParameters& p, int v) { ref(p) = v != 0; }};
+// access is a generic lambda returning a reference to the flag, so that the
+// same accessor serves reading (const) and restoring.
+template <class Access>
+SettingField byteField(const QString& key, int restoreDefault, Access access) {
+  return {key, SettingType::Byte, restoreDefault, [access](const ZoneParameters& p) { return access(p) ? 1 : 0; },
+          [access](ZoneParameters& p, int v) { access(p) = v != 0; }};
 }
 
 SettingField byteField(const char* key, int restoreDefault, bool ZoneParameters::*member) {
-  return byteField(QLatin1String(key), restoreDefault, [member](ZoneParameters& p) -> bool& { return p.*member; });
+  return byteField(QLatin1String(key), restoreDefault, [member](auto& p) -> auto& { return p.*member; });
 }
 
 std::vector<SettingField> makeRvkExFields() {
@@ -35,13 +37,13 @@ std::vector<SettingField> makeRvkExFields() {
   f.push_back(byteField("RedLed", 1, &ZoneParameters::redLedInArming));
   for (int k = 1; k <= 16; ++k)
     f.push_back(byteField(QStringLiteral("NC%1").arg(k), 0,
-                          [k](ZoneParameters& p) -> bool& { return p.normallyClosed[static_cast<std::size_t>(k - 1)]; }));
+                          [k](auto& p) -> auto& { return p.normallyClosed[static_cast<std::size_t>(k - 1)]; }));
   for (int k = 2; k <= 16; ++k)
     f.push_back(byteField(QStringLiteral("H24_%1").arg(k), k >= 5 ? 1 : 0,
-                          [k](ZoneParameters& p) -> bool& { return p.allDay[static_cast<std::size_t>(k - 1)]; }));
+                          [k](auto& p) -> auto& { return p.allDay[static_cast<std::size_t>(k - 1)]; }));
   for (int k = 1; k <= 32; ++k)
     f.push_back(byteField(QStringLiteral("Siren%1").arg(k), 0,
-                          [k](ZoneParameters& p) -> bool& { return p.slots[static_cast<std::size_t>(k - 1)].siren; }));
+                          [k](auto& p) -> auto& { return p.slots[static_cast<std::size_t>(k - 1)].siren; }));
   for (int k = 0; k < 32; ++k)
     f.push_back({QStringLiteral("Event%1").arg(k), SettingType::Integer, 0,
                  [k](const ZoneParameters& p) { return p.slots[static_cast<std::size_t>(k)].event; },
