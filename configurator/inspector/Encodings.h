@@ -1,0 +1,95 @@
+#pragma once
+// The encodings that tie a row to bytes of the memory image: how a byte is
+// shown as the row's text and how an accepted text is stored. Rows and rules
+// of one parameter use the same encoding object, so display and storage
+// cannot drift apart.
+#include "SetResult.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quellor {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A decimal integer, blanks around it allowed; nothing for any other text.
+std::optional<int> decimalValue(const QString& text);
+
+// The decimal number of value as a byte value: refused with the wrong-form
+// text when value is no number or lies outside 0..255.
+std::optional<std::uint8_t> byteValue(const QString& value, SetResult& result);
+
+// Two items, the item of index b shown for bit value b.
+struct BitChoice {
+  enum class Store {
+    FirstClears,  // the first item clears the bit, any other text sets it
+    SecondSets,   // the second item sets the bit, any other text clears it
+  };
+  std::uint16_t address;
+  int bit;
+  QStringList items;
+  Store store = Store::FirstClears;
+  bool wholeByte = false;  // bit 0 is shown, the whole byte is written as 0 or 1
+
+  QString show(const Bytes& bytes) const;
+  bool storedBit(const QString& value) const;
+  SetResult write(Bytes& bytes, const QString& value) const;
+};
+
+// Check row on one bit: "1" sets it, "0" clears it, any other text changes nothing.
+struct BitCheck {
+  std::uint16_t address;
+  int bit;
+
+  QString show(const Bytes& bytes) const;
+  SetResult write(Bytes& bytes, const QString& value) const;
+};
+
+// Item 0 is a none text for 0, then "1" to "N" for their own numbers.
+struct IndexedChoice {
+  std::uint16_t address;
+  QStringList items;
+
+  QString show(const Bytes& bytes) const;
+  SetResult write(Bytes& bytes, const QString& value) const;
+};
+
+// Items "lo" to "hi"; the byte is shown as its decimal text, also outside the
+// items. With rangeChecked, a number outside lo..hi is refused.
+struct NumberChoice {
+  std::uint16_t address;
+  int lo;
+  int hi;
+  bool rangeChecked = false;
+
+  QStringList items() const;
+  QString show(const Bytes& bytes) const;
+  SetResult write(Bytes& bytes, const QString& value) const;
+};
+
+// Item 0 is a special text, then "1" to "N". Bytes 1..N show their number,
+// any other byte the special item; the special item stores its own code.
+struct NumberWithSpecial {
+  std::uint16_t address;
+  QStringList items;
+  std::uint8_t specialCode;
+
+  int last() const { return static_cast<int>(items.size()) - 1; }
+  QString show(const Bytes& bytes) const;
+  SetResult write(Bytes& bytes, const QString& value) const;
+};
+
+// Check row for a byte that holds a code or 0: checked when the byte is not 0.
+struct PresenceCheck {
+  std::uint16_t address;
+  std::uint8_t code;
+
+  QString show(const Bytes& bytes) const;
+  SetResult write(Bytes& bytes, const QString& value) const;
+};
+
+}  // namespace quellor

@@ -1,0 +1,84 @@
+#include "InspectorHost.h"
+
+#include "Devices.h"
+#include "InsDevices.h"
+#include "RefreshRules.h"
+#include "RefusalTexts.h"
+
+namespace quellor {
+
+InspectorHost::InspectorHost(InspectorWindow& window, Clock clock)
+    : window_(window), clock_(clock ? std::move(clock) : Clock([] { return DependentRowRefresh::Clock::now(); })) {}
+
+InspectorHost::~InspectorHost() = default;
+
+EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
+  if (!tree_ || !builder_ || !device_) return {EditStatus::NoInspector, {}};
+  ParameterRow* row = tree_->find(rowName);
+  if (!row) return {EditStatus::NoSuchRow, {}};
+  if (!row->editable()) return {EditStatus::NotEditable, {}};
+
+  device_->Modified = true;
+  window_.configurationModified();
+
+  const bool offered = row->isCheck() ? (text == row->checkedText() || text == row->uncheckedText())
+                                      : !(row->kind() == RowKind::Pick && row->listOnly()) || row->items().contains(text);
+  if (!offered) return {EditStatus::Refused, refusal::wrongForm()};
+
+  // The row's own name: rule patterns are case-sensitive.
+  const int generation = generation_;
+  const SetResult result = builder_->SetParameter(row->name(), text, *device_, *this);
+  if (!result.accepted) return {EditStatus::Refused, result.refusal};
+  // A commit inside the rule reaches the window; should that have closed the
+  // inspector, the row is gone and there is nothing left to show.
+  if (generation_ == generation) row->setText(text);
+  return {EditStatus::Accepted, {}};
+}
+
+void InspectorHost::closeInspector() {
+  if (tree_) window_.inspectorClosing(*tree_);
+  tree_.reset();
+  ++generation_;
+  builder_ = nullptr;
+  device_ = nullptr;
+}
+
+void InspectorHost::runRefresh() {
+  // Disarmed before the rules run, so an edit committed by a rule can arm
+  // the next refresh instead of being lost.
+  const int tag = refresh_.take();
+  if (tag == 0) return;
+  ++refreshRuns_;
+  if (const RefreshRuleSet* rules = refreshRuleSet(tag))
+    applyRefreshRules(*rules, tree_.get(), [this] { window_.commitPendingEdit(); });
+}
+
+bool InspectorHost::runRefreshIfDue(TimePoint now) {
+  if (!refresh_.isDue(now)) return false;
+  runRefresh();
+  return true;
+}
+
+ParameterTree& InspectorHost::createInspector(TInsDevices& builder, TDevices& device) {
+  closeInspector();
+  tree_ = std::make_unique<ParameterTree>();
+  tree_->beginUpdate();
+  builder_ = &builder;
+  device_ = &device;
+  return *tree_;
+}
+
+void InspectorHost::showInspector() {
+  if (!tree_) return;
+  tree_->collapseAll();
+  tree_->endUpdate();
+  tree_->setShown(true);
+  window_.inspectorShown(*tree_);
+}
+
+void InspectorHost::armRefresh(int tag) {
+  const TimePoint t = now();
+  if (refresh_.arm(tag, t)) window_.refreshArmed(refresh_.remaining(t));
+}
+
+}  // namespace quellor

@@ -1,0 +1,56 @@
+#include "BuilderList.h"
+#include "Devices.h"
+
+#include "InspectorTestSupport.h"
+
+namespace quellor {
+namespace {
+
+TEST(BuilderList, HoldsTheTwentyThreeBuildersInCatalogueOrder) {
+  TInsDevicesList list;
+  ASSERT_EQ(list.BuildList(), 23);
+  const char* expected[] = {
+      "TInsVX500P001Devices", "TInsVX500P002Devices", "TInsVX500P003Devices", "TInsVX500U001Devices",
+      "TInsVX500U002Devices", "TInsVX500U003Devices", "TInsVX500U004Devices", "TInsKRMDevices",
+      "TInsTarselDevices",    "TInsTarselPTDevices",  "TInsTarsel8ADevices",  "TInsTarsel8BDevices",
+      "TInsTarsel8CDevices",  "TInsTarsel9Devices",   "TInsTarselIMPDevices", "TInsOrvinoDevices",
+      "TInsOrvino34Devices",  "TInsOrvinoTechDevices", "TInsLumedaADevices",  "TInsLumedaNDevices",
+      "TInsLumedaPTDevices",  "TInsKestraDevices",    "TInsBUKTarselDevices",
+  };
+  suite::RecordingPrompt prompt;
+  TDeviceCatalogue catalogue(DeviceContext{&prompt, nullptr, nullptr});
+  ASSERT_EQ(catalogue.BuildCatalogue(), 23);
+  for (int i = 0; i < 23; ++i) {
+    EXPECT_STREQ(list.at(i)->ClassName(), expected[i]) << i;
+    // The same index names the same model in both lists.
+    EXPECT_EQ(QString::fromLatin1(list.at(i)->ClassName()),
+              QStringLiteral("TIns") + catalogue.at(i)->ClassName().mid(1) + QStringLiteral("Devices"));
+  }
+  EXPECT_EQ(list.at(-1), nullptr);
+  EXPECT_EQ(list.at(23), nullptr);
+  list.FreeList();
+  EXPECT_EQ(list.count(), 0);
+}
+
+// The families that are not built yet say so instead of showing an empty or
+// wrong inspector, and touch neither the device nor the window.
+TEST(BuilderList, BuildersNotBuiltYetAnswerNotAvailableWithoutSideEffects) {
+  const ModelId pending[] = {ModelId::KRM,      ModelId::TarselPT, ModelId::Tarsel8A, ModelId::Tarsel8B,
+                             ModelId::Tarsel8C, ModelId::Tarsel9,  ModelId::TarselIMP, ModelId::Orvino,
+                             ModelId::Orvino34, ModelId::OrvinoTech, ModelId::LumedaA, ModelId::LumedaN,
+                             ModelId::LumedaPT, ModelId::BUKTarsel};
+  for (ModelId id : pending) {
+    test::InspectorWorld world;
+    auto device = world.device(id);
+    EXPECT_EQ(world.builder(id).LoadParameters(world.host, *device), kParametersNotAvailable);
+    EXPECT_EQ(world.host.inspector(), nullptr);
+    EXPECT_TRUE(std::all_of(device->Image.rom.begin(), device->Image.rom.end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(world.window.enabledStates.empty());
+    EXPECT_TRUE(world.prompt.shown().empty());
+    const SetResult r = world.builder(id).SetParameter(QStringLiteral("Ipaddr"), QStringLiteral("1"), *device, world.host);
+    EXPECT_FALSE(r.accepted);
+  }
+}
+
+}  // namespace
+}  // namespace quellor

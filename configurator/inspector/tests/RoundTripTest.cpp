@@ -1,0 +1,114 @@
+// Every value a row offers, written through SetParameter, saved and opened
+// again, shows the same value.
+#include "Devices.h"
+
+#include "InspectorTestSupport.h"
+
+#include <algorithm>
+#include <random>
+
+namespace quellor {
+namespace {
+
+using test::InspectorWorld;
+
+struct OfferedRow {
+  QString name;
+  QStringList items;
+};
+
+std::vector<OfferedRow> rowsOfKind(const ParameterTree& tree, RowKind kind) {
+  std::vector<OfferedRow> rows;
+  for (int i = 0; i < tree.rowCount(); ++i)
+    if (tree.row(i).kind() == kind) rows.push_back({tree.row(i).name(), tree.row(i).items()});
+  return rows;
+}
+
+class RoundTrip {
+ public:
+  explicit RoundTrip(ModelId id) : id_(id), file_(world_.path(QStringLiteral("round.tlc"))) {
+    device_ = world_.device(id_);
+    world_.load(id_, *device_);
+  }
+
+  const ParameterTree& tree() const { return *world_.host.inspector(); }
+
+  // Writes the values in creation order; each must be accepted.
+  void write(const std::vector<std::pair<QString, QString>>& values) {
+    for (const auto& [name, value] : values) {
+      const SetResult r = world_.builder(id_).SetParameter(name, value, *device_, world_.host);
+      EXPECT_TRUE(r.accepted) << name.toStdString() << " = " << value.toStdString();
+    }
+  }
+
+  // Saves, opens the file as a fresh configuration and returns the texts it shows.
+  std::map<QString, QString> reopen() {
+    device_->FileName = file_;
+    EXPECT_EQ(device_->SaveConfiguration(), 0);
+    device_ = world_.device(id_, file_);
+    world_.load(id_, *device_);
+    std::map<QString, QString> texts;
+    for (int i = 0; i < tree().rowCount(); ++i) texts[tree().row(i).name()] = tree().row(i).text();
+    return texts;
+  }
+
+ private:
+  InspectorWorld world_;
+  ModelId id_;
+  QString file_;
+  std::unique_ptr<TDevices> device_;
+};
+
+// Round r gives every pick row its item r (modulo its count), so after as
+// many rounds as the longest list every item of every row has been stored
+// and read back.
+void everyPickItemSurvives(ModelId id, int expectedPickRows) {
+  RoundTrip trip(id);
+  const std::vector<OfferedRow> picks = rowsOfKind(trip.tree(), RowKind::Pick);
+  ASSERT_EQ(static_cast<int>(picks.size()), expectedPickRows);
+  qsizetype rounds = 0;
+  for (const OfferedRow& row : picks) rounds = std::max(rounds, row.items.size());
+  for (qsizetype r = 0; r < rounds; ++r) {
+    std::vector<std::pair<QString, QString>> values;
+    for (const OfferedRow& row : picks) values.push_back({row.name, row.items[r % row.items.size()]});
+    trip.write(values);
+    const std::map<QString, QString> shown = trip.reopen();
+    for (const auto& [name, value] : values)
+      ASSERT_EQ(shown.at(name), value) << name.toStdString() << " in round " << r;
+  }
+}
+
+TEST(RoundTrip, EveryItemOfEveryTarselPickRowSurvivesSavingAndOpening) {
+  // 8 x 5 loop rows, T_viklsl, 4 x 2 output rows, 4 x 3 times, Ipaddr, ModeJob,
+  // TypeSegment and the five sound rows ("Povtor" shows its difference with
+  // the siren duration, which is the chosen item).
+  everyPickItemSurvives(ModelId::Tarsel, 40 + 1 + 8 + 12 + 3 + 5);
+}
+
+TEST(RoundTrip, EveryItemOfEveryVX500P001PickRowSurvivesSavingAndOpening) {
+  everyPickItemSurvives(ModelId::VX500P001, 3);
+}
+
+TEST(RoundTrip, EveryTarselCheckRowKeepsItsStateInAnyCombination) {
+  RoundTrip trip(ModelId::Tarsel);
+  const std::vector<OfferedRow> checks = rowsOfKind(trip.tree(), RowKind::Check);
+  ASSERT_EQ(checks.size(), 4u * 2 + 1 + 31 * 8 + 64 * 16 + 11);  // outputs, event flags, partitions, devices
+  std::mt19937 random(20240611);
+  const QString sp = QStringLiteral("Sp_rely4");
+  // All set, all clear, then random combinations (the special mode of К4
+  // stays off there: switching it on forces rows written before it).
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::pair<QString, QString>> values;
+    for (const OfferedRow& row : checks) {
+      const bool on = round == 0 ? true : round == 1 ? false : row.name != sp && (random() & 1);
+      values.push_back({row.name, on ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    trip.write(values);
+    const std::map<QString, QString> shown = trip.reopen();
+    for (const auto& [name, value] : values)
+      ASSERT_EQ(shown.at(name), value) << name.toStdString() << " in round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace quellor
