@@ -49,6 +49,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
 
   ConfigurationDocuments& documents() { return *documents_; }
   suite::ProgressSink& progressSink() { return *progress_; }
+  suite::PromptService& prompt() { return prompt_; }
   QWidget* clientPanel() const;
 
   // The dispatcher: every menu item and tool button ends here.

@@ -1,0 +1,340 @@
+#include "QuellorCli.h"
+
+#include "IntelHex.h"
+#include "OpenedConfiguration.h"
+#include "StreamPrompt.h"
+
+#include "ParameterTree.h"
+#include "core/ReportTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace quellor {
+
+namespace {
+
+const char* const kMainHelp =
+    "Использование: quellor-cli КОМАНДА [ПАРАМЕТРЫ]\n"
+    "\n"
+    "Команды:\n"
+    "  models                          список моделей устройств\n"
+    "  new КЛАСС -o ФАЙЛ.tlc           новая конфигурация из заводской прошивки\n"
+    "  show ФАЙЛ.tlc [--names] [--json] параметры конфигурации\n"
+    "  set ФАЙЛ.tlc ИМЯ=ЗНАЧЕНИЕ ...    изменить параметры и сохранить файл\n"
+    "  export ФАЙЛ.tlc --rom ФАЙЛ [--eep ФАЙЛ] [--format ihex|bin]\n"
+    "                                  образ памяти для программатора\n"
+    "  program ФАЙЛ.tlc [--port N] [--simulate[=МИКРОСХЕМА]] [--yes]\n"
+    "                                  запрограммировать устройство\n"
+    "\n"
+    "quellor-cli КОМАНДА --help выводит справку по команде.\n";
+
+struct CommandHelp {
+  const char* command;
+  const char* text;
+};
+
+const CommandHelp kCommandHelp[] = {
+    {"models", "Использование: quellor-cli models\n"
+               "Выводит модели устройств: номер в каталоге, класс, ключ и название.\n"},
+    {"new", "Использование: quellor-cli new КЛАСС -o ФАЙЛ.tlc\n"
+            "Создает конфигурацию модели КЛАСС (например, TTarsel) из заводской прошивки\n"
+            "и сохраняет ее в ФАЙЛ. Существующий файл не перезаписывается.\n"},
+    {"show", "Использование: quellor-cli show ФАЙЛ.tlc [--names] [--json]\n"
+             "Выводит параметры в порядке инспектора, как в отчете о параметрах.\n"
+             "  --names  добавить имена параметров (для команды set)\n"
+             "  --json   дерево параметров в формате JSON\n"},
+    {"set", "Использование: quellor-cli set ФАЙЛ.tlc ИМЯ=ЗНАЧЕНИЕ ...\n"
+            "Изменяет параметры так же, как правка в инспекторе, и сохраняет файл.\n"
+            "Если хотя бы одно значение отклонено, файл не изменяется.\n"},
+    {"export", "Использование: quellor-cli export ФАЙЛ.tlc --rom ФАЙЛ [--eep ФАЙЛ] [--format ihex|bin]\n"
+               "Записывает образ памяти программ (ROM) и, если он есть у модели, образ EEPROM\n"
+               "в том виде, в каком они программируются в устройство. Формат по умолчанию: ihex.\n"},
+    {"program", "Использование: quellor-cli program ФАЙЛ.tlc [--port N] [--simulate[=МИКРОСХЕМА]] [--yes]\n"
+                "Программирует устройство через кабель на параллельном порту и проверяет запись.\n"
+                "  --port N               номер порта LPT (по умолчанию выбранный в программе)\n"
+                "  --simulate[=МИКРОСХЕМА] имитация порта и микросхемы\n"
+                "  --chip-dump ПАПКА      (с --simulate) сохранить память имитируемой микросхемы\n"
+                "  --trace ФАЙЛ           (с --simulate) записать все инструкции SPI\n"
+                "  --yes                  отвечать \"да\" на вопросы (заводская прошивка-заглушка)\n"},
+};
+
+QString kindName(RowKind kind) {
+  switch (kind) {
+    case RowKind::Category: return QStringLiteral("category");
+    case RowKind::Text: return QStringLiteral("text");
+    case RowKind::Pick: return QStringLiteral("pick");
+    case RowKind::Check: return QStringLiteral("check");
+    case RowKind::Mask: return QStringLiteral("mask");
+  }
+  return {};
+}
+
+QJsonObject rowJson(const ParameterRow& row) {
+  QJsonObject o;
+  o[QStringLiteral("name")] = row.name();
+  o[QStringLiteral("caption")] = row.caption();
+  o[QStringLiteral("kind")] = kindName(row.kind());
+  if (!row.isCategory()) o[QStringLiteral("value")] = row.text();
+  if (row.kind() == RowKind::Pick) o[QStringLiteral("items")] = QJsonArray::fromStringList(row.items());
+  o[QStringLiteral("readOnly")] = row.readOnly();
+  o[QStringLiteral("disabled")] = row.disabledLook();
+  o[QStringLiteral("hidden")] = !row.visible();
+  if (!row.children().empty()) {
+    QJsonArray children;
+    for (const ParameterRow* child : row.children()) children.append(rowJson(*child));
+    o[QStringLiteral("children")] = children;
+  }
+  return o;
+}
+
+bool writeAtomically(const QString& fileName, const QByteArray& bytes) {
+  QSaveFile file(fileName);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QByteArray imageBytes(const std::vector<std::uint8_t>& image, bool hex) {
+  if (hex) return toIntelHex(image);
+  return QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
+}
+
+}  // namespace
+
+QuellorCli::QuellorCli(QTextStream& out, QTextStream& err, const FactoryImageStore& images)
+    : out_(out), err_(err), images_(images) {}
+
+int QuellorCli::usage(const QString& message) {
+  err_ << message << Qt::endl << QStringLiteral("Справка: quellor-cli --help") << Qt::endl;
+  return kCliUsage;
+}
+
+bool QuellorCli::wantsHelp(const QStringList& args, const char* command) {
+  if (!args.contains(QStringLiteral("--help")) && !args.contains(QStringLiteral("-h"))) return false;
+  for (const CommandHelp& h : kCommandHelp)
+    if (qstrcmp(h.command, command) == 0) out_ << QString::fromUtf8(h.text);
+  return true;
+}
+
+int QuellorCli::run(const QStringList& args) {
+  if (args.isEmpty()) return usage(QStringLiteral("Не указана команда."));
+  const QString command = args.first();
+  const QStringList rest = args.mid(1);
+  if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+    out_ << QString::fromUtf8(kMainHelp);
+    return kCliOk;
+  }
+  if (command == QLatin1String("models")) return wantsHelp(rest, "models") ? kCliOk : models();
+  if (command == QLatin1String("new")) return wantsHelp(rest, "new") ? kCliOk : create(rest);
+  if (command == QLatin1String("show")) return wantsHelp(rest, "show") ? kCliOk : show(rest);
+  if (command == QLatin1String("set")) return wantsHelp(rest, "set") ? kCliOk : set(rest);
+  if (command == QLatin1String("export")) return wantsHelp(rest, "export") ? kCliOk : exportImage(rest);
+  if (command == QLatin1String("program")) return wantsHelp(rest, "program") ? kCliOk : program(rest);
+  return usage(QStringLiteral("Неизвестная команда: %1").arg(command));
+}
+
+int QuellorCli::models() {
+  for (const ModelInfo& m : modelTable())
+    out_ << static_cast<int>(m.id) << '\t' << QString::fromLatin1(m.className) << '\t' << QString::fromUtf8(m.key)
+         << '\t' << QString::fromUtf8(m.caption) << '\n';
+  out_.flush();
+  return kCliOk;
+}
+
+int QuellorCli::create(const QStringList& args) {
+  QString className, output;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("-o") && i + 1 < args.size())
+      output = args[++i];
+    else if (className.isEmpty() && !args[i].startsWith(u'-'))
+      className = args[i];
+    else
+      return usage(QStringLiteral("Лишний параметр: %1").arg(args[i]));
+  }
+  if (className.isEmpty() || output.isEmpty()) return usage(QStringLiteral("Нужны модель и -o ФАЙЛ.tlc."));
+  int index = -1;
+  for (const ModelInfo& m : modelTable())
+    if (className == QLatin1String(m.className)) index = static_cast<int>(m.id);
+  if (index < 0) {
+    err_ << QStringLiteral("Неизвестная модель: %1 (список: quellor-cli models)").arg(className) << Qt::endl;
+    return kCliFailed;
+  }
+  if (QFileInfo::exists(output)) {
+    err_ << QStringLiteral("Файл %1 уже существует.").arg(output) << Qt::endl;
+    return kCliFailed;
+  }
+  StreamPrompt prompt(err_, false);
+  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
+  if (!config.create(index)) {
+    err_ << config.error() << Qt::endl;
+    return kCliFailed;
+  }
+  config.device().FileName = QFileInfo(output).absoluteFilePath();
+  try {
+    config.device().SaveConfiguration();
+  } catch (const ConfigurationWriteError& e) {
+    err_ << e.message() << Qt::endl;
+    return kCliFailed;
+  }
+  return kCliOk;
+}
+
+int QuellorCli::show(const QStringList& args) {
+  QString file;
+  bool names = false, json = false;
+  for (const QString& a : args) {
+    if (a == QLatin1String("--names"))
+      names = true;
+    else if (a == QLatin1String("--json"))
+      json = true;
+    else if (file.isEmpty() && !a.startsWith(u'-'))
+      file = a;
+    else
+      return usage(QStringLiteral("Лишний параметр: %1").arg(a));
+  }
+  if (file.isEmpty()) return usage(QStringLiteral("Не указан файл конфигурации."));
+  StreamPrompt prompt(err_, false);
+  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
+  if (!config.open(file)) {
+    err_ << config.error() << Qt::endl;
+    return kCliFailed;
+  }
+  if (json) {
+    QJsonArray top;
+    for (const ParameterRow* row : config.tree().topLevel()) top.append(rowJson(*row));
+    QJsonObject doc;
+    doc[QStringLiteral("model")] = config.device().ClassName();
+    doc[QStringLiteral("caption")] = config.device().Caption;
+    doc[QStringLiteral("rows")] = top;
+    out_ << QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Indented));
+    out_.flush();
+    return kCliOk;
+  }
+  const std::vector<ReportLine> lines = fillReportTable(config.tree());
+  qsizetype captionWidth = 0, nameWidth = 0;
+  for (const ReportLine& l : lines) {
+    captionWidth = std::max(captionWidth, std::min<qsizetype>(l.caption.size(), 70));
+    nameWidth = std::max(nameWidth, l.row->name().size());
+  }
+  out_ << QStringLiteral("Конфигуратор. ") << config.device().Caption << '\n';
+  for (const ReportLine& l : lines) {
+    if (names) out_ << l.row->name().leftJustified(nameWidth) << "  ";
+    if (l.result.isEmpty())
+      out_ << l.caption;
+    else
+      out_ << l.caption.leftJustified(captionWidth) << "  " << l.result;
+    out_ << '\n';
+  }
+  out_.flush();
+  return kCliOk;
+}
+
+int QuellorCli::set(const QStringList& args) {
+  if (args.size() < 2) return usage(QStringLiteral("Нужны файл конфигурации и хотя бы одно ИМЯ=ЗНАЧЕНИЕ."));
+  std::vector<std::pair<QString, QString>> assignments;
+  for (const QString& a : args.mid(1)) {
+    const qsizetype eq = a.indexOf(u'=');
+    if (eq <= 0) return usage(QStringLiteral("Ожидается ИМЯ=ЗНАЧЕНИЕ: %1").arg(a));
+    assignments.emplace_back(a.left(eq), a.mid(eq + 1));
+  }
+  StreamPrompt prompt(err_, false);
+  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
+  if (!config.open(args.first())) {
+    err_ << config.error() << Qt::endl;
+    return kCliFailed;
+  }
+  for (const auto& [name, value] : assignments) {
+    const EditResult result = config.host().edit(name, value);
+    switch (result.status) {
+      case EditStatus::Accepted: break;
+      case EditStatus::Refused:
+        err_ << name << ": " << QString(result.refusal).replace(u'\r', u'\n') << Qt::endl;
+        return kCliFailed;
+      case EditStatus::NotEditable:
+        err_ << QStringLiteral("Параметр %1 сейчас нельзя изменить.").arg(name) << Qt::endl;
+        return kCliFailed;
+      case EditStatus::NoSuchRow:
+        err_ << QStringLiteral("Нет параметра %1 (имена: quellor-cli show --names).").arg(name) << Qt::endl;
+        return kCliFailed;
+      case EditStatus::NoInspector:
+        err_ << QStringLiteral("Конфигурация не открыта.") << Qt::endl;
+        return kCliFailed;
+    }
+    // The window refreshes dependent rows 100 ms after an edit, long before
+    // the user can make the next one.
+    config.settle();
+  }
+  try {
+    config.device().SaveConfiguration();
+  } catch (const ConfigurationWriteError& e) {
+    err_ << e.message() << Qt::endl;
+    return kCliFailed;
+  }
+  return kCliOk;
+}
+
+int QuellorCli::exportImage(const QStringList& args) {
+  QString file, rom, eep, format = QStringLiteral("ihex");
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == QLatin1String("--rom") && hasValue)
+      rom = args[++i];
+    else if (a == QLatin1String("--eep") && hasValue)
+      eep = args[++i];
+    else if (a == QLatin1String("--format") && hasValue)
+      format = args[++i];
+    else if (file.isEmpty() && !a.startsWith(u'-'))
+      file = a;
+    else
+      return usage(QStringLiteral("Лишний параметр: %1").arg(a));
+  }
+  if (file.isEmpty() || (rom.isEmpty() && eep.isEmpty()))
+    return usage(QStringLiteral("Нужны файл конфигурации и --rom и/или --eep."));
+  if (format != QLatin1String("ihex") && format != QLatin1String("bin"))
+    return usage(QStringLiteral("Неизвестный формат: %1 (ihex или bin)").arg(format));
+  StreamPrompt prompt(err_, false);
+  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
+  if (!config.open(file)) {
+    err_ << config.error() << Qt::endl;
+    return kCliFailed;
+  }
+  const MemoryImage& image = config.device().Image;
+  if (!eep.isEmpty() && image.eep.empty()) {
+    err_ << QStringLiteral("У модели \"%1\" нет памяти EEPROM.").arg(config.device().Caption) << Qt::endl;
+    return kCliFailed;
+  }
+  const bool hex = format == QLatin1String("ihex");
+  for (const auto& [target, part] : {std::pair{rom, &image.rom}, std::pair{eep, &image.eep}}) {
+    if (target.isEmpty()) continue;
+    if (!writeAtomically(target, imageBytes(*part, hex))) {
+      err_ << QStringLiteral("Не могу записать в %1").arg(target) << Qt::endl;
+      return kCliFailed;
+    }
+  }
+  if (config.device().UsesPlaceholderImage())
+    err_ << QStringLiteral("Внимание: образ построен на заводской прошивке-заглушке, а не на настоящей прошивке.")
+         << Qt::endl;
+  return kCliOk;
+}
+
+int QuellorCli::program(const QStringList& args) {
+  if (args.isEmpty() || args.first().startsWith(u'-')) return usage(QStringLiteral("Не указан файл конфигурации."));
+  if (!program_) {
+    err_ << QStringLiteral("Программирование в этой версии недоступно.") << Qt::endl;
+    return kCliFailed;
+  }
+  const bool yes = args.contains(QStringLiteral("--yes"));
+  StreamPrompt prompt(err_, yes);
+  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
+  if (!config.open(args.first())) {
+    err_ << config.error() << Qt::endl;
+    return kCliFailed;
+  }
+  return program_(config, args.mid(1), prompt, out_, err_);
+}
+
+}  // namespace quellor

@@ -1,0 +1,25 @@
+#include "StreamPrompt.h"
+
+namespace quellor {
+
+suite::MessageButton StreamPrompt::show(suite::MessageType type, const QString& text, suite::MessageButtons buttons) {
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  const char* prefix = type == suite::MessageType::Error     ? "Ошибка: "
+                       : type == suite::MessageType::Warning ? "Внимание: "
+                                                             : "";
+  err_ << QString::fromUtf8(prefix) << shown << Qt::endl;
+  const bool question = (buttons & ~suite::Ok) != 0;
+  if (!question) return suite::Ok;
+  for (suite::MessageButton b : assumeYes_ ? std::initializer_list<suite::MessageButton>{suite::Yes, suite::Ok}
+                                           : std::initializer_list<suite::MessageButton>{suite::Cancel, suite::No}) {
+    if (buttons & b) {
+      err_ << (b == suite::Yes || b == suite::Ok ? QStringLiteral("Ответ: да") : QStringLiteral("Ответ: нет"))
+           << Qt::endl;
+      return b;
+    }
+  }
+  return suite::firstButtonOf(buttons);
+}
+
+}  // namespace quellor

@@ -1,0 +1,145 @@
+#include "IntelHex.h"
+#include "OpenedConfiguration.h"
+#include "QuellorCli.h"
+
+#include "DeviceTestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace quellor {
+namespace {
+
+struct Cli : ::testing::Test {
+  QTemporaryDir dir;
+  const FirmwareImageStore images{{}, true};
+  QString out, err;
+
+  int run(QStringList args) {
+    out.clear();
+    err.clear();
+    QTextStream o(&out), e(&err);
+    QuellorCli cli(o, e, images);
+    const int status = cli.run(args);
+    o.flush();
+    e.flush();
+    return status;
+  }
+  QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+int countRows(const QJsonArray& rows) {
+  int n = 0;
+  for (const QJsonValue& v : rows) n += 1 + countRows(v.toObject().value(QStringLiteral("children")).toArray());
+  return n;
+}
+
+TEST_F(Cli, ModelsListsTheCatalogue) {
+  ASSERT_EQ(run({QStringLiteral("models")}), 0);
+  const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 23);
+  EXPECT_EQ(lines[0], QStringLiteral("0\tTVX500P001\tVX500P001\tVX500P001"));
+  EXPECT_EQ(lines[8], QStringLiteral("8\tTTarsel\tTarsel\tТарсель"));
+}
+
+TEST_F(Cli, NewSetShowReproducesTheValues) {
+  const QString file = path("a.tlc");
+  ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("TTarsel"), QStringLiteral("-o"), file}), 0) << err.toStdString();
+  ASSERT_EQ(run({QStringLiteral("set"), file, QStringLiteral("Ipaddr=31"), QStringLiteral("Naz_sl3=Охранный")}), 0)
+      << err.toStdString();
+  ASSERT_EQ(run({QStringLiteral("show"), file, QStringLiteral("--names")}), 0);
+  EXPECT_TRUE(out.startsWith(QStringLiteral("Конфигуратор. Тарсель\n")));
+  const QStringList lines = out.split(u'\n');
+  auto lineOf = [&lines](const QString& name) {
+    for (const QString& l : lines)
+      if (l.startsWith(name + u' ')) return l;
+    return QString();
+  };
+  EXPECT_TRUE(lineOf(QStringLiteral("Ipaddr")).endsWith(QStringLiteral("  31")));
+  EXPECT_TRUE(lineOf(QStringLiteral("Naz_sl3")).endsWith(QStringLiteral("  Охранный")));
+
+  // The same values through the window's own load path.
+  suite::RecordingPrompt prompt;
+  OpenedConfiguration config(DeviceContext{&prompt, &images, nullptr});
+  ASSERT_TRUE(config.open(file));
+  EXPECT_EQ(config.device().Image.rom[0x2F20], 31);
+  EXPECT_EQ(config.tree().find(u"Naz_sl3")->text(), QStringLiteral("Охранный"));
+  // The dependent rows are shown as the window shows them after its refresh.
+  EXPECT_TRUE(config.tree().find(u"Typ_iz3")->disabledLook());
+
+  ASSERT_EQ(run({QStringLiteral("show"), file, QStringLiteral("--json")}), 0);
+  const QJsonObject json = QJsonDocument::fromJson(out.toUtf8()).object();
+  EXPECT_EQ(json.value(QStringLiteral("model")).toString(), QStringLiteral("TTarsel"));
+  EXPECT_EQ(countRows(json.value(QStringLiteral("rows")).toArray()), config.tree().rowCount());
+}
+
+TEST_F(Cli, ARefusedOrUneditableValueLeavesTheFileByteIdentical) {
+  const QString file = path("a.tlc");
+  ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("TTarsel"), QStringLiteral("-o"), file}), 0);
+  const QByteArray before = test::readFile(file);
+  EXPECT_EQ(run({QStringLiteral("set"), file, QStringLiteral("Ipaddr=7"), QStringLiteral("T_viklsl=31")}), 1);
+  EXPECT_TRUE(err.startsWith(QStringLiteral("T_viklsl: ")));
+  EXPECT_EQ(run({QStringLiteral("set"), file, QStringLiteral("NoSuchRow=1")}), 1);
+  EXPECT_TRUE(err.contains(QStringLiteral("NoSuchRow")));
+  EXPECT_EQ(test::readFile(file), before);
+}
+
+TEST_F(Cli, BadFilesAndModelsGiveAMessageAndAFailureStatus) {
+  test::writeFile(path("junk.tlc"), QByteArray("\x00\x01\x02 not a configuration", 25));
+  test::writeFile(path("other.tlc"), "[DEVICES]\r\nType=TSomething\r\n");
+  struct Case {
+    QStringList args;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("new"), QStringLiteral("TNothing"), QStringLiteral("-o"), path("n.tlc")}, 1, "Неизвестная модель"},
+      {{QStringLiteral("show"), path("missing.tlc")}, 1, "Файл не найден"},
+      {{QStringLiteral("show"), path("junk.tlc")}, 1, "не является файлом конфигурации"},
+      {{QStringLiteral("export"), path("other.tlc"), QStringLiteral("--rom"), path("r.hex")}, 1, "не является"},
+      {{QStringLiteral("frobnicate")}, 2, "Неизвестная команда"},
+      {{}, 2, "Не указана команда"},
+      {{QStringLiteral("show")}, 2, "Не указан файл"},
+      {{QStringLiteral("export"), path("a.tlc"), QStringLiteral("--rom"), path("r"), QStringLiteral("--format"),
+        QStringLiteral("srec")},
+       2, "Неизвестный формат"},
+      {{QStringLiteral("set"), path("a.tlc"), QStringLiteral("novalue")}, 2, "ИМЯ=ЗНАЧЕНИЕ"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), c.status) << c.args.join(u' ').toStdString();
+    EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+  }
+  EXPECT_EQ(run({QStringLiteral("--help")}), 0);
+  EXPECT_TRUE(out.contains(QStringLiteral("Команды:")));
+  EXPECT_EQ(run({QStringLiteral("export"), QStringLiteral("--help")}), 0);
+  EXPECT_TRUE(out.contains(QStringLiteral("--format ihex|bin")));
+}
+
+TEST_F(Cli, ExportWritesTheImageAsTheWindowWouldProgramIt) {
+  const QString file = path("o.tlc");
+  ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("TVX500P001"), QStringLiteral("-o"), file}), 0);
+  ASSERT_EQ(run({QStringLiteral("export"), file, QStringLiteral("--rom"), path("rom.hex"), QStringLiteral("--eep"),
+                 path("eep.bin"), QStringLiteral("--format"), QStringLiteral("bin")}),
+            0);
+  ASSERT_EQ(run({QStringLiteral("export"), file, QStringLiteral("--rom"), path("rom.hex")}), 0);
+  EXPECT_TRUE(err.contains(QStringLiteral("заглушке")));  // placeholder images are named as such
+
+  suite::RecordingPrompt prompt;
+  OpenedConfiguration config(DeviceContext{&prompt, &images, nullptr});
+  ASSERT_TRUE(config.open(file));
+  EXPECT_EQ(fromIntelHex(test::readFile(path("rom.hex"))), config.device().Image.rom);
+  const QByteArray eep = test::readFile(path("eep.bin"));
+  EXPECT_EQ(std::vector<std::uint8_t>(eep.begin(), eep.end()), config.device().Image.eep);
+
+  const QString tarsel = path("t.tlc");
+  ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("TTarsel"), QStringLiteral("-o"), tarsel}), 0);
+  EXPECT_EQ(run({QStringLiteral("export"), tarsel, QStringLiteral("--eep"), path("t.eep")}), 1);
+  EXPECT_TRUE(err.contains(QStringLiteral("нет памяти EEPROM")));
+  EXPECT_EQ(run({QStringLiteral("new"), QStringLiteral("TTarsel"), QStringLiteral("-o"), tarsel}), 1);  // exists
+}
+
+}  // namespace
+}  // namespace quellor

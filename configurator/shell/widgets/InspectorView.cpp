@@ -1,0 +1,215 @@
+#include "InspectorView.h"
+
+#include "InspectorHost.h"
+#include "ParameterTree.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace quellor {
+
+namespace {
+
+constexpr int kRowIndexRole = Qt::UserRole + 1;
+
+// A Delphi-style edit mask ("!99-99;1;_") as a Qt input mask: the part before
+// the first ";" with the blank character given after the last ";".
+QString qtInputMask(const QString& editMask) {
+  if (editMask.isEmpty()) return {};
+  const QStringList parts = editMask.split(u';');
+  QString mask = parts.value(0);
+  mask.remove(u'!');
+  const QString blank = parts.size() >= 3 && !parts[2].isEmpty() ? parts[2].left(1) : QStringLiteral("_");
+  return mask + u';' + blank;
+}
+
+// Opens the editor of a row by its kind and hands the value to the edit path.
+class ValueDelegate final : public QStyledItemDelegate {
+ public:
+  explicit ValueDelegate(InspectorView& view) : QStyledItemDelegate(&view), view_(view) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    const ParameterRow* row = rowAt(index);
+    if (!row || !row->editable() || row->isCheck()) return nullptr;
+    if (row->kind() == RowKind::Pick) {
+      auto* box = new QComboBox(parent);
+      box->addItems(row->items());
+      box->setEditable(!row->listOnly());
+      if (row->dropDownRows() > 0) box->setMaxVisibleItems(row->dropDownRows());
+      return box;
+    }
+    auto* line = new QLineEdit(parent);
+    if (row->maxLength() > 0) line->setMaxLength(row->maxLength());
+    if (row->kind() == RowKind::Mask) line->setInputMask(qtInputMask(row->editMask()));
+    return line;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    const ParameterRow* row = rowAt(index);
+    if (!row) return;
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      const int at = box->findText(row->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+      if (at >= 0)
+        box->setCurrentIndex(at);
+      else
+        box->setEditText(row->text());
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      line->setText(row->text());
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    const ParameterRow* row = rowAt(index);
+    if (!row) return;
+    QString text;
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+      text = box->currentText();
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+      text = line->text();
+    if (text == row->text()) return;  // nothing changed: no validation, no mark
+    view_.applyEdit(*row, text);
+  }
+
+ private:
+  const ParameterRow* rowAt(const QModelIndex& index) const { return view_.rowAt(index); }
+  InspectorView& view_;
+};
+
+}  // namespace
+
+InspectorView::InspectorView(InspectorHost& host, ParameterTree& tree, std::function<void(const QString&)> refusal,
+                             QWidget* parent)
+    : QTreeWidget(parent), host_(host), tree_(tree), refusal_(std::move(refusal)) {
+  setObjectName(QStringLiteral("insMain"));
+  setColumnCount(2);
+  setHeaderHidden(true);
+  setRootIsDecorated(true);
+  setUniformRowHeights(true);
+  setAlternatingRowColors(false);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  setItemDelegateForColumn(1, new ValueDelegate(*this));
+  header()->setStretchLastSection(true);
+  header()->setSectionResizeMode(0, QHeaderView::Interactive);
+
+  fill();
+  connect(this, &QTreeWidget::itemChanged, this, &InspectorView::itemChanged);
+  tree_.setRowObserver([this](const ParameterRow& row) { showRow(row); });
+}
+
+InspectorView::~InspectorView() { tree_.setRowObserver({}); }
+
+void InspectorView::fill() {
+  updatingItems_ = true;
+  setUpdatesEnabled(false);
+  items_.assign(static_cast<std::size_t>(tree_.rowCount()), nullptr);
+  QList<QTreeWidgetItem*> top;
+  std::function<void(const ParameterRow&, QTreeWidgetItem*)> add = [&](const ParameterRow& row,
+                                                                       QTreeWidgetItem* parentItem) {
+    auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem;
+    item->setData(0, kRowIndexRole, row.index());
+    items_[static_cast<std::size_t>(row.index())] = item;
+    if (!parentItem) top << item;
+    showRow(row);
+    for (const ParameterRow* child : row.children()) add(*child, item);
+  };
+  for (const ParameterRow* row : tree_.topLevel()) add(*row, nullptr);
+  addTopLevelItems(top);
+  // Folding only after the items are in the view.
+  for (int i = 0; i < tree_.rowCount(); ++i) {
+    const ParameterRow& row = tree_.row(i);
+    if (!row.children().empty()) items_[static_cast<std::size_t>(i)]->setExpanded(row.expanded());
+  }
+  setColumnWidth(0, 300);
+  setUpdatesEnabled(true);
+  updatingItems_ = false;
+}
+
+void InspectorView::showRow(const ParameterRow& row) {
+  QTreeWidgetItem* item = itemOf(row);
+  if (!item) return;
+  const bool wasUpdating = updatingItems_;
+  updatingItems_ = true;
+  item->setText(0, row.caption());
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (row.isCheck()) {
+    item->setText(1, QString());
+    item->setCheckState(1, row.text() == row.checkedText() ? Qt::Checked : Qt::Unchecked);
+    if (row.editable()) flags |= Qt::ItemIsUserCheckable;
+  } else if (!row.isCategory()) {
+    item->setText(1, row.text());
+    if (row.editable()) flags |= Qt::ItemIsEditable;
+  }
+  item->setFlags(flags);
+
+  const bool header = row.isCategory();
+  QFont font = this->font();
+  font.setBold(header);
+  item->setFont(0, font);
+  const QPalette pal = palette();
+  const QBrush background = header ? pal.brush(QPalette::AlternateBase) : QBrush();
+  item->setBackground(0, background);
+  item->setBackground(1, background);
+  // The disabled look: a value row in category style is greyed out.
+  const QBrush foreground = row.disabledLook() || (row.readOnly() && !header)
+                                ? pal.brush(QPalette::Disabled, QPalette::Text)
+                                : pal.brush(QPalette::Active, QPalette::Text);
+  item->setForeground(0, foreground);
+  item->setForeground(1, foreground);
+  item->setHidden(!row.visible());
+  if (!row.children().empty() && tree_.shown() && item->isExpanded() != row.expanded())
+    item->setExpanded(row.expanded());
+  updatingItems_ = wasUpdating;
+}
+
+QTreeWidgetItem* InspectorView::itemOf(const ParameterRow& row) const {
+  const auto i = static_cast<std::size_t>(row.index());
+  return i < items_.size() ? items_[i] : nullptr;
+}
+
+const ParameterRow* InspectorView::rowOf(const QTreeWidgetItem* item) const {
+  return item ? rowAt(indexFromItem(item)) : nullptr;
+}
+
+const ParameterRow* InspectorView::rowAt(const QModelIndex& modelIndex) const {
+  bool ok = false;
+  const int index = modelIndex.siblingAtColumn(0).data(kRowIndexRole).toInt(&ok);
+  if (!ok || index < 0 || index >= tree_.rowCount()) return nullptr;
+  return &tree_.row(index);
+}
+
+bool InspectorView::applyEdit(const ParameterRow& row, const QString& text) {
+  const QString name = row.name();
+  const EditResult result = host_.edit(name, text);
+  if (result.status == EditStatus::Refused) {
+    if (refusal_) refusal_(result.refusal);
+    if (ParameterRow* still = tree_.find(name)) showRow(*still);  // the old value stays
+    return false;
+  }
+  return result.accepted();
+}
+
+void InspectorView::itemChanged(QTreeWidgetItem* item, int column) {
+  if (updatingItems_ || column != 1) return;
+  const ParameterRow* row = rowOf(item);
+  if (!row || !row->isCheck()) return;
+  const QString text = item->checkState(1) == Qt::Checked ? row->checkedText() : row->uncheckedText();
+  if (text == row->text()) return;
+  // Check rows are written at once; the value shown always follows the row.
+  if (!applyEdit(*row, text)) showRow(*row);
+}
+
+void InspectorView::commitPendingEdit() {
+  if (!editorOpen()) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (editor) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
+}  // namespace quellor
