@@ -1,7 +1,9 @@
 // Quellor, the device configurator.
+#include "BuilderList.h"
 #include "DataResources.h"
 #include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
+#include "InspectorPresenter.h"
 #include "MessageBoxPrompt.h"
 #include "TfrmMain.h"
 #include "core/HelpManual.h"
@@ -30,15 +32,21 @@ int main(int argc, char** argv) {
   const quellor::FirmwareImageStore images;
   quellor::TDeviceCatalogue catalogue(quellor::DeviceContext{&prompt, &images, nullptr});
   catalogue.BuildCatalogue();
+  quellor::TInsDevicesList builders;
+  builders.BuildList();
 
   const quellor::HelpManual manual;
   quellor::TfrmMain window(catalogue, prompt, quellor::PortServices{});
   prompt.setParent(&window);
+  quellor::InspectorPresenter inspector(window, [&builders](int index) { return builders.at(index); });
+  window.setInspector(&inspector);
   window.helpHook = [&manual] {
     if (!manual.path().isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(manual.path()));
   };
   window.show();
   const int code = QApplication::exec();
+  inspector.destroyInspector();
+  builders.FreeList();
   catalogue.FreeCatalogue();
   return code;
 }

@@ -18,6 +18,8 @@ TfrmSelect::TfrmSelect(const TDeviceCatalogue& catalogue, QWidget* parent) : QDi
 
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* area = new QWidget;
   area->setFixedSize(700, 200);
   scroll->setWidget(area);

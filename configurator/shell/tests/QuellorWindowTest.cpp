@@ -1,0 +1,275 @@
+// The main window under the offscreen platform: commands, enable rules,
+// documents and the inspector view, with scripted dialogs and prompts.
+#include "BuilderList.h"
+#include "DataResources.h"
+#include "DeviceCatalogue.h"
+#include "FactoryImageStore.h"
+#include "InspectorPresenter.h"
+#include "InspectorView.h"
+#include "TfrmMain.h"
+#include "TfrmSelect.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <deque>
+
+using namespace quellor;
+
+namespace {
+
+// One window with its catalogue, builders and inspector, as main() makes it.
+struct Window {
+  suite::RecordingPrompt prompt;
+  FirmwareImageStore images{{}, true};
+  TDeviceCatalogue catalogue{DeviceContext{&prompt, &images, nullptr}};
+  TInsDevicesList builders;
+  bool portUsable = false;
+  std::unique_ptr<TfrmMain> window;
+  std::unique_ptr<InspectorPresenter> inspector;
+  std::deque<std::optional<int>> models;
+  std::deque<std::optional<QString>> saves, opens;
+
+  Window() {
+    catalogue.BuildCatalogue();
+    builders.BuildList();
+    PortServices ports;
+    ports.portUsable = [this] { return portUsable; };
+    window = std::make_unique<TfrmMain>(catalogue, prompt, ports);
+    inspector = std::make_unique<InspectorPresenter>(*window, [this](int i) { return builders.at(i); });
+    window->setInspector(inspector.get());
+    window->modelDialogHook = [this] { return take(models); };
+    window->saveDialogHook = [this] { return take(saves); };
+    window->openDialogHook = [this] { return take(opens); };
+  }
+  ~Window() {
+    inspector->destroyInspector();
+    window.reset();
+  }
+  template <class T>
+  static T take(std::deque<T>& q) {
+    if (q.empty()) return T{};
+    T v = q.front();
+    q.pop_front();
+    return v;
+  }
+  void click(const char* name) { window->OnClickMainMenuEvent(window->menuAction(QString::fromLatin1(name))); }
+  bool enabled(const char* name) const { return window->menuAction(QString::fromLatin1(name))->isEnabled(); }
+  TDevices* open() const {
+    const int i = window->documents().IsOpened();
+    return i >= 0 ? catalogue.at(i) : nullptr;
+  }
+  void newModel(ModelId id) {
+    models.push_back(static_cast<int>(id));
+    click("mnuNew");
+  }
+};
+
+}  // namespace
+
+class QuellorWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { initDataResources(); }
+
+  void enableRulesFollowTheConfigurationAndThePort() {
+    Window w;
+    for (const char* name : {"mnuSave", "btnSave", "mnuSaveAs", "mnuClose", "btnClose", "mnuStart", "btnReport"})
+      QVERIFY2(!w.enabled(name), name);
+    QVERIFY(w.enabled("mnuNew") && w.enabled("mnuOpen") && w.enabled("mnuLPT"));
+
+    w.newModel(ModelId::VX500P001);
+    QVERIFY(w.open());
+    QVERIFY(w.enabled("mnuSave") && w.enabled("btnSave") && w.enabled("mnuSaveAs") && w.enabled("btnClose"));
+    QVERIFY(!w.enabled("mnuStart") && !w.enabled("btnStart") && !w.enabled("mnuReport"));  // edit-only
+
+    w.portUsable = true;
+    w.window->OnClickMainMenuEvent(w.window->findChild<QMenu*>(QStringLiteral("mnuFile")));  // a menu title
+    QVERIFY(w.enabled("mnuStart") && w.enabled("btnReport"));
+
+    QTemporaryDir dir;
+    w.saves.push_back(dir.filePath(QStringLiteral("p.tlc")));
+    w.click("btnSave");
+    QVERIFY(!w.enabled("mnuSave"));
+    QVERIFY(w.enabled("mnuSaveAs"));
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Конфигуратор. VX500P001. ") + dir.filePath(QStringLiteral("p.tlc")));
+  }
+
+  void commandsArriveWhileOneRunsAreIgnored() {
+    Window w;
+    int nested = -1;
+    bool running = false;
+    w.window->modelDialogHook = [&]() -> std::optional<int> {
+      running = w.window->commandRunning();
+      w.click("mnuAbout");  // would block on a modal window if it ran
+      nested = w.window->documents().IsOpened();
+      return std::nullopt;
+    };
+    w.click("mnuNew");
+    QVERIFY(running);
+    QCOMPARE(nested, -1);
+    QVERIFY(!w.window->commandRunning());
+  }
+
+  void newWhileModifiedAsksForTheModelFirstAndCancelKeepsTheOldOne() {
+    Window w;
+    w.newModel(ModelId::Tarsel);
+    TDevices* before = w.open();
+    QVERIFY(before);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Конфигуратор. Тарсель. "));
+    w.prompt.queueAnswer(suite::Cancel);
+    w.newModel(ModelId::Kestra);
+    QCOMPARE(w.open(), before);
+    QCOMPARE(w.prompt.texts(), QStringList{QStringLiteral("Сохранить данные из Тарсель")});
+    QVERIFY(w.inspector->view() && w.inspector->view()->isVisible() == w.window->isVisible());
+  }
+
+  void anEditMarksTheConfigurationModifiedAndARefusalChangesNothing() {
+    Window w;
+    QTemporaryDir dir;
+    w.newModel(ModelId::Tarsel);
+    w.saves.push_back(dir.filePath(QStringLiteral("t.tlc")));
+    w.click("mnuSave");
+    QVERIFY(!w.open()->Modified && !w.enabled("btnSave"));
+
+    InspectorView* view = w.inspector->view();
+    QVERIFY(view);
+    const ParameterRow* ip = w.inspector->host().inspector()->find(u"Ipaddr");
+    QVERIFY(view->applyEdit(*ip, QStringLiteral("12")));
+    QCOMPARE(w.open()->Image.rom[0x2F20], std::uint8_t{12});
+    QCOMPARE(view->itemOf(*ip)->text(1), QStringLiteral("12"));
+    QVERIFY(w.open()->Modified && w.enabled("btnSave"));
+
+    const ParameterRow* off = w.inspector->host().inspector()->find(u"T_viklsl");
+    const QString shown = off->text();
+    const std::uint8_t stored = w.open()->Image.rom[0x2F28];
+    QVERIFY(!view->applyEdit(*off, QStringLiteral("31")));
+    QCOMPARE(off->text(), shown);
+    QCOMPARE(view->itemOf(*off)->text(1), shown);
+    QCOMPARE(w.open()->Image.rom[0x2F28], stored);
+    QCOMPARE(w.prompt.shown().back().type, suite::MessageType::Error);
+  }
+
+  void checkRowsToggleInPlace() {
+    Window w;
+    w.newModel(ModelId::Tarsel);
+    InspectorView* view = w.inspector->view();
+    const ParameterRow* adr = w.inspector->host().inspector()->find(u"Adr5");
+    QVERIFY(adr && adr->isCheck());
+    QTreeWidgetItem* item = view->itemOf(*adr);
+    const Qt::CheckState before = item->checkState(1);
+    item->setCheckState(1, before == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    QCOMPARE(adr->text(), before == Qt::Checked ? QStringLiteral("0") : QStringLiteral("1"));
+  }
+
+  void twoQuickEditsGiveOneRefresh() {
+    Window w;
+    w.newModel(ModelId::Tarsel);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.inspector->host().refresh().armed(), 2000);  // the load's own refresh
+    const int runs = w.inspector->host().refreshRuns();
+    InspectorView* view = w.inspector->view();
+    ParameterTree* tree = w.inspector->host().inspector();
+    QVERIFY(view->applyEdit(*tree->find(u"Naz_sl3"), QStringLiteral("Охранный")));
+    QVERIFY(view->applyEdit(*tree->find(u"Naz_sl4"), QStringLiteral("Охранный")));
+    QVERIFY(w.inspector->tmrInsAction()->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.inspector->host().refresh().armed(), 2000);
+    QTest::qWait(250);
+    QCOMPARE(w.inspector->host().refreshRuns(), runs + 1);
+    QVERIFY(tree->find(u"Typ_iz3")->disabledLook());
+    QVERIFY(tree->find(u"Typ_iz4")->disabledLook());
+  }
+
+  void openingAFileCountsAsModifiedAndUnknownModelsOpenNothing() {
+    Window w;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("k.tlc"));
+    w.newModel(ModelId::Kestra);
+    w.saves.push_back(file);
+    w.click("mnuSave");
+    w.opens.push_back(file);
+    w.click("mnuOpen");
+    QVERIFY(w.open() && w.open()->Modified);
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Конфигуратор. Кестра. ") + file);
+
+    const QString unknown = dir.filePath(QStringLiteral("u.tlc"));
+    QFile f(unknown);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[DEVICES]\r\nType=TUnknown\r\n");
+    f.close();
+    w.prompt.clear();
+    w.prompt.queueAnswer(suite::No);
+    w.opens.push_back(unknown);
+    w.click("btnOpen");
+    QVERIFY(!w.open());
+    QCOMPARE(w.prompt.shown().size(), std::size_t{1});  // the save prompt only
+    QCOMPARE(w.window->windowTitle(), QStringLiteral("Конфигуратор"));
+    QVERIFY(!w.inspector->view());
+  }
+
+  void aFailedSaveShowsTheErrorAndLaterCommandsWork() {
+    Window w;
+    w.newModel(ModelId::Kestra);
+    w.saves.push_back(QStringLiteral("/nonexistent-folder/k.tlc"));
+    w.click("mnuSave");
+    QCOMPARE(w.prompt.texts().last(), QStringLiteral("Не могу записать в /nonexistent-folder/k.tlc"));
+    QVERIFY(w.open()->Modified);
+    QVERIFY(!w.window->commandRunning());
+    w.prompt.queueAnswer(suite::No);
+    w.click("mnuClose");
+    QVERIFY(!w.open());
+  }
+
+  void theModelDialogListsTheCatalogueAndEnablesOkOnceAModelIsPicked() {
+    Window w;
+    TfrmSelect dialog(w.catalogue);
+    QCOMPARE(dialog.cbxSelect->count(), 23);
+    QCOMPARE(dialog.cbxSelect->itemText(0), QStringLiteral("VX500P001"));
+    QCOMPARE(dialog.cbxSelect->itemText(22), w.catalogue.at(22)->Caption);
+    QVERIFY(!dialog.btnOk->isEnabled());
+    dialog.cbxSelect->setCurrentIndex(8);
+    QVERIFY(dialog.btnOk->isEnabled());
+    QCOMPARE(dialog.selectedIndex(), 8);
+    QVERIFY(!dialog.cbxSelect->itemIcon(8).isNull());
+  }
+
+  void windowPartsAndScreenshots() {
+    Window w;
+    QCOMPARE(w.window->statusPanel(2)->text(), QStringLiteral("00:00"));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(w.window->statusPanel(1)->text()).hasMatch());
+    QCOMPARE(w.window->menuAction(QStringLiteral("mnuNew"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(w.window->menuAction(QStringLiteral("btnStart"))->toolTip(), QStringLiteral("Старт программирования"));
+
+    // Time from the model dialog's OK to the shown inspector of a Tarsel.
+    w.window->show();
+    QElapsedTimer timer;
+    timer.start();
+    w.newModel(ModelId::Tarsel);
+    QVERIFY(w.inspector->view());
+    qInfo() << "Tarsel inspector shown after" << timer.elapsed() << "ms";
+
+    const QString shots = qEnvironmentVariable("QUELLOR_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+      InspectorView* view = w.inspector->view();
+      view->expandItem(view->topLevelItem(0));
+      view->expandItem(view->topLevelItem(0)->child(0));
+      QTest::qWait(50);
+      w.window->grab().save(QDir(shots).filePath(QStringLiteral("main-tarsel.png")));
+      TfrmSelect dialog(w.catalogue);
+      dialog.show();
+      dialog.cbxSelect->setCurrentIndex(8);
+      dialog.grab().save(QDir(shots).filePath(QStringLiteral("select.png")));
+    }
+  }
+};
+
+QTEST_MAIN(QuellorWindowTest)
+#include "QuellorWindowTest.moc"
