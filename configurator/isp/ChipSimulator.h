@@ -39,6 +39,9 @@ class ChipSimulator {
   // New levels of the three input lines at time nowNs.
   void drive(bool sck, bool mosi, bool reset, std::int64_t nowNs);
   bool miso() const { return miso_; }
+  // The cable lets go of the lines (unplugged): the board's resistors hold
+  // SCK low and RESET at its running level.
+  void linesReleased(std::int64_t nowNs) { drive(false, false, !model_.resetActiveHigh, nowNs); }
 
   bool inProgrammingMode() const { return programming_; }
   bool isBusy(std::int64_t nowNs) const { return nowNs < busyUntil_; }

@@ -40,6 +40,7 @@ class PpdevPortKit final : public RegisterPortKit {
 
  protected:
   PortRegisters& selectedRegisters() override;
+  void portFailed() override { releaseSelected(); }
 
  private:
   void releaseSelected();

@@ -1,5 +1,7 @@
 #include "RegisterPortKit.h"
 
+#include "PortError.h"
+
 namespace quellor::isp {
 
 LptPins& RegisterPortKit::pins() {
@@ -11,10 +13,31 @@ LptPins& RegisterPortKit::pins() {
   return *pins_;
 }
 
-void RegisterPortKit::LPTInit() { pins().init(); }
+void RegisterPortKit::LPTInit() {
+  try {
+    pins().init();
+  } catch (const PortError&) {
+    portFailed();
+    throw;
+  }
+}
 
-bool RegisterPortKit::GetPin(std::uint8_t pin) { return pins().getPin(pin); }
+bool RegisterPortKit::GetPin(std::uint8_t pin) {
+  try {
+    return pins().getPin(pin);
+  } catch (const PortError&) {
+    portFailed();
+    throw;
+  }
+}
 
-void RegisterPortKit::SetPin(std::uint8_t pin, bool level) { pins().setPin(pin, level); }
+void RegisterPortKit::SetPin(std::uint8_t pin, bool level) {
+  try {
+    pins().setPin(pin, level);
+  } catch (const PortError&) {
+    portFailed();
+    throw;
+  }
+}
 
 }  // namespace quellor::isp

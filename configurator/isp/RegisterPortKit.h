@@ -17,6 +17,9 @@ class RegisterPortKit : public PortKit {
  protected:
   // Registers of the selected port; raises PortError when there are none.
   virtual PortRegisters& selectedRegisters() = 0;
+  // A register call failed: the port is dropped, so that the next call starts
+  // afresh (the shadow reloaded, a ppdev device opened and claimed again).
+  virtual void portFailed() { forgetPins(); }
   // To be called whenever the selected port's registers change.
   void forgetPins() {
     pins_.reset();

@@ -8,7 +8,10 @@ namespace quellor::isp {
 
 void VirtualPort::access() {
   ++accesses_;
-  if (failAfter_ == 0) unplugged_ = true;
+  if (failAfter_ == 0 && !unplugged_) {
+    unplugged_ = true;
+    if (chip_ && cable_) chip_->linesReleased(clock_.nowNanoseconds());
+  }
   if (failAfter_ > 0) --failAfter_;
   if (unplugged_)
     throw PortError(QStringLiteral("Ошибка обмена с LPT портом 0378H:\rустройство отключено."));

@@ -44,6 +44,14 @@ class VirtualPort final : public PortRegisters {
   // ppdev port does once its adapter is gone; negative: never.
   void failAfter(std::int64_t operations) { failAfter_ = operations; }
   bool unplugged() const { return unplugged_; }
+  // The adapter is back, as a port starts: all data lines low.
+  void replug() {
+    unplugged_ = false;
+    failAfter_ = -1;
+    data_ = 0x00;
+    control_ = 0x04;
+    driveChip();
+  }
   // The data lines read high until this virtual time (another driver still
   // using the port).
   void holdDataLinesHighUntil(std::int64_t nanoseconds) { dataHeldUntil_ = nanoseconds; }
