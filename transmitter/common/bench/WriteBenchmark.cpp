@@ -56,7 +56,7 @@ void writeThroughSimulator(benchmark::State& state, const char* programId) {
                           tx::linkConfigFor(program));
   tx::WriteServices services{link, feedback, progress, prompt};
 
-  double wall = 0, mandated = 0, line = 0;
+  double wall = 0, mandated = 0, waited = 0, line = 0;
   for (auto _ : state) {
     box.clearLog();
     link.resetStats();
@@ -67,12 +67,16 @@ void writeThroughSimulator(benchmark::State& state, const char* programId) {
     state.SetIterationTime(seconds);
     wall += seconds;
     mandated += link.stats().requestedWaitSeconds;
+    waited += link.stats().waitedSeconds;
     line += static_cast<double>(link.stats().bytesSent + link.stats().bytesReceived) * kBitsPerByte / kBaud;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["wall_s"] = wall / n;
   state.counters["mandated_waits_s"] = mandated / n;
   state.counters["wall_per_mandated"] = wall / mandated;
+  // Where the rest goes: waits that overran, and everything outside the waits.
+  state.counters["wait_overrun_s"] = (waited - mandated) / n;
+  state.counters["outside_waits_s"] = (wall - waited) / n;
   state.counters["bytes_sent"] = static_cast<double>(link.stats().bytesSent);
   state.counters["bytes_received"] = static_cast<double>(link.stats().bytesReceived);
   state.counters["line_time_115200_s"] = line / n;

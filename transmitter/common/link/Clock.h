@@ -19,8 +19,8 @@ class Clock {
 };
 
 // std::chrono::steady_clock, started when the object is made (once, at
-// program start). idle() only yields: the waits poll, as the Windows
-// programs did, so that 1 ms steps stay 1 ms.
+// program start). idle() sleeps in short steps and polls through the last
+// fraction of a millisecond, so that 1 ms steps stay 1 ms.
 class SteadyClock final : public Clock {
  public:
   SteadyClock();

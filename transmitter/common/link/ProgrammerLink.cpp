@@ -49,7 +49,10 @@ void ProgrammerLink::WaitSeconds(double seconds) {
   for (;;) {
     suite::pumpEvents(pump_);
     const double elapsed = clock_.seconds() - t0;
-    if (elapsed >= seconds) return;
+    if (elapsed >= seconds) {
+      stats_.waitedSeconds += elapsed;
+      return;
+    }
     clock_.idle(seconds - elapsed);
   }
 }

@@ -37,6 +37,7 @@ struct LinkStats {
   std::uint64_t bytesSent = 0;
   std::uint64_t bytesReceived = 0;
   double requestedWaitSeconds = 0;  // sum of every WaitSeconds argument
+  double waitedSeconds = 0;         // time actually spent in WaitSeconds
   int waitCalls = 0;
   int writeFailures = 0;
   int dtrFailures = 0;
