@@ -39,7 +39,8 @@ const RuleList& p001Rules() {
          const std::optional<int> n = call.group(2, 1, kLoops);
          return n ? readiness(*n).write(call.rom(), call.value) : SetResult::ok();
        }},
-      {QStringLiteral("^TimeResetFire$"), [](const RuleCall& call) { return resetTime().write(call.rom(), call.value); }},
+      {QStringLiteral("^TimeResetFire$"),
+       [](const RuleCall& call) { return resetTime().write(call.rom(), call.value); }},
   });
   return kRules;
 }

@@ -21,8 +21,9 @@ EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
   device_->Modified = true;
   window_.configurationModified();
 
-  const bool offered = row->isCheck() ? (text == row->checkedText() || text == row->uncheckedText())
-                                      : !(row->kind() == RowKind::Pick && row->listOnly()) || row->items().contains(text);
+  const bool offered = row->isCheck()
+                           ? (text == row->checkedText() || text == row->uncheckedText())
+                           : !(row->kind() == RowKind::Pick && row->listOnly()) || row->items().contains(text);
   if (!offered) return {EditStatus::Refused, refusal::wrongForm()};
 
   // The row's own name: rule patterns are case-sensitive.

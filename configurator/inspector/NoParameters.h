@@ -24,9 +24,7 @@ class TInsNoParamDevices final : public TInsDevices {
   std::int32_t LoadParameters(InspectorHost& window, TDevices& device) override {
     return loadWithoutParameters(*this, window, device);
   }
-  SetResult SetParameter(const QString&, const QString&, TDevices&, InspectorHost&) override {
-    return SetResult::ok();
-  }
+  SetResult SetParameter(const QString&, const QString&, TDevices&, InspectorHost&) override { return SetResult::ok(); }
 };
 
 }  // namespace quellor

@@ -23,7 +23,9 @@ std::vector<RowAssignment> operator+(std::vector<RowAssignment> a, const std::ve
 RefreshRuleSet controlPanelRules() {
   RefreshRuleSet rules;
   // A standalone panel is always the master of its segment.
-  rules.push_back({QStringLiteral("ModeJob"), QStringLiteral("Автономный"), true,
+  rules.push_back({QStringLiteral("ModeJob"),
+                   QStringLiteral("Автономный"),
+                   true,
                    {{QStringLiteral("TypeSegment"), RowChange::ShowText, QStringLiteral("Ведущий в сегменте")},
                     {QStringLiteral("TypeSegment"), RowChange::ReadOnly}},
                    {{QStringLiteral("TypeSegment"), RowChange::Editable}},
@@ -48,8 +50,8 @@ struct LoopTypeLine {
   const char* shows;
   int states[6];
 };
-constexpr const char* kLoopTypeRows[6] = {"Zadvh_sl", "Zadpos_sl", "Replay_sl", "TimeReadyFire_sl", "TimeResetFire",
-                                          "Tamper_sensor"};
+constexpr const char* kLoopTypeRows[6] = {"Zadvh_sl",         "Zadpos_sl",     "Replay_sl",
+                                          "TimeReadyFire_sl", "TimeResetFire", "Tamper_sensor"};
 // "TimeResetFire" is one row for both loops; the others carry the loop number.
 constexpr int kSharedRowColumn = 4;
 
@@ -65,25 +67,23 @@ const LoopTypeLine kLoopTypeLines[] = {
 };
 
 RefreshRuleSet orvinoRules() {
-  const Names output1 = {"Nachsost1",    "Zadvkl1",      "Dlitvkl1",     "Dlpause1",     "Actposh1_sl1",
-                         "Actposh1_sl2", "Actneis1_sl1", "Actneis1_sl2", "Acttrv1_sl1",  "Acttrv1_sl2",
+  const Names output1 = {"Nachsost1",    "Zadvkl1",      "Dlitvkl1",     "Dlpause1",    "Actposh1_sl1",
+                         "Actposh1_sl2", "Actneis1_sl1", "Actneis1_sl2", "Acttrv1_sl1", "Acttrv1_sl2",
                          "Actohr1_sl1",  "Actohr1_sl2",  "Acttamper1"};
-  const Names output2 = {"Nachsost2",    "Zadvkl2",      "Dlitvkl2",     "Dlpause2",     "Actposh2_sl1",
-                         "Actposh2_sl2", "Actneis2_sl1", "Actneis2_sl2", "Acttrv2_sl1",  "Acttrv2_sl2",
+  const Names output2 = {"Nachsost2",    "Zadvkl2",      "Dlitvkl2",     "Dlpause2",    "Actposh2_sl1",
+                         "Actposh2_sl2", "Actneis2_sl1", "Actneis2_sl2", "Acttrv2_sl1", "Acttrv2_sl2",
                          "Actohr2_sl1",  "Actohr2_sl2",  "Acttamper2"};
   RefreshRuleSet rules;
   // Output 1 either drives the external siren or works as an executive output.
-  rules.push_back({QStringLiteral("Naznout1"), QStringLiteral("Внешняя сирена"), true,
-                   assign(RowChange::Enable, {"Sirenasound", "Sirenacount", "OpenLockFire"}) +
-                       assign(RowChange::Disable, output1),
-                   assign(RowChange::Disable, {"Sirenasound", "Sirenacount"}) + assign(RowChange::Enable, output1),
-                   true});
+  rules.push_back(
+      {QStringLiteral("Naznout1"), QStringLiteral("Внешняя сирена"), true,
+       assign(RowChange::Enable, {"Sirenasound", "Sirenacount", "OpenLockFire"}) + assign(RowChange::Disable, output1),
+       assign(RowChange::Disable, {"Sirenasound", "Sirenacount"}) + assign(RowChange::Enable, output1), true});
   // Output 2 either drives a lock or works as an executive output.
-  rules.push_back({QStringLiteral("Naznout2"), QStringLiteral("Электромагнитный замок или задвижка"), false,
-                   assign(RowChange::Disable, {"Upravout2", "Dlitzam", "OpenLockFire"}) +
-                       assign(RowChange::Enable, output2),
-                   assign(RowChange::Enable, {"Upravout2", "Dlitzam"}) + assign(RowChange::Disable, output2),
-                   true});
+  rules.push_back(
+      {QStringLiteral("Naznout2"), QStringLiteral("Электромагнитный замок или задвижка"), false,
+       assign(RowChange::Disable, {"Upravout2", "Dlitzam", "OpenLockFire"}) + assign(RowChange::Enable, output2),
+       assign(RowChange::Enable, {"Upravout2", "Dlitzam"}) + assign(RowChange::Disable, output2), true});
   rules.push_back({QString(), QString(), true, assign(RowChange::Disable, {"TimeResetFire"}), {}, false});
   for (int n = 1; n <= 2; ++n) {
     const QString loop = QString::number(n);

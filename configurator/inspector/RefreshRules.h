@@ -15,8 +15,8 @@ namespace quellor {
 class ParameterTree;
 
 enum class RowChange {
-  Disable,   // gets the disabled look (category style)
-  Enable,    // loses the disabled look
+  Disable,  // gets the disabled look (category style)
+  Enable,   // loses the disabled look
   ReadOnly,
   Editable,  // not read-only
   ShowText,  // displays the assignment's text
@@ -29,8 +29,8 @@ struct RowAssignment {
 };
 
 struct RefreshStep {
-  QString conditionRow;  // empty: the step always applies ifTrue
-  QString shows;         // the text the condition row is compared with, exactly
+  QString conditionRow;   // empty: the step always applies ifTrue
+  QString shows;          // the text the condition row is compared with, exactly
   bool whenEqual = true;  // false: the condition holds when the row shows another text
   std::vector<RowAssignment> ifTrue;
   std::vector<RowAssignment> ifFalse;

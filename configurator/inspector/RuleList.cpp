@@ -49,8 +49,7 @@ int RuleList::indexOfMatch(const QString& name) const {
   return -1;
 }
 
-SetResult RuleList::dispatch(const QString& name, const QString& value, TDevices& device,
-                             InspectorHost& host) const {
+SetResult RuleList::dispatch(const QString& name, const QString& value, TDevices& device, InspectorHost& host) const {
   for (const Compiled& c : rules_) {
     QRegularExpressionMatch match = c.regex.match(name);
     if (!match.hasMatch()) continue;

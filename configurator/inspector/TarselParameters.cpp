@@ -47,8 +47,8 @@ const QStringList& buzzerItems() {
   return items;
 }
 const QStringList& sirenModeItems() {
-  static const QStringList items = pair("Звучит заданное время один раз до сброса",
-                                        "Включается с учетом времени реакции на повторное вторжение");
+  static const QStringList items =
+      pair("Звучит заданное время один раз до сброса", "Включается с учетом времени реакции на повторное вторжение");
   return items;
 }
 const QStringList& armingBeepItems() {
@@ -69,13 +69,11 @@ struct EventMask {
 
 // Which byte holds which event group of which output.
 constexpr std::array<EventMask, 27> kEventMasks = {{
-    {1, "vn", 0x2F33},   {1, "p", 0x2F34},     {1, "tr", 0x2F35},    {1, "neis", 0x2F36},
-    {1, "prz", 0x2F37},  {1, "pogd", 0x2F38},  {1, "trevd", 0x2F39},
-    {2, "vn", 0x2F3E},   {2, "p", 0x2F3F},     {2, "tr", 0x2F40},    {2, "neis", 0x2F41},
-    {2, "trevd", 0x2F42}, {2, "pogd", 0x2F43}, {2, "oxr", 0x2F44},
-    {3, "vn", 0x2F45},   {3, "p", 0x2F46},     {3, "tr", 0x2F47},    {3, "neis", 0x2F48},
-    {3, "neisd", 0x2F49}, {3, "trevd", 0x2F4A}, {3, "prz", 0x2F4B},
-    {4, "vn", 0x2F4C},   {4, "p", 0x2F4D},     {4, "tr", 0x2F4E},    {4, "neis", 0x2F4F},
+    {1, "vn", 0x2F33},    {1, "p", 0x2F34},     {1, "tr", 0x2F35},   {1, "neis", 0x2F36},  {1, "prz", 0x2F37},
+    {1, "pogd", 0x2F38},  {1, "trevd", 0x2F39}, {2, "vn", 0x2F3E},   {2, "p", 0x2F3F},     {2, "tr", 0x2F40},
+    {2, "neis", 0x2F41},  {2, "trevd", 0x2F42}, {2, "pogd", 0x2F43}, {2, "oxr", 0x2F44},   {3, "vn", 0x2F45},
+    {3, "p", 0x2F46},     {3, "tr", 0x2F47},    {3, "neis", 0x2F48}, {3, "neisd", 0x2F49}, {3, "trevd", 0x2F4A},
+    {3, "prz", 0x2F4B},   {4, "vn", 0x2F4C},    {4, "p", 0x2F4D},    {4, "tr", 0x2F4E},    {4, "neis", 0x2F4F},
     {4, "neisd", 0x2F50}, {4, "sos", 0x2F51},
 }};
 

@@ -16,27 +16,27 @@ inline constexpr std::uint16_t kPartitions = 0x2E80;      // 2 bytes per partiti
 inline constexpr std::uint16_t kDevices = 0x2F00;         // + n: device n on channel 2
 inline constexpr std::uint16_t kNetworkAddress = 0x2F20;  // 1..31, 255 standalone
 inline constexpr std::uint16_t kSirenMode = 0x2F21;
-inline constexpr std::uint16_t kSirenDuration = 0x2F22;   // minutes, 0 continuous
-inline constexpr std::uint16_t kReactionSum = 0x2F23;     // siren duration + re-intrusion reaction
+inline constexpr std::uint16_t kSirenDuration = 0x2F22;  // minutes, 0 continuous
+inline constexpr std::uint16_t kReactionSum = 0x2F23;    // siren duration + re-intrusion reaction
 inline constexpr std::uint16_t kArmingBeep = 0x2F24;
 inline constexpr std::uint16_t kBuzzer = 0x2F25;
 inline constexpr std::uint16_t kLoopPurpose = 0x2F26;
 inline constexpr std::uint16_t kDetectorType = 0x2F27;
 inline constexpr std::uint16_t kPowerOffTime = 0x2F28;
-inline constexpr std::uint16_t kReadiness = 0x2F29;       // + n-1
+inline constexpr std::uint16_t kReadiness = 0x2F29;  // + n-1
 inline constexpr std::uint16_t kInitialState = 0x2F31;
 inline constexpr std::uint16_t kRepeatedEvent = 0x2F32;
 inline constexpr std::uint16_t kAttentionGroups = 0x2F39;  // + k, k = 1..4
-inline constexpr std::uint16_t kSwitchDelay = 0x2F52;     // + e-1
-inline constexpr std::uint16_t kSwitchDuration = 0x2F56;  // + e-1
-inline constexpr std::uint16_t kPause = 0x2F5A;           // + e-1
-inline constexpr std::uint16_t kArmingDelay = 0x2F5E;     // + 2(n-1)
-inline constexpr std::uint16_t kEntryDelay = 0x2F5F;      // + 2(n-1)
+inline constexpr std::uint16_t kSwitchDelay = 0x2F52;      // + e-1
+inline constexpr std::uint16_t kSwitchDuration = 0x2F56;   // + e-1
+inline constexpr std::uint16_t kPause = 0x2F5A;            // + e-1
+inline constexpr std::uint16_t kArmingDelay = 0x2F5E;      // + 2(n-1)
+inline constexpr std::uint16_t kEntryDelay = 0x2F5F;       // + 2(n-1)
 inline constexpr std::uint16_t kDisarmReaction = 0x2F6E;
 inline constexpr std::uint16_t kDisarmKind = 0x2F6F;
 inline constexpr std::uint16_t kSpecialModes = 0x2F70;
-inline constexpr std::uint16_t kNetworkMode = 0x2F71;     // bit 0 master, bit 1 networked
-inline constexpr std::uint16_t kRoleCode = 0x2F72;        // 2 master or standalone, 3 slave
+inline constexpr std::uint16_t kNetworkMode = 0x2F71;  // bit 0 master, bit 1 networked
+inline constexpr std::uint16_t kRoleCode = 0x2F72;     // 2 master or standalone, 3 slave
 
 inline constexpr int kLoops = 8;
 inline constexpr int kOutputs = 4;
@@ -49,12 +49,12 @@ inline constexpr std::uint8_t kRoleMaster = 2;
 inline constexpr std::uint8_t kRoleSlave = 3;
 
 // Texts that rules compare with.
-QString standaloneText();          // "Автономный"
-QString networkedText();           // "В составе сети \"Тавила\""
-QString masterText();              // "Ведущий в сегменте"
-QString securityLoopText();        // "Охранный"
-QString activeText();              // "Активен"
-QString switchOffText();           // "Выключить"
+QString standaloneText();    // "Автономный"
+QString networkedText();     // "В составе сети \"Тавила\""
+QString masterText();        // "Ведущий в сегменте"
+QString securityLoopText();  // "Охранный"
+QString activeText();        // "Активен"
+QString switchOffText();     // "Выключить"
 
 BitChoice loopPurpose(int n);
 BitChoice detectorType(int n);

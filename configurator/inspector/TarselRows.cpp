@@ -23,7 +23,7 @@ enum class Captions {
 struct EventGroup {
   const char* category;  // a suffix after "K"c for the common groups, else the whole name
   const char* caption;
-  const char* kind;      // row names are "Rel"c"_"kind g
+  const char* kind;  // row names are "Rel"c"_"kind g
   Captions captions;
 };
 
@@ -55,9 +55,14 @@ const std::array<std::vector<EventGroup>, kOutputs>& furtherGroups() {
 }
 
 constexpr std::array<const char*, 8> kOtherEvents = {
-    "Сброс",          "Не используется",          "Отсутствие батареи",
-    "Отсутствие сети", "Плохая батарея",           "Вскрытие корпуса прибора",
-    "Короткое замыкание линии оповещения",        "Обрыв линии оповещения",
+    "Сброс",
+    "Не используется",
+    "Отсутствие батареи",
+    "Отсутствие сети",
+    "Плохая батарея",
+    "Вскрытие корпуса прибора",
+    "Короткое замыкание линии оповещения",
+    "Обрыв линии оповещения",
 };
 constexpr int kUnusedOtherEvent = 2;
 
@@ -71,14 +76,13 @@ QString groupRowCaption(Captions captions, int g) {
   return {};
 }
 
-void eventGroup(RowBuilder& b, ParameterRow* parent, int output, const QString& categoryName,
-                const EventGroup& group) {
+void eventGroup(RowBuilder& b, ParameterRow* parent, int output, const QString& categoryName, const EventGroup& group) {
   ParameterRow* category = b.category(parent, categoryName, QString::fromUtf8(group.caption));
   const std::uint16_t address = *eventMaskAddress(output, group.kind);
   const QString prefix = numbered("Rel", output) + QLatin1Char('_') + QLatin1String(group.kind);
   for (int g = 1; g <= 8; ++g) {
-    ParameterRow* row = b.add(category, prefix + QString::number(g), groupRowCaption(group.captions, g),
-                              BitCheck{address, g - 1});
+    ParameterRow* row =
+        b.add(category, prefix + QString::number(g), groupRowCaption(group.captions, g), BitCheck{address, g - 1});
     if (group.captions == Captions::OtherEvents && g == kUnusedOtherEvent) row->setVisible(false);
   }
   b.advance();
@@ -147,7 +151,8 @@ void buildOutputRows(RowBuilder& b) {
   b.advance();
 
   c = b.category(top, initial, QStringLiteral("Реакция выходов на снятие с охраны"));
-  ParameterRow* any = b.category(c, QStringLiteral("Reaction_on_any_removing"), QStringLiteral("Реакция на любое снятие"));
+  ParameterRow* any =
+      b.category(c, QStringLiteral("Reaction_on_any_removing"), QStringLiteral("Реакция на любое снятие"));
   for (int n = 1; n <= kOutputs; ++n) b.add(any, numbered("Snit_rel", n), outputCaption(n), disarmReaction(n));
   ParameterRow* kind = b.category(c, QStringLiteral("Type_to_reactions"), QStringLiteral("Вид реакции"));
   for (int n = 1; n <= kOutputs; ++n) b.add(kind, numbered("Snrel", n), outputCaption(n), disarmKind(n));
@@ -158,9 +163,8 @@ void buildOutputRows(RowBuilder& b) {
   b.advance();
 
   for (int output = 1; output <= kOutputs; ++output) {
-    ParameterRow* events =
-        b.category(top, QStringLiteral("Adjusting_an_including_an_output_K%1_on_event").arg(output),
-                   QStringLiteral("Настройка включения выхода К%1 по событию").arg(output));
+    ParameterRow* events = b.category(top, QStringLiteral("Adjusting_an_including_an_output_K%1_on_event").arg(output),
+                                      QStringLiteral("Настройка включения выхода К%1 по событию").arg(output));
     for (const EventGroup& group : kCommonGroups)
       eventGroup(b, events, output, numbered("K", output) + QLatin1String(group.category), group);
     for (const EventGroup& group : furtherGroups()[static_cast<std::size_t>(output - 1)])
@@ -173,7 +177,8 @@ void buildOutputRows(RowBuilder& b) {
                                      QStringLiteral("Временные параметры для исполнительного выхода К%1").arg(e));
     b.add(times, numbered("Zad_rel", e), QStringLiteral("Задержка включения (сек.)"), switchDelay(e));
     b.add(times, numbered("Dl_rel", e), QStringLiteral("Длительность включения (сек.)"), switchDuration(e));
-    ParameterRow* pauseRow = b.add(times, numbered("Dl_paus", e), QStringLiteral("Длительность паузы (сек.)"), pause(e));
+    ParameterRow* pauseRow =
+        b.add(times, numbered("Dl_paus", e), QStringLiteral("Длительность паузы (сек.)"), pause(e));
     // The pauses of К3 and К4 are shown but cannot be edited.
     if (e >= 3) pauseRow->setReadOnly(true);
     b.advance();
@@ -208,7 +213,8 @@ void buildPartitionRows(RowBuilder& b) {
 }
 
 void buildArchitectureRows(RowBuilder& b) {
-  ParameterRow* top = b.category(nullptr, QStringLiteral("Architecture"), QStringLiteral("Настройка архитектуры системы"));
+  ParameterRow* top =
+      b.category(nullptr, QStringLiteral("Architecture"), QStringLiteral("Настройка архитектуры системы"));
   b.add(top, QStringLiteral("Ipaddr"), QStringLiteral("Адрес в сети"), networkAddress());
   b.add(top, QStringLiteral("ModeJob"), QStringLiteral("Режим работы"), operatingMode());
   b.add(top, QStringLiteral("TypeSegment"), QStringLiteral("Тип прибора в сегменте"), segmentRole());

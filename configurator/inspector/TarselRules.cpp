@@ -75,7 +75,9 @@ SetResult setSpecialMode(const RuleCall& call) {
   (void)specialMode(*n).write(call.rom(), QString::number(*v));
 
   ParameterTree* inspector = call.host.inspector();
-  auto row = [&](const char* prefix) { return inspector ? inspector->find(QLatin1String(prefix) + QString::number(*n)) : nullptr; };
+  auto row = [&](const char* prefix) {
+    return inspector ? inspector->find(QLatin1String(prefix) + QString::number(*n)) : nullptr;
+  };
   if (*v == 0) {
     call.host.commitPendingEdit();
     for (const char* prefix : {"Nachrel", "Snit_rel", "Snrel"})
@@ -123,8 +125,7 @@ SetResult setLoopPurpose(const RuleCall& call) {
 
 // Rules 12 to 21: flag g of output c's event group of one kind.
 Rule eventFlagRule(const char* kind) {
-  return {QStringLiteral("^(Rel){1}(\\d{1})(_%1){1}(\\d{1})$").arg(QLatin1String(kind)),
-          [kind](const RuleCall& call) {
+  return {QStringLiteral("^(Rel){1}(\\d{1})(_%1){1}(\\d{1})$").arg(QLatin1String(kind)), [kind](const RuleCall& call) {
             const std::optional<int> c = call.group(2, 1, kOutputs);
             const std::optional<int> g = call.group(4, 1, 8);
             const std::optional<std::uint16_t> address = c ? eventMaskAddress(*c, kind) : std::nullopt;

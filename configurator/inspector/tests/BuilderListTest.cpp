@@ -10,12 +10,12 @@ TEST(BuilderList, HoldsTheTwentyThreeBuildersInCatalogueOrder) {
   TInsDevicesList list;
   ASSERT_EQ(list.BuildList(), 23);
   const char* expected[] = {
-      "TInsVX500P001Devices", "TInsVX500P002Devices", "TInsVX500P003Devices", "TInsVX500U001Devices",
-      "TInsVX500U002Devices", "TInsVX500U003Devices", "TInsVX500U004Devices", "TInsKRMDevices",
-      "TInsTarselDevices",    "TInsTarselPTDevices",  "TInsTarsel8ADevices",  "TInsTarsel8BDevices",
-      "TInsTarsel8CDevices",  "TInsTarsel9Devices",   "TInsTarselIMPDevices", "TInsOrvinoDevices",
-      "TInsOrvino34Devices",  "TInsOrvinoTechDevices", "TInsLumedaADevices",  "TInsLumedaNDevices",
-      "TInsLumedaPTDevices",  "TInsKestraDevices",    "TInsBUKTarselDevices",
+      "TInsVX500P001Devices", "TInsVX500P002Devices",  "TInsVX500P003Devices", "TInsVX500U001Devices",
+      "TInsVX500U002Devices", "TInsVX500U003Devices",  "TInsVX500U004Devices", "TInsKRMDevices",
+      "TInsTarselDevices",    "TInsTarselPTDevices",   "TInsTarsel8ADevices",  "TInsTarsel8BDevices",
+      "TInsTarsel8CDevices",  "TInsTarsel9Devices",    "TInsTarselIMPDevices", "TInsOrvinoDevices",
+      "TInsOrvino34Devices",  "TInsOrvinoTechDevices", "TInsLumedaADevices",   "TInsLumedaNDevices",
+      "TInsLumedaPTDevices",  "TInsKestraDevices",     "TInsBUKTarselDevices",
   };
   suite::RecordingPrompt prompt;
   TDeviceCatalogue catalogue(DeviceContext{&prompt, nullptr, nullptr});
@@ -35,9 +35,9 @@ TEST(BuilderList, HoldsTheTwentyThreeBuildersInCatalogueOrder) {
 // The families that are not built yet say so instead of showing an empty or
 // wrong inspector, and touch neither the device nor the window.
 TEST(BuilderList, BuildersNotBuiltYetAnswerNotAvailableWithoutSideEffects) {
-  const ModelId pending[] = {ModelId::KRM,      ModelId::TarselPT, ModelId::Tarsel8A, ModelId::Tarsel8B,
-                             ModelId::Tarsel8C, ModelId::Tarsel9,  ModelId::TarselIMP, ModelId::Orvino,
-                             ModelId::Orvino34, ModelId::OrvinoTech, ModelId::LumedaA, ModelId::LumedaN,
+  const ModelId pending[] = {ModelId::KRM,      ModelId::TarselPT,   ModelId::Tarsel8A,  ModelId::Tarsel8B,
+                             ModelId::Tarsel8C, ModelId::Tarsel9,    ModelId::TarselIMP, ModelId::Orvino,
+                             ModelId::Orvino34, ModelId::OrvinoTech, ModelId::LumedaA,   ModelId::LumedaN,
                              ModelId::LumedaPT, ModelId::BUKTarsel};
   for (ModelId id : pending) {
     test::InspectorWorld world;
@@ -47,7 +47,8 @@ TEST(BuilderList, BuildersNotBuiltYetAnswerNotAvailableWithoutSideEffects) {
     EXPECT_TRUE(std::all_of(device->Image.rom.begin(), device->Image.rom.end(), [](auto b) { return b == 0; }));
     EXPECT_TRUE(world.window.enabledStates.empty());
     EXPECT_TRUE(world.prompt.shown().empty());
-    const SetResult r = world.builder(id).SetParameter(QStringLiteral("Ipaddr"), QStringLiteral("1"), *device, world.host);
+    const SetResult r =
+        world.builder(id).SetParameter(QStringLiteral("Ipaddr"), QStringLiteral("1"), *device, world.host);
     EXPECT_FALSE(r.accepted);
   }
 }

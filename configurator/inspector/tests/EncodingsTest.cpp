@@ -18,11 +18,9 @@ TEST(Encodings, BitChoiceShowsTheItemOfTheBitAndStoresByItsComparedItem) {
     std::uint8_t after;
   };
   const Case cases[] = {
-      {{0, 2, kTwo, S::FirstClears}, 0x00, "Да", 0x04},
-      {{0, 2, kTwo, S::FirstClears}, 0xFF, "Нет", 0xFB},
-      {{0, 2, kTwo, S::FirstClears}, 0x00, "да", 0x04},   // not the compared item: counts as the other
-      {{0, 2, kTwo, S::SecondSets}, 0xFF, "да", 0xFB},
-      {{0, 2, kTwo, S::SecondSets}, 0x00, "Да", 0x04},
+      {{0, 2, kTwo, S::FirstClears}, 0x00, "Да", 0x04},        {{0, 2, kTwo, S::FirstClears}, 0xFF, "Нет", 0xFB},
+      {{0, 2, kTwo, S::FirstClears}, 0x00, "да", 0x04},  // not the compared item: counts as the other
+      {{0, 2, kTwo, S::SecondSets}, 0xFF, "да", 0xFB},         {{0, 2, kTwo, S::SecondSets}, 0x00, "Да", 0x04},
       {{0, 0, kTwo, S::SecondSets, true}, 0xF0, "Да", 0x01},  // the whole byte
       {{0, 0, kTwo, S::FirstClears, true}, 0xF1, "Нет", 0x00},
   };
@@ -77,11 +75,13 @@ TEST(Encodings, NumberChoiceShowsAnyByteAndChecksItsRangeWhereAsked) {
     QString refusal;
   };
   const Case cases[] = {
-      {&checked, "30", true, {}},    {&checked, "1", true, {}},
+      {&checked, "30", true, {}},
+      {&checked, "1", true, {}},
       {&checked, "31", false, refusal::outOfRange(1, 30)},
       {&checked, "0", false, refusal::outOfRange(1, 30)},
       {&checked, "x", false, refusal::wrongForm()},
-      {&unchecked, "200", true, {}}, {&unchecked, "256", false, refusal::wrongForm()},
+      {&unchecked, "200", true, {}},
+      {&unchecked, "256", false, refusal::wrongForm()},
   };
   for (const Case& c : cases) {
     bytes[0] = 7;

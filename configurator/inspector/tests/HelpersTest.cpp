@@ -16,8 +16,8 @@ TEST(BitHelpers, ReadSetAndClearSingleBitsAndIgnoreBitsOutsideTheByte) {
     std::uint8_t cleared;
   };
   const Case cases[] = {
-      {0x00, 0, false, 0x01, 0x00}, {0x01, 0, true, 0x01, 0x00}, {0x80, 7, true, 0x80, 0x00},
-      {0x7F, 7, false, 0xFF, 0x7F}, {0xA5, 2, true, 0xA5, 0xA1}, {0xA5, 3, false, 0xAD, 0xA5},
+      {0x00, 0, false, 0x01, 0x00}, {0x01, 0, true, 0x01, 0x00},   {0x80, 7, true, 0x80, 0x00},
+      {0x7F, 7, false, 0xFF, 0x7F}, {0xA5, 2, true, 0xA5, 0xA1},   {0xA5, 3, false, 0xAD, 0xA5},
       {0xFF, 8, false, 0xFF, 0xFF}, {0x00, -1, false, 0x00, 0x00},
   };
   for (const Case& c : cases) {
@@ -28,7 +28,8 @@ TEST(BitHelpers, ReadSetAndClearSingleBitsAndIgnoreBitsOutsideTheByte) {
 }
 
 TEST(BitHelpers, BcdWordsAndDecimalNumbersConvertBothWays) {
-  const std::pair<std::uint16_t, int> pairs[] = {{0x0000, 0}, {0x0815, 815}, {0x9999, 9999}, {0x0001, 1}, {0x1000, 1000}};
+  const std::pair<std::uint16_t, int> pairs[] = {
+      {0x0000, 0}, {0x0815, 815}, {0x9999, 9999}, {0x0001, 1}, {0x1000, 1000}};
   for (const auto& [word, number] : pairs) {
     EXPECT_EQ(BcdToBin(word), number) << word;
     EXPECT_EQ(BinToBcd(number), word) << number;
@@ -50,9 +51,9 @@ TEST(RefusalTexts, AreTheTwoSentenceTextsWithACarriageReturn) {
 
 TEST(DecimalValue, AcceptsDecimalIntegersWithBlanksAroundAndNothingElse) {
   const std::pair<const char*, std::optional<int>> cases[] = {
-      {"0", 0},     {"255", 255},   {" 17 ", 17},      {"-3", -3},         {"+4", 4},
-      {"", {}},     {" ", {}},      {"1a", {}},        {"$1F", {}},        {"0x10", {}},
-      {"1 2", {}},  {"-", {}},      {"99999999999", {}}, {"Нет задержки", {}}, {"٣", {}},
+      {"0", 0},    {"255", 255}, {" 17 ", 17},        {"-3", -3},           {"+4", 4},
+      {"", {}},    {" ", {}},    {"1a", {}},          {"$1F", {}},          {"0x10", {}},
+      {"1 2", {}}, {"-", {}},    {"99999999999", {}}, {"Нет задержки", {}}, {"٣", {}},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(decimalValue(QString::fromUtf8(text)), expected) << text;
 }

@@ -88,8 +88,7 @@ TEST(TarselRefresh, AnEditCommittedByTheRefreshArmsTheNextRefreshInsteadOfBeingL
   // The window's open editor holds a new loop purpose; the refresh commits it.
   bool pending = true;
   world.window.onCommit = [&] {
-    if (!std::exchange(pending, false))
-      return;
+    if (!std::exchange(pending, false)) return;
     EXPECT_TRUE(world.host.edit(QStringLiteral("Naz_sl1"), QStringLiteral("Охранный")).accepted());
   };
   world.settle();
@@ -131,11 +130,12 @@ TEST(OrvinoRefresh, LoopTypesDecideWhichLoopRowsAreDisabled) {
       {"Тревожно-пожарный пассивный", {false, true, true, true, true, true}},
       {"Тревожно-пожарный активный", {false, true, false, false, false, true}},
   };
-  const char* rows[6] = {"Zadvh_sl1", "Zadpos_sl1", "Replay_sl1", "TimeReadyFire_sl1", "TimeResetFire", "Tamper_sensor1"};
+  const char* rows[6] = {"Zadvh_sl1",         "Zadpos_sl1",    "Replay_sl1",
+                         "TimeReadyFire_sl1", "TimeResetFire", "Tamper_sensor1"};
   for (const Case& c : cases) {
     // Loop 2 has no rows here: its steps are skipped.
-    OrvinoRows tree({"Type_sl1", "Zadvh_sl1", "Zadpos_sl1", "Replay_sl1", "TimeReadyFire_sl1", "TimeResetFire",
-                     "Tamper_sensor1"});
+    OrvinoRows tree(
+        {"Type_sl1", "Zadvh_sl1", "Zadpos_sl1", "Replay_sl1", "TimeReadyFire_sl1", "TimeResetFire", "Tamper_sensor1"});
     tree.show("Type_sl1", c.type);
     int commits = 0;
     applyRefreshRules(*refreshRuleSet(kOrvinoRefresh), &tree, [&commits] { ++commits; });

@@ -12,8 +12,8 @@ TEST(RuleList, TheFirstMatchingPatternDecidesAndReadsItsNumberedGroups) {
   QStringList calls;
   auto record = [&calls](const char* tag) {
     return [&calls, tag](const RuleCall& call) {
-      calls << QStringLiteral("%1 %2 %3").arg(QLatin1String(tag), call.match.captured(2),
-                                              QString::number(call.group(4).value_or(-1)));
+      calls << QStringLiteral("%1 %2 %3")
+                   .arg(QLatin1String(tag), call.match.captured(2), QString::number(call.group(4).value_or(-1)));
       return SetResult::ok();
     };
   };
@@ -36,21 +36,53 @@ TEST(TarselRules, EachNameReachesItsRuleInTheOrderGiven) {
   const RuleList& rules = tarsel::panelRules();
   ASSERT_EQ(rules.size(), 35);
   const std::pair<const char*, int> cases[] = {
-      {"Ipaddr", 1},        {"Nachrel4", 2},      {"Neodno1", 3},        {"Zumer", 4},
-      {"Dlitsiren", 5},     {"Regum", 6},         {"Kpisk", 7},          {"Rel1_ili4_sl8", 8},
-      {"T_viklsl", 9},      {"Naz_sl3", 10},      {"Typ_iz8", 11},       {"Rel1_vn1", 12},
-      {"Rel4_p8", 13},      {"Rel2_tr3", 14},     {"Rel3_neis2", 15},    {"Rel1_pogd1", 16},
-      {"Rel2_trevd8", 17},  {"Rel2_oxr4", 18},    {"Rel3_prz2", 19},     {"Rel4_neisd1", 20},
-      {"Rel4_sos8", 21},    {"Zad_rel1", 22},     {"Dl_rel4", 23},       {"Zadpost8", 24},
-      {"Zadvxod1", 25},     {"Dl_paus3", 26},     {"Zadvklsl2", 27},     {"Razd63_1_8", 28},
-      {"Razd0_0_1", 28},    {"Adr11", 29},        {"Povtor", 30},        {"Snit_rel2", 31},
-      {"Snrel3", 32},       {"ModeJob", 33},      {"TypeSegment", 34},   {"Sp_rely4", 35},
+      {"Ipaddr", 1},
+      {"Nachrel4", 2},
+      {"Neodno1", 3},
+      {"Zumer", 4},
+      {"Dlitsiren", 5},
+      {"Regum", 6},
+      {"Kpisk", 7},
+      {"Rel1_ili4_sl8", 8},
+      {"T_viklsl", 9},
+      {"Naz_sl3", 10},
+      {"Typ_iz8", 11},
+      {"Rel1_vn1", 12},
+      {"Rel4_p8", 13},
+      {"Rel2_tr3", 14},
+      {"Rel3_neis2", 15},
+      {"Rel1_pogd1", 16},
+      {"Rel2_trevd8", 17},
+      {"Rel2_oxr4", 18},
+      {"Rel3_prz2", 19},
+      {"Rel4_neisd1", 20},
+      {"Rel4_sos8", 21},
+      {"Zad_rel1", 22},
+      {"Dl_rel4", 23},
+      {"Zadpost8", 24},
+      {"Zadvxod1", 25},
+      {"Dl_paus3", 26},
+      {"Zadvklsl2", 27},
+      {"Razd63_1_8", 28},
+      {"Razd0_0_1", 28},
+      {"Adr11", 29},
+      {"Povtor", 30},
+      {"Snit_rel2", 31},
+      {"Snrel3", 32},
+      {"ModeJob", 33},
+      {"TypeSegment", 34},
+      {"Sp_rely4", 35},
       // Not rule names: wrong case, extra text, categories.
-      {"ipaddr", 0},        {"Ipaddr1", 0},       {"Naz_sl10", 0},       {"Rel1_ili", 0},
-      {"Rel1_prz", 0},      {"Section5_1", 0},    {"K1_Fire", 0},        {"Razd100_0_1", 0},
+      {"ipaddr", 0},
+      {"Ipaddr1", 0},
+      {"Naz_sl10", 0},
+      {"Rel1_ili", 0},
+      {"Rel1_prz", 0},
+      {"Section5_1", 0},
+      {"K1_Fire", 0},
+      {"Razd100_0_1", 0},
   };
-  for (const auto& [name, rule] : cases)
-    EXPECT_EQ(rules.indexOfMatch(QString::fromLatin1(name)) + 1, rule) << name;
+  for (const auto& [name, rule] : cases) EXPECT_EQ(rules.indexOfMatch(QString::fromLatin1(name)) + 1, rule) << name;
 }
 
 }  // namespace

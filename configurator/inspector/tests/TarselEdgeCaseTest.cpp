@@ -31,7 +31,8 @@ class TarselEdges : public ::testing::Test {
     return world.host.edit(QString::fromLatin1(name), QString::fromUtf8(value));
   }
   SetResult set(const char* name, const char* value) {
-    return world.builder(ModelId::Tarsel).SetParameter(QString::fromLatin1(name), QString::fromUtf8(value), *device, world.host);
+    return world.builder(ModelId::Tarsel)
+        .SetParameter(QString::fromLatin1(name), QString::fromUtf8(value), *device, world.host);
   }
   QString text(const char* name) { return world.text(QString::fromLatin1(name)); }
   ParameterRow& row(const char* name) { return world.row(QString::fromLatin1(name)); }
@@ -68,8 +69,9 @@ TEST_F(TarselEdges, NetworkAddressStoresStandaloneAs255AndShowsItForBytesOutside
     const char* value;
     bool accepted;
     int stored;
-  } cases[] = {{" 12 ", true, 12}, {"автономный", true, 255}, {" АВТОНОМНЫЙ\t", true, 255}, {"7", true, 7},
-               {"123", false, 7},  {"abc", false, 7},         {"", false, 7},               {"1 2", false, 7}};
+  } cases[] = {{" 12 ", true, 12}, {"автономный", true, 255}, {" АВТОНОМНЫЙ\t", true, 255},
+               {"7", true, 7},     {"123", false, 7},         {"abc", false, 7},
+               {"", false, 7},     {"1 2", false, 7}};
   for (const auto& c : cases) {
     const SetResult r = set("Ipaddr", c.value);
     EXPECT_EQ(r.accepted, c.accepted) << c.value;
@@ -183,7 +185,9 @@ TEST_F(TarselEdges, PartitionRowsAddressTheirOwnBits) {
     const char* name;
     std::uint16_t address;
     std::uint8_t bit;
-  } cases[] = {{"Razd0_0_1", 0x2E80, 0x01}, {"Razd63_1_8", 0x2EFF, 0x80}, {"Razd12_1_3", 0x2E99, 0x04},
+  } cases[] = {{"Razd0_0_1", 0x2E80, 0x01},
+               {"Razd63_1_8", 0x2EFF, 0x80},
+               {"Razd12_1_3", 0x2E99, 0x04},
                {"Razd40_0_8", 0x2ED0, 0x80}};
   for (const auto& c : cases) {
     const std::uint8_t before = byte(c.address);
@@ -203,12 +207,9 @@ TEST_F(TarselEdges, OutOfRangeNumbersAreRefusedWithTheirTwoSentenceTextsAndWrite
     std::uint16_t address;
     QString refusal;
   } cases[] = {
-      {"T_viklsl", "31", 0x2F28, refusal::outOfRange(1, 30)},
-      {"T_viklsl", "0", 0x2F28, refusal::outOfRange(1, 30)},
-      {"T_viklsl", "x", 0x2F28, refusal::wrongForm()},
-      {"Zadvklsl1", "61", 0x2F29, refusal::outOfRange(1, 60)},
-      {"Zadvklsl8", "0", 0x2F30, refusal::outOfRange(1, 60)},
-      {"Zadpost1", "abc", 0x2F5E, refusal::wrongForm()},
+      {"T_viklsl", "31", 0x2F28, refusal::outOfRange(1, 30)}, {"T_viklsl", "0", 0x2F28, refusal::outOfRange(1, 30)},
+      {"T_viklsl", "x", 0x2F28, refusal::wrongForm()},        {"Zadvklsl1", "61", 0x2F29, refusal::outOfRange(1, 60)},
+      {"Zadvklsl8", "0", 0x2F30, refusal::outOfRange(1, 60)}, {"Zadpost1", "abc", 0x2F5E, refusal::wrongForm()},
       {"Zad_rel2", "256", 0x2F53, refusal::wrongForm()},
   };
   for (const auto& c : cases) {
@@ -218,7 +219,8 @@ TEST_F(TarselEdges, OutOfRangeNumbersAreRefusedWithTheirTwoSentenceTextsAndWrite
     EXPECT_EQ(r.refusal, c.refusal) << c.name << " " << c.value;
     EXPECT_EQ(byte(c.address), before) << c.name << " " << c.value;
   }
-  EXPECT_EQ(refusal::outOfRange(1, 30), QString::fromUtf8("Проверьте правильность ввода поля.\rЗначение должно быть в пределах 1-30."));
+  EXPECT_EQ(refusal::outOfRange(1, 30),
+            QString::fromUtf8("Проверьте правильность ввода поля.\rЗначение должно быть в пределах 1-30."));
   // Through the inspector a list-only row only takes its items.
   const EditResult r = edit("T_viklsl", "31");
   EXPECT_EQ(r.status, EditStatus::Refused);

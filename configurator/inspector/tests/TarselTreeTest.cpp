@@ -51,24 +51,39 @@ TEST_F(TarselTree, CategoriesOfLoopsOutputsArchitectureAndSoundAreInThisOrder) {
       "  Type_to_reactions | Вид реакции",
       " Special_mode | Специальный режим К4",
       " Adjusting_an_including_an_output_K1_on_event | Настройка включения выхода К1 по событию",
-      "  K1_Attention | Внимание", "  K1_Fire | Пожар", "  K1_Alarm | Тревога", "  K1_Fault | Неисправность",
+      "  K1_Attention | Внимание",
+      "  K1_Fire | Пожар",
+      "  K1_Alarm | Тревога",
+      "  K1_Fault | Неисправность",
       "  Rel1_prz | Другие",
       "  Rel1_pogr | Пожар в шлейфах приборов Орвино",
       "  Rel1_trevd | Тревога в шлейфах приборов Орвино",
       "  Rel1_ili | Группы событий \"Внимание\"",
-      "   Rel1_ili1 | Группа №1", "   Rel1_ili2 | Группа №2", "   Rel1_ili3 | Группа №3", "   Rel1_ili4 | Группа №4",
+      "   Rel1_ili1 | Группа №1",
+      "   Rel1_ili2 | Группа №2",
+      "   Rel1_ili3 | Группа №3",
+      "   Rel1_ili4 | Группа №4",
       " Adjusting_an_including_an_output_K2_on_event | Настройка включения выхода К2 по событию",
-      "  K2_Attention | Внимание", "  K2_Fire | Пожар", "  K2_Alarm | Тревога", "  K2_Fault | Неисправность",
+      "  K2_Attention | Внимание",
+      "  K2_Fire | Пожар",
+      "  K2_Alarm | Тревога",
+      "  K2_Fault | Неисправность",
       "  Rel2_trevd | Тревога в шлейфах приборов Орвино",
       "  Rel2_pogd | Пожар в шлейфах приборов Орвино",
       "  Rel2_oxr | Перевод в режим охраны",
       " Adjusting_an_including_an_output_K3_on_event | Настройка включения выхода К3 по событию",
-      "  K3_Attention | Внимание", "  K3_Fire | Пожар", "  K3_Alarm | Тревога", "  K3_Fault | Неисправность",
+      "  K3_Attention | Внимание",
+      "  K3_Fire | Пожар",
+      "  K3_Alarm | Тревога",
+      "  K3_Fault | Неисправность",
       "  Rel3_neisd | Неисправность в шлейфах приборов Орвино",
       "  Rel3_trevd | Тревога в шлейфах приборов Орвино",
       "  Rel3_prz | Другие",
       " Adjusting_an_including_an_output_K4_on_event | Настройка включения выхода К4 по событию",
-      "  K4_Attention | Внимание", "  K4_Fire | Пожар", "  K4_Alarm | Тревога", "  K4_Fault | Неисправность",
+      "  K4_Attention | Внимание",
+      "  K4_Fire | Пожар",
+      "  K4_Alarm | Тревога",
+      "  K4_Fault | Неисправность",
       "  Rel4_neisd | Тревога в шлейфах приборов Орвино",
       "  Rel4_sos | Состояние \"не норма\"",
       " Temporary_parameters_for_executive_output1 | Временные параметры для исполнительного выхода К1",
@@ -90,7 +105,8 @@ TEST_F(TarselTree, EveryCategoryIsReadOnlyInCategoryStyleAndMatchesNoRule) {
     if (!r->isCategory()) continue;
     ++categories;
     EXPECT_TRUE(r->readOnly() && r->categoryStyle()) << r->name().toStdString();
-    const SetResult result = world.builder(ModelId::Tarsel).SetParameter(r->name(), QStringLiteral("1"), *device, world.host);
+    const SetResult result =
+        world.builder(ModelId::Tarsel).SetParameter(r->name(), QStringLiteral("1"), *device, world.host);
     EXPECT_TRUE(result.accepted);
   }
   // Loops 6; outputs 1 + 3 + 2 + 1 + 4 + (12 + 7 + 7 + 6) + 4 = 47; partitions 1 + 64 * 3;
@@ -134,7 +150,8 @@ TEST_F(TarselTree, PartitionsAreNumberedPerKrmPairAndShowTheFactoryLoops) {
       const std::uint8_t byte = i < factory.size() ? factory[i] : 0;
       for (int g = 1; g <= 8; ++g) {
         const QString name = QStringLiteral("Razd%1_%2_%3").arg(s).arg(h).arg(g);
-        EXPECT_EQ(text(name), ((byte >> (g - 1)) & 1) ? QStringLiteral("1") : QStringLiteral("0")) << name.toStdString();
+        EXPECT_EQ(text(name), ((byte >> (g - 1)) & 1) ? QStringLiteral("1") : QStringLiteral("0"))
+            << name.toStdString();
         EXPECT_TRUE(world.row(name).isCheck());
       }
     }
@@ -188,14 +205,17 @@ TEST_F(TarselTree, OutputRowsShowTheFactoryValues) {
 
   // Every set event flag of the factory masks, by row; all others are clear.
   const std::set<QString> set = {
-      "Rel1_p1", "Rel1_p2", "Rel1_p3", "Rel1_p4", "Rel1_p5", "Rel1_p6", "Rel1_p7", "Rel1_p8",   // 0x2F34 FF
-      "Rel1_ili1_sl7", "Rel1_ili1_sl8", "Rel1_ili2_sl5", "Rel1_ili2_sl6",                       // C0, 30
-      "Rel1_ili3_sl3", "Rel1_ili3_sl4", "Rel1_ili4_sl1", "Rel1_ili4_sl2",                       // 0C, 03
-      "Rel2_p1", "Rel2_p2", "Rel2_p3", "Rel2_p4", "Rel2_p5", "Rel2_p6", "Rel2_p7", "Rel2_p8",   // 0x2F3F FF
-      "Rel3_neis1", "Rel3_neis2", "Rel3_neis3", "Rel3_neis4", "Rel3_neis5", "Rel3_neis6",       // 0x2F48 FF
-      "Rel3_neis7", "Rel3_neis8",
-      "Rel3_prz3", "Rel3_prz4", "Rel3_prz5", "Rel3_prz7", "Rel3_prz8",                          // 0x2F4B DC
-      "Rel4_p1", "Rel4_p2", "Rel4_p3", "Rel4_p4", "Rel4_p5", "Rel4_p6", "Rel4_p7", "Rel4_p8",   // 0x2F4D FF
+      "Rel1_p1",       "Rel1_p2",       "Rel1_p3",       "Rel1_p4",       "Rel1_p5",    "Rel1_p6",
+      "Rel1_p7",       "Rel1_p8",                                          // 0x2F34 FF
+      "Rel1_ili1_sl7", "Rel1_ili1_sl8", "Rel1_ili2_sl5", "Rel1_ili2_sl6",  // C0, 30
+      "Rel1_ili3_sl3", "Rel1_ili3_sl4", "Rel1_ili4_sl1", "Rel1_ili4_sl2",  // 0C, 03
+      "Rel2_p1",       "Rel2_p2",       "Rel2_p3",       "Rel2_p4",       "Rel2_p5",    "Rel2_p6",
+      "Rel2_p7",       "Rel2_p8",                                                                      // 0x2F3F FF
+      "Rel3_neis1",    "Rel3_neis2",    "Rel3_neis3",    "Rel3_neis4",    "Rel3_neis5", "Rel3_neis6",  // 0x2F48 FF
+      "Rel3_neis7",    "Rel3_neis8",    "Rel3_prz3",     "Rel3_prz4",     "Rel3_prz5",  "Rel3_prz7",
+      "Rel3_prz8",  // 0x2F4B DC
+      "Rel4_p1",       "Rel4_p2",       "Rel4_p3",       "Rel4_p4",       "Rel4_p5",    "Rel4_p6",
+      "Rel4_p7",       "Rel4_p8",  // 0x2F4D FF
   };
   int flags = 0;
   for (const ParameterRow* r : tree->displayOrder()) {
@@ -208,10 +228,14 @@ TEST_F(TarselTree, OutputRowsShowTheFactoryValues) {
 }
 
 TEST_F(TarselTree, OtherEventsCaptionsAndTheAdditionalLoopCaptions) {
-  const char* other[] = {"Сброс",          "Не используется",
-                         "Отсутствие батареи", "Отсутствие сети",
-                         "Плохая батарея", "Вскрытие корпуса прибора",
-                         "Короткое замыкание линии оповещения", "Обрыв линии оповещения"};
+  const char* other[] = {"Сброс",
+                         "Не используется",
+                         "Отсутствие батареи",
+                         "Отсутствие сети",
+                         "Плохая батарея",
+                         "Вскрытие корпуса прибора",
+                         "Короткое замыкание линии оповещения",
+                         "Обрыв линии оповещения"};
   for (int g = 1; g <= 8; ++g) {
     EXPECT_EQ(world.row(QStringLiteral("Rel1_prz%1").arg(g)).caption(), QString::fromUtf8(other[g - 1]));
     EXPECT_EQ(world.row(QStringLiteral("Rel3_prz%1").arg(g)).caption(), QString::fromUtf8(other[g - 1]));
@@ -244,8 +268,16 @@ TEST_F(TarselTree, ArchitectureAndSoundShowTheFactoryValues) {
   EXPECT_EQ(row("Povtor").items(), numberItems(1, 30));
   EXPECT_EQ(row("ModeJob").items(), (QStringList{"Автономный", "В составе сети \"Тавила\""}));
   EXPECT_EQ(row("TypeSegment").items(), (QStringList{"Ведомый в сегменте", "Ведущий в сегменте"}));
-  const char* devices[] = {"Тарсель №1", "Тарсель №2", "Тарсель №3", "КРМ №1", "КРМ №2", "КРМ №3",
-                           "КРМ №4", "Прибор \"Орвино\" №1", "Прибор \"Орвино\" №2", "Прибор \"Орвино\" №3",
+  const char* devices[] = {"Тарсель №1",
+                           "Тарсель №2",
+                           "Тарсель №3",
+                           "КРМ №1",
+                           "КРМ №2",
+                           "КРМ №3",
+                           "КРМ №4",
+                           "Прибор \"Орвино\" №1",
+                           "Прибор \"Орвино\" №2",
+                           "Прибор \"Орвино\" №3",
                            "Прибор \"Орвино\" №4"};
   for (int n = 1; n <= 11; ++n) {
     const ParameterRow& r = world.row(QStringLiteral("Adr%1").arg(n));
@@ -263,7 +295,8 @@ TEST_F(TarselTree, PickRowsAreListOnlyWithFiveRowsAndSomeRowsAreHiddenLockedOrDi
     }
     const bool hidden = r->name() == QLatin1String("Zumer") || r->name() == QLatin1String("Rel1_prz2") ||
                         r->name() == QLatin1String("Rel3_prz2");
-    const bool readOnly = r->isCategory() || r->name() == QLatin1String("Dl_paus3") || r->name() == QLatin1String("Dl_paus4");
+    const bool readOnly =
+        r->isCategory() || r->name() == QLatin1String("Dl_paus3") || r->name() == QLatin1String("Dl_paus4");
     const bool disabled = r->name() == QLatin1String("Neodno1") || r->name() == QLatin1String("Neodno2");
     EXPECT_EQ(!r->visible(), hidden) << r->name().toStdString();
     EXPECT_EQ(r->readOnly(), readOnly) << r->name().toStdString();

@@ -61,15 +61,17 @@ TEST(VX500P001, RulesWriteTheirBytes) {
   }
   const std::vector<std::uint8_t> before = device->Image.rom;
   TInsDevices& builder = world.builder(ModelId::VX500P001);
-  EXPECT_TRUE(builder.SetParameter(QStringLiteral("TimeReadyFire_sl3"), QStringLiteral("5"), *device, world.host).accepted);
+  EXPECT_TRUE(
+      builder.SetParameter(QStringLiteral("TimeReadyFire_sl3"), QStringLiteral("5"), *device, world.host).accepted);
   EXPECT_TRUE(builder.SetParameter(QStringLiteral("Parsl"), QStringLiteral("5"), *device, world.host).accepted);
-  EXPECT_FALSE(builder.SetParameter(QStringLiteral("TimeResetFire"), QStringLiteral("x"), *device, world.host).accepted);
+  EXPECT_FALSE(
+      builder.SetParameter(QStringLiteral("TimeResetFire"), QStringLiteral("x"), *device, world.host).accepted);
   EXPECT_EQ(device->Image.rom, before);
 }
 
 TEST(NoParameters, TheOtherSevenShowOneCategoryAndAcceptEverythingWithoutEffect) {
-  for (ModelId id : {ModelId::VX500P002, ModelId::VX500P003, ModelId::VX500U001, ModelId::VX500U002,
-                     ModelId::VX500U003, ModelId::VX500U004, ModelId::Kestra}) {
+  for (ModelId id : {ModelId::VX500P002, ModelId::VX500P003, ModelId::VX500U001, ModelId::VX500U002, ModelId::VX500U003,
+                     ModelId::VX500U004, ModelId::Kestra}) {
     InspectorWorld world;
     auto device = world.device(id);
     world.load(id, *device);
@@ -81,7 +83,8 @@ TEST(NoParameters, TheOtherSevenShowOneCategoryAndAcceptEverythingWithoutEffect)
     EXPECT_TRUE(row.isCategory() && row.readOnly());
     EXPECT_EQ(world.window.sink.positions, (std::vector<int>{0, 10, 100, 0}));
     const MemoryImage before = device->Image;
-    EXPECT_TRUE(world.builder(id).SetParameter(QStringLiteral("NoParam"), QStringLiteral("1"), *device, world.host).accepted);
+    EXPECT_TRUE(
+        world.builder(id).SetParameter(QStringLiteral("NoParam"), QStringLiteral("1"), *device, world.host).accepted);
     EXPECT_EQ(world.host.edit(QStringLiteral("NoParam"), QStringLiteral("1")).status, EditStatus::NotEditable);
     EXPECT_EQ(device->Image.rom, before.rom);
     EXPECT_EQ(device->Image.eep, before.eep);
