@@ -139,7 +139,9 @@ TEST(Driver, StartAsksForAPortWhenNoneIsChosen) {
     EXPECT_EQ(bench.driver.devProgramming(*device, c.chosen, chooser, bench.progress), c.result) << c.chosen;
     EXPECT_EQ(chooser.shown, c.dialogShown) << c.chosen;
     EXPECT_EQ(bench.prompt.texts(), c.messages) << c.chosen;
-    if (c.result == kRunSucceeded) EXPECT_EQ(bench.port.selected.back(), 1);
+    if (c.result == kRunSucceeded) {
+      EXPECT_EQ(bench.port.selected.back(), 1);
+    }
   }
 }
 

@@ -60,7 +60,9 @@ TEST(FamilyProcedures, EveryFamilyWritesVerifiesAndSetsItsFuses) {
     EXPECT_TRUE(std::equal(image.rom.begin(), image.rom.end(), chip.flash().begin())) << "flash";
     EXPECT_EQ(chip.eeprom(), image.eep) << "EEPROM";
     EXPECT_EQ(chip.fuseLow() & c.fuseLowMask, c.fuseLow & c.fuseLowMask);
-    if (c.fuseHigh) EXPECT_EQ(chip.fuseHigh() & c.fuseHighMask, *c.fuseHigh & c.fuseHighMask);
+    if (c.fuseHigh) {
+      EXPECT_EQ(chip.fuseHigh() & c.fuseHighMask, *c.fuseHigh & c.fuseHighMask);
+    }
     EXPECT_EQ(chip.counters().pageWrites, c.pageWrites);
     EXPECT_EQ(chip.counters().erases, c.erases);
     EXPECT_EQ(chip.counters().ignoredWhileBusy, 0u) << "every wait was long enough";

@@ -148,7 +148,9 @@ TEST(SimulationOptions, Parse) {
     const std::string args = c.args.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(o.simulate, c.simulate) << args;
     EXPECT_EQ(o.target.chip, c.chip) << args;
-    if (c.chip == C::Fixed) EXPECT_EQ(o.target.fixedChip, c.fixed) << args;
+    if (c.chip == C::Fixed) {
+      EXPECT_EQ(o.target.fixedChip, c.fixed) << args;
+    }
     EXPECT_EQ(o.target.cable, c.cable) << args;
     EXPECT_EQ(!o.error.isEmpty(), c.error) << args;
   }

@@ -1,0 +1,107 @@
+// Programs each device family on the simulator with the real clock and
+// reports wall time against the sum of the waits the procedures mandate
+// (chip waits, SPI half-periods and the cable check's sleeps, each as long
+// as the ticks it asks for at the measured clock). The clock measurement is
+// taken once before the runs and the first claim's wait is skipped, so
+// neither is in the figures. Goal: ratio at most 1.05.
+#include "CpuSpeed.h"
+#include "DeviceCatalogue.h"
+#include "FactoryImageStore.h"
+#include "ProgrammingDriver.h"
+#include "ProgrammingResults.h"
+#include "RealClock.h"
+#include "VirtualPortKit.h"
+
+#include "core/ProgressSink.h"
+#include "core/PromptService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace quellor::isp {
+namespace {
+
+// The real clock, adding up what every wait asks for.
+class MeasuringClock final : public Clock {
+ public:
+  explicit MeasuringClock(double mhz) : mhz_(mhz) {}
+  std::int64_t ReadTimeStamp() override { return real_.ReadTimeStamp(); }
+  double MeasureCpuMHz() override { return mhz_; }
+  void DelayMicroseconds(std::uint32_t microseconds, double speed) override {
+    mandatedNs_ += static_cast<double>(microseconds) * speed / mhz_ * 1000.0;
+    const std::int64_t start = real_.nowNanoseconds();
+    real_.DelayMicroseconds(microseconds, speed);
+    waitedNs_ += static_cast<double>(real_.nowNanoseconds() - start);
+  }
+  void Sleep(std::uint32_t milliseconds, const suite::EventPump& pump) override {
+    mandatedNs_ += milliseconds * 1e6;
+    const std::int64_t start = real_.nowNanoseconds();
+    real_.Sleep(milliseconds, pump);
+    waitedNs_ += static_cast<double>(real_.nowNanoseconds() - start);
+  }
+  std::int64_t nowNanoseconds() override { return real_.nowNanoseconds(); }
+
+  double mandatedSeconds() const { return mandatedNs_ / 1e9; }
+  // Time actually spent inside the waits (at least the mandated time).
+  double waitedSeconds() const { return waitedNs_ / 1e9; }
+  void reset() { mandatedNs_ = waitedNs_ = 0; }
+
+ private:
+  RealClock real_;
+  double mhz_;
+  double mandatedNs_ = 0;
+  double waitedNs_ = 0;
+};
+
+double measuredOnce() {
+  static const double mhz = MeasureCpuMHz();
+  return mhz;
+}
+
+void programFamily(benchmark::State& state, ModelId model) {
+  MeasuringClock clock(measuredOnce());
+  VirtualPortKit kit(clock);
+  kit.OpenTVicPort();
+  suite::RecordingPrompt prompt;
+  NullProgrammingView view;
+  suite::NullProgressSink progress;
+  ProgrammingDriver driver(kit, clock, prompt, view);
+  driver.claimState().released = true;
+  FirmwareImageStore images(QStringList{}, true);
+  const DeviceContext context{&prompt, &images, &driver};
+  auto device = createDevice(model, context);
+  device->LoadFactoryImage();
+
+  double wall = 0;
+  double mandated = 0;
+  double waited = 0;
+  for (auto _ : state) {
+    clock.reset();
+    const auto start = std::chrono::steady_clock::now();
+    const std::int32_t result = driver.RunProgramming(*device, progress, 1);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    mandated += clock.mandatedSeconds();
+    waited += clock.waitedSeconds();
+    if (result != kRunSucceeded) state.SkipWithError("programming failed");
+  }
+  state.counters["wall_s"] = wall;
+  state.counters["mandated_s"] = mandated;
+  state.counters["ratio"] = mandated > 0 ? wall / mandated : 0;
+  // Where the rest goes: waits that ran long (preemption, counter reads) and
+  // the code between the waits (pin calls, the simulator).
+  state.counters["overrun_s"] = waited - mandated;
+  state.counters["code_s"] = wall - waited;
+}
+
+BENCHMARK_CAPTURE(programFamily, KRM, ModelId::KRM)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programFamily, Tarsel, ModelId::Tarsel)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programFamily, Orvino, ModelId::Orvino)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programFamily, Lumeda, ModelId::LumedaA)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programFamily, VX500, ModelId::VX500P001)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programFamily, Kestra, ModelId::Kestra)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace quellor::isp
+
+BENCHMARK_MAIN();
