@@ -28,8 +28,7 @@ std::uint8_t ChipSimulator::fuseValue(const FuseCell& cell, std::uint8_t value) 
   return static_cast<std::uint8_t>((value & cell.writable) | (cell.fixed & ~cell.writable));
 }
 
-void ChipSimulator::powerUp(bool sck, bool mosi, bool reset, std::int64_t nowNs) {
-  (void)mosi;
+void ChipSimulator::powerUp(bool sck, bool reset, std::int64_t nowNs) {
   sck_ = sck;
   reset_ = reset;
   programming_ = false;

@@ -35,7 +35,7 @@ class ChipSimulator {
   const ChipModel& model() const { return model_; }
 
   // The line levels at power-up (when the chip is plugged in).
-  void powerUp(bool sck, bool mosi, bool reset, std::int64_t nowNs);
+  void powerUp(bool sck, bool reset, std::int64_t nowNs);
   // New levels of the three input lines at time nowNs.
   void drive(bool sck, bool mosi, bool reset, std::int64_t nowNs);
   bool miso() const { return miso_; }

@@ -71,7 +71,7 @@ void VirtualPort::writeControl(std::uint8_t value) {
 
 void VirtualPort::attachChip(ChipSimulator* chip) {
   chip_ = chip;
-  if (chip_) chip_->powerUp(pinLevel(6), pinLevel(7), pinLevel(9), clock_.nowNanoseconds());
+  if (chip_) chip_->powerUp(pinLevel(6), pinLevel(9), clock_.nowNanoseconds());
 }
 
 void VirtualPort::driveChip() {
