@@ -2,6 +2,10 @@
 
 #include "ChipModels.h"
 #include "PpdevPortKit.h"
+#include "RealClock.h"
+#include "VirtualClock.h"
+
+#include <limits>
 
 namespace quellor::isp {
 
@@ -11,6 +15,9 @@ SimulationOptions parseSimulationOptions(const QStringList& arguments) {
   for (const QString& argument : arguments) {
     if (argument == QStringLiteral("--simulate")) {
       options.simulate = true;
+    } else if (argument == QStringLiteral("--simulate-fast")) {
+      options.simulate = true;
+      options.fastClock = true;
     } else if (argument == QStringLiteral("--simulate-no-cable")) {
       options.simulate = true;
       options.target.cable = false;
@@ -37,6 +44,15 @@ SimulationOptions parseSimulationOptions(const QStringList& arguments) {
     }
   }
   return options;
+}
+
+std::unique_ptr<Clock> createClock(const SimulationOptions& options) {
+  if (options.simulate && options.fastClock) {
+    auto clock = std::make_unique<VirtualClock>();
+    clock->setRecordingMinimum(std::numeric_limits<std::uint32_t>::max());  // a program keeps no record
+    return clock;
+  }
+  return std::make_unique<RealClock>();
 }
 
 std::unique_ptr<PortKit> createPortKit(const SimulationOptions& options, Clock& clock) {

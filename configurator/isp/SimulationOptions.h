@@ -7,7 +7,8 @@
 //                              AT90LS4433, ATmega8, ATmega161, ATtiny26;
 //                              case-insensitive), or "none" for no chip
 //   --simulate-no-cable        the cable unplugged
-// The last two imply --simulate.
+//   --simulate-fast            waits take no time (a virtual clock)
+// The last three imply --simulate.
 #include "Clock.h"
 #include "PortKit.h"
 #include "VirtualPortKit.h"
@@ -23,10 +24,14 @@ namespace quellor::isp {
 struct SimulationOptions {
   bool simulate = false;
   SimulatedTarget target;
+  bool fastClock = false;
   QString error;  // a bad option value, in Russian; empty when all is well
 };
 
 SimulationOptions parseSimulationOptions(const QStringList& arguments);
+
+// The virtual clock for --simulate-fast, otherwise the real one.
+std::unique_ptr<Clock> createClock(const SimulationOptions& options);
 
 // The virtual port kit when simulating, otherwise the ppdev one.
 std::unique_ptr<PortKit> createPortKit(const SimulationOptions& options, Clock& clock);

@@ -5,6 +5,7 @@
 #include "LptPortSetting.h"
 #include "PortKitStartup.h"
 #include "PpdevPortKit.h"
+#include "RealClock.h"
 #include "ProgrammingTexts.h"
 #include "SimulationOptions.h"
 #include "SuccessSound.h"
@@ -157,6 +158,15 @@ TEST(SimulationOptions, Parse) {
   VirtualClock clock;
   EXPECT_TRUE(createPortKit(parseSimulationOptions({QStringLiteral("--simulate")}), clock)->isSimulated());
   EXPECT_FALSE(createPortKit(parseSimulationOptions({}), clock)->isSimulated());
+
+  const SimulationOptions fast = parseSimulationOptions({QStringLiteral("--simulate-fast")});
+  EXPECT_TRUE(fast.simulate);
+  auto fastClock = createClock(fast);
+  EXPECT_NE(dynamic_cast<VirtualClock*>(fastClock.get()), nullptr);
+  fastClock->DelayMicroseconds(200'000, 1100.0);
+  EXPECT_EQ(static_cast<VirtualClock*>(fastClock.get())->events().size(), 0u) << "nothing is kept";
+  EXPECT_NE(dynamic_cast<RealClock*>(createClock(parseSimulationOptions({QStringLiteral("--simulate")})).get()),
+            nullptr);
 }
 
 TEST(SuccessSound, ShortMono8BitWavAt11025) {
