@@ -20,50 +20,23 @@ IspWorld worldWith(ChipKind kind) {
   return IspWorld(target);
 }
 
+template <class Chip>
+void expectEchoAndSignature(ChipKind kind, std::array<std::uint8_t, 3> signature) {
+  SCOPED_TRACE(chipModel(kind).name);
+  IspWorld world = worldWith(kind);
+  Chip chip(world.environment());
+  EXPECT_EQ(chip.ProgrammingEnable(), 0x53);
+  EXPECT_TRUE(world.kit.chip()->inProgrammingMode());
+  for (std::uint8_t i = 0; i < 3; ++i) EXPECT_EQ(chip.ReadSignature(i), signature[i]);
+  chip.EndProgramming();
+  EXPECT_FALSE(world.kit.chip()->inProgrammingMode());
+}
+
 TEST(ChipSimulator, AvrsEchoTheEnableAndGiveTheirSignatures) {
-  struct Case {
-    ChipKind kind;
-    std::array<std::uint8_t, 3> signature;
-  };
-  const Case cases[] = {{ChipKind::AT90LS4433, {0x1E, 0x92, 0x03}},
-                        {ChipKind::ATmega8, {0x1E, 0x93, 0x07}},
-                        {ChipKind::ATmega161, {0x1E, 0x94, 0x01}},
-                        {ChipKind::ATtiny26, {0x1E, 0x91, 0x09}}};
-  for (const Case& c : cases) {
-    IspWorld world = worldWith(c.kind);
-    std::unique_ptr<TAtmelChip> chip;
-    std::function<std::uint8_t(std::uint8_t)> signature;
-    switch (c.kind) {
-      case ChipKind::AT90LS4433: {
-        auto p = std::make_unique<TAT90LS4433>(world.environment());
-        signature = [q = p.get()](std::uint8_t i) { return q->ReadSignature(i); };
-        chip = std::move(p);
-        break;
-      }
-      case ChipKind::ATmega8: {
-        auto p = std::make_unique<TATMEGA8>(world.environment());
-        signature = [q = p.get()](std::uint8_t i) { return q->ReadSignature(i); };
-        chip = std::move(p);
-        break;
-      }
-      case ChipKind::ATmega161: {
-        auto p = std::make_unique<TATMEGA161>(world.environment());
-        signature = [q = p.get()](std::uint8_t i) { return q->ReadSignature(i); };
-        chip = std::move(p);
-        break;
-      }
-      default: {
-        auto p = std::make_unique<TATTINY26>(world.environment());
-        signature = [q = p.get()](std::uint8_t i) { return q->ReadSignature(i); };
-        chip = std::move(p);
-        break;
-      }
-    }
-    EXPECT_EQ(chip->ProgrammingEnable(), 0x53) << chipModel(c.kind).name;
-    for (std::uint8_t i = 0; i < 3; ++i) EXPECT_EQ(signature(i), c.signature[i]) << chipModel(c.kind).name;
-    chip->EndProgramming();
-    EXPECT_FALSE(world.kit.chip()->inProgrammingMode());
-  }
+  expectEchoAndSignature<TAT90LS4433>(ChipKind::AT90LS4433, {0x1E, 0x92, 0x03});
+  expectEchoAndSignature<TATMEGA8>(ChipKind::ATmega8, {0x1E, 0x93, 0x07});
+  expectEchoAndSignature<TATMEGA161>(ChipKind::ATmega161, {0x1E, 0x94, 0x01});
+  expectEchoAndSignature<TATTINY26>(ChipKind::ATtiny26, {0x1E, 0x91, 0x09});
 }
 
 TEST(ChipSimulator, EnableNeedsTheResetHeldLongEnough) {
