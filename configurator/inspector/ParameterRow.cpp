@@ -4,8 +4,8 @@
 
 namespace quellor {
 
-ParameterRow::ParameterRow(Key, ParameterTree* tree, ParameterRow* parent, int index, RowSpec spec)
-    : tree_(tree), parent_(parent), index_(index), spec_(std::move(spec)) {}
+ParameterRow::ParameterRow(Key, ParameterTree* tree, ParameterRow* parent, int index, RowFields fields)
+    : tree_(tree), parent_(parent), index_(index), fields_(std::move(fields)) {}
 
 QString ParameterRow::checkedText() const { return isCheck() ? QStringLiteral("1") : QString(); }
 
@@ -20,26 +20,26 @@ int ParameterRow::depth() const {
 void ParameterRow::changed() { tree_->rowChanged(*this); }
 
 void ParameterRow::setText(const QString& text) {
-  if (spec_.text == text) return;
-  spec_.text = text;
+  if (fields_.text == text) return;
+  fields_.text = text;
   changed();
 }
 
 void ParameterRow::setReadOnly(bool readOnly) {
-  if (spec_.readOnly == readOnly) return;
-  spec_.readOnly = readOnly;
+  if (fields_.readOnly == readOnly) return;
+  fields_.readOnly = readOnly;
   changed();
 }
 
 void ParameterRow::setCategoryStyle(bool categoryStyle) {
-  if (spec_.categoryStyle == categoryStyle) return;
-  spec_.categoryStyle = categoryStyle;
+  if (fields_.categoryStyle == categoryStyle) return;
+  fields_.categoryStyle = categoryStyle;
   changed();
 }
 
 void ParameterRow::setVisible(bool visible) {
-  if (spec_.visible == visible) return;
-  spec_.visible = visible;
+  if (fields_.visible == visible) return;
+  fields_.visible = visible;
   changed();
 }
 

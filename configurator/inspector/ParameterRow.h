@@ -22,7 +22,7 @@ enum class RowKind {
 };
 
 // Everything a row is built with.
-struct RowSpec {
+struct RowFields {
   RowKind kind = RowKind::Text;
   QString name;
   QString caption;
@@ -44,35 +44,35 @@ class ParameterRow {
 
  public:
   // Rows are created by ParameterTree::add only.
-  ParameterRow(Key, ParameterTree* tree, ParameterRow* parent, int index, RowSpec spec);
+  ParameterRow(Key, ParameterTree* tree, ParameterRow* parent, int index, RowFields fields);
   ParameterRow(const ParameterRow&) = delete;
   ParameterRow& operator=(const ParameterRow&) = delete;
 
-  const QString& name() const { return spec_.name; }
-  RowKind kind() const { return spec_.kind; }
-  const QString& caption() const { return spec_.caption; }
-  const QString& text() const { return spec_.text; }
-  const QStringList& items() const { return spec_.items; }
-  bool listOnly() const { return spec_.listOnly; }
-  int dropDownRows() const { return spec_.dropDownRows; }
+  const QString& name() const { return fields_.name; }
+  RowKind kind() const { return fields_.kind; }
+  const QString& caption() const { return fields_.caption; }
+  const QString& text() const { return fields_.text; }
+  const QStringList& items() const { return fields_.items; }
+  bool listOnly() const { return fields_.listOnly; }
+  int dropDownRows() const { return fields_.dropDownRows; }
   // Check rows show "1" checked and "0" unchecked; other kinds have none.
   QString checkedText() const;
   QString uncheckedText() const;
-  const QString& editMask() const { return spec_.editMask; }
-  int maxLength() const { return spec_.maxLength; }
-  bool readOnly() const { return spec_.readOnly; }
-  bool categoryStyle() const { return spec_.categoryStyle; }
-  bool visible() const { return spec_.visible; }
+  const QString& editMask() const { return fields_.editMask; }
+  int maxLength() const { return fields_.maxLength; }
+  bool readOnly() const { return fields_.readOnly; }
+  bool categoryStyle() const { return fields_.categoryStyle; }
+  bool visible() const { return fields_.visible; }
   // Categories start folded once the inspector is shown.
   bool expanded() const { return expanded_; }
 
-  bool isCategory() const { return spec_.kind == RowKind::Category; }
-  bool isCheck() const { return spec_.kind == RowKind::Check; }
+  bool isCategory() const { return fields_.kind == RowKind::Category; }
+  bool isCheck() const { return fields_.kind == RowKind::Check; }
   // A value row switched into category style: shown greyed, no editor opens.
-  bool disabledLook() const { return spec_.categoryStyle && !isCategory(); }
+  bool disabledLook() const { return fields_.categoryStyle && !isCategory(); }
   // An editor can open on the row: a visible value row, neither read-only
   // nor in category style.
-  bool editable() const { return !isCategory() && !spec_.readOnly && !spec_.categoryStyle && spec_.visible; }
+  bool editable() const { return !isCategory() && !fields_.readOnly && !fields_.categoryStyle && fields_.visible; }
 
   ParameterRow* parent() const { return parent_; }
   const std::vector<ParameterRow*>& children() const { return children_; }
@@ -95,7 +95,7 @@ class ParameterRow {
   ParameterRow* parent_;
   int index_;
   bool expanded_ = true;
-  RowSpec spec_;
+  RowFields fields_;
   std::vector<ParameterRow*> children_;
 };
 

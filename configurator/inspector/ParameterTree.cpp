@@ -2,8 +2,8 @@
 
 namespace quellor {
 
-ParameterRow& ParameterTree::add(ParameterRow* parent, RowSpec spec) {
-  ParameterRow& row = rows_.emplace_back(ParameterRow::Key{}, this, parent, rowCount(), std::move(spec));
+ParameterRow& ParameterTree::add(ParameterRow* parent, RowFields fields) {
+  ParameterRow& row = rows_.emplace_back(ParameterRow::Key{}, this, parent, rowCount(), std::move(fields));
   (parent ? parent->children_ : topLevel_).push_back(&row);
   return row;
 }

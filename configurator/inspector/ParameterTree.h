@@ -23,7 +23,7 @@ class ParameterTree {
   ParameterTree& operator=(const ParameterTree&) = delete;
 
   // Creates a row as the last child of parent (top level when parent is null).
-  ParameterRow& add(ParameterRow* parent, RowSpec spec);
+  ParameterRow& add(ParameterRow* parent, RowFields fields);
 
   int rowCount() const { return static_cast<int>(rows_.size()); }
   // The row at a creation index.

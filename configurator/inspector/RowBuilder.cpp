@@ -17,36 +17,36 @@ void RowBuilder::setPickStyle(bool listOnly, int dropDownRows) {
 }
 
 ParameterRow* RowBuilder::category(ParameterRow* parent, const QString& name, const QString& caption) {
-  RowSpec spec;
-  spec.kind = RowKind::Category;
-  spec.name = name;
-  spec.caption = caption;
-  spec.readOnly = true;
-  spec.categoryStyle = true;
-  return &tree_.add(parent, std::move(spec));
+  RowFields fields;
+  fields.kind = RowKind::Category;
+  fields.name = name;
+  fields.caption = caption;
+  fields.readOnly = true;
+  fields.categoryStyle = true;
+  return &tree_.add(parent, std::move(fields));
 }
 
 ParameterRow* RowBuilder::pick(ParameterRow* parent, const QString& name, const QString& caption,
                                const QStringList& items, const QString& text) {
-  RowSpec spec;
-  spec.kind = RowKind::Pick;
-  spec.name = name;
-  spec.caption = caption;
-  spec.text = text;
-  spec.items = items;
-  spec.listOnly = listOnly_;
-  spec.dropDownRows = dropDownRows_;
-  return &tree_.add(parent, std::move(spec));
+  RowFields fields;
+  fields.kind = RowKind::Pick;
+  fields.name = name;
+  fields.caption = caption;
+  fields.text = text;
+  fields.items = items;
+  fields.listOnly = listOnly_;
+  fields.dropDownRows = dropDownRows_;
+  return &tree_.add(parent, std::move(fields));
 }
 
 ParameterRow* RowBuilder::check(ParameterRow* parent, const QString& name, const QString& caption,
                                 const QString& text) {
-  RowSpec spec;
-  spec.kind = RowKind::Check;
-  spec.name = name;
-  spec.caption = caption;
-  spec.text = text;
-  return &tree_.add(parent, std::move(spec));
+  RowFields fields;
+  fields.kind = RowKind::Check;
+  fields.name = name;
+  fields.caption = caption;
+  fields.text = text;
+  return &tree_.add(parent, std::move(fields));
 }
 
 ParameterRow* RowBuilder::add(ParameterRow* parent, const QString& name, const QString& caption, const BitChoice& e) {

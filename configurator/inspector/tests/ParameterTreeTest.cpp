@@ -6,8 +6,8 @@
 namespace quellor {
 namespace {
 
-RowSpec category(const char* name) {
-  RowSpec s;
+RowFields category(const char* name) {
+  RowFields s;
   s.kind = RowKind::Category;
   s.name = QString::fromLatin1(name);
   s.caption = s.name;
@@ -16,8 +16,8 @@ RowSpec category(const char* name) {
   return s;
 }
 
-RowSpec value(const char* name, RowKind kind = RowKind::Text) {
-  RowSpec s;
+RowFields value(const char* name, RowKind kind = RowKind::Text) {
+  RowFields s;
   s.kind = kind;
   s.name = QString::fromLatin1(name);
   s.caption = s.name;
@@ -110,7 +110,7 @@ TEST(ParameterTree, FoldsAndUnfoldsOnlyCategories) {
 
 TEST(ParameterTree, RowsOfferingTheSameLargeListShareOneCopy) {
   ParameterTree tree;
-  RowSpec s = value("x", RowKind::Pick);
+  RowFields s = value("x", RowKind::Pick);
   s.items = leadThenNumbers(QStringLiteral("Нет задержки"), 255);
   const ParameterRow& x = tree.add(nullptr, s);
   s.name = QStringLiteral("y");

@@ -104,7 +104,7 @@ TEST(TarselRefresh, AnEditCommittedByTheRefreshArmsTheNextRefreshInsteadOfBeingL
 struct OrvinoRows : ParameterTree {
   explicit OrvinoRows(const QStringList& names) {
     for (const QString& name : names) {
-      RowSpec s;
+      RowFields s;
       s.kind = RowKind::Pick;
       s.name = name;
       add(nullptr, s);
