@@ -27,8 +27,9 @@ EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
   if (!offered) return {EditStatus::Refused, refusal::wrongForm()};
 
   // The row's own name: rule patterns are case-sensitive.
+  const QString name = row->name();
   const int generation = generation_;
-  const SetResult result = builder_->SetParameter(row->name(), text, *device_, *this);
+  const SetResult result = builder_->SetParameter(name, text, *device_, *this);
   if (!result.accepted) return {EditStatus::Refused, result.refusal};
   // A commit inside the rule reaches the window; should that have closed the
   // inspector, the row is gone and there is nothing left to show.

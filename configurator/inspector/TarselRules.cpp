@@ -74,8 +74,9 @@ SetResult setSpecialMode(const RuleCall& call) {
   if (!v) return SetResult::refused(refusal::wrongForm());
   (void)specialMode(*n).write(call.rom(), QString::number(*v));
 
-  ParameterTree* inspector = call.host.inspector();
+  // Looked up after every commit: the window decides what a commit does.
   auto row = [&](const char* prefix) {
+    ParameterTree* inspector = call.host.inspector();
     return inspector ? inspector->find(QLatin1String(prefix) + QString::number(*n)) : nullptr;
   };
   if (*v == 0) {

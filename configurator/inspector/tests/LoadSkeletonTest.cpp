@@ -1,4 +1,5 @@
 #include "Devices.h"
+#include "LoadSkeleton.h"
 #include "ProfileFile.h"
 
 #include "InspectorTestSupport.h"
@@ -101,6 +102,30 @@ TEST(LoadSkeleton, ClosingAndOpeningAnotherGivesANewInspectorWithNothingOfTheOld
   world.settle();
   EXPECT_EQ(world.host.refreshRuns(), 1);
   EXPECT_EQ(world.host.inspector()->rowCount(), 1);
+}
+
+// A builder whose rows cannot be built leaves no half-built inspector and a
+// usable window behind.
+TEST(LoadSkeleton, AFailureWhileBuildingRowsLeavesNoInspectorAndTheWindowEnabled) {
+  struct Failing final : TInsDevices {
+    const char* ClassName() const override { return "Failing"; }
+    std::int32_t LoadParameters(InspectorHost& window, TDevices& device) override {
+      LoadSteps steps;
+      steps.buildRows = [](RowBuilder& b) {
+        b.category(nullptr, QStringLiteral("A"), QStringLiteral("A"));
+        throw std::runtime_error("no rows");
+      };
+      return loadWithSkeleton(*this, window, device, steps);
+    }
+    SetResult SetParameter(const QString&, const QString&, TDevices&, InspectorHost&) override { return {}; }
+  } failing;
+  InspectorWorld world;
+  auto device = world.device(ModelId::Kestra);
+  EXPECT_THROW((void)failing.LoadParameters(world.host, *device), std::runtime_error);
+  EXPECT_EQ(world.host.inspector(), nullptr);
+  EXPECT_EQ(world.window.enabledStates, (std::vector<bool>{false, true}));
+  EXPECT_EQ(world.window.progressTextStates, (std::vector<bool>{true, false}));
+  EXPECT_EQ(world.window.shown, 0);
 }
 
 }  // namespace
