@@ -306,6 +306,10 @@ TEST_F(TarselTree, PickRowsAreListOnlyWithFiveRowsAndSomeRowsAreHiddenLockedOrDi
 
 TEST_F(TarselTree, ValueRowNamesAreUniqueAndTheRowsOfOneListShareIt) {
   std::set<QString> names;
+  for (const ParameterRow* r : tree->displayOrder()) {
+    // Names are plain ASCII (the "K" of output categories is Latin, unlike the captions' "К").
+    for (const QChar c : r->name()) EXPECT_LT(c.unicode(), 0x80) << r->name();
+  }
   for (const ParameterRow* r : tree->displayOrder())
     if (!r->isCategory()) {
       EXPECT_TRUE(names.insert(r->name().toCaseFolded()).second) << r->name();
