@@ -14,8 +14,8 @@ constexpr qint64 kMaxImageFile = 1024 * 1024;
 
 std::optional<QByteArray> readSmallFile(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.read(kMaxImageFile + 1);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageFile) return std::nullopt;
+  QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError || bytes.size() > kMaxImageFile) return std::nullopt;
   return bytes;
 }

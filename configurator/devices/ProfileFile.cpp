@@ -108,8 +108,8 @@ void ProfileFile::indexLine(Section& section, int lineIndex) {
 std::optional<ProfileFile> ProfileFile::read(const QString& fileName) {
   QFile file(fileName);
   if (!file.exists()) return ProfileFile{};
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.read(kMaxFileSize + 1);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) return std::nullopt;
+  const QByteArray bytes = file.readAll();
   if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError) return std::nullopt;
   return fromBytes(bytes);
 }

@@ -1,5 +1,7 @@
 #include "ConfigurationDocuments.h"
 
+#include "InsDevices.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +46,15 @@ std::int32_t ConfigurationDocuments::devOpen(OpenMode mode, std::int32_t index) 
   }
   TDevices* device = catalogue_.at(index);
   if (!device) return -1;
-  if (parameters_.loadParameters(index, *device) < 0) {
+  const std::int32_t loaded = parameters_.loadParameters(index, *device);
+  if (loaded == kParametersNotAvailable) {
+    // The model's parameter map is not part of this version: say so rather
+    // than call its file damaged.
+    prompt_.error(QStringLiteral("Параметры модели \"%1\" в этой версии программы не редактируются.")
+                      .arg(device->Caption));
+    return -5;
+  }
+  if (loaded < 0) {
     prompt_.error(QStringLiteral("Файл ") + device->FileName + QStringLiteral(" поврежден.") + u'\r' +
                   QStringLiteral("Загрузка невозможна."));
     return -5;
