@@ -2,6 +2,7 @@
 
 #include "core/PromptService.h"
 #include "image/TemplateFile.h"
+#include "image/TemplateSource.h"
 #include "image/ZoneImage.h"
 #include "link/FormFeedback.h"
 #include "link/ProgrammerLink.h"
@@ -12,7 +13,13 @@ namespace tx {
 std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
                                       const QString& templateFile, const ZoneParameters& params,
                                       const TxEventList& events, BuildServices& services) {
-  const std::optional<TransmitterTemplate> tpl = readTemplate(templateFile, program.templateSize, program.version);
+  return buildZoneImage(program, variant, TemplateSource{templateFile, false}, params, events, services);
+}
+
+std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
+                                      const TemplateSource& templateSource, const ZoneParameters& params,
+                                      const TxEventList& events, BuildServices& services) {
+  const std::optional<TransmitterTemplate> tpl = loadTemplate(program, templateSource);
   if (!tpl) {
     services.feedback.setStatusColour(StatusColour::Red);
     services.feedback.setStatusText(QStringLiteral("Ошибка!!!"));

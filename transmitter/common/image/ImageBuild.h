@@ -5,6 +5,7 @@
 // the template's end gives the size message; a bad key gives "Ошибка в коде
 // ключа" and starts key reading again. Key reading is detached once the
 // template has been read.
+#include "image/TemplateSource.h"
 #include "image/TxImage.h"
 
 #include <QString>
@@ -32,6 +33,10 @@ struct BuildServices {
 
 // The finished image (L = length()), or nothing after a stop whose message
 // has been shown.
+std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
+                                      const TemplateSource& templateSource, const ZoneParameters& params,
+                                      const TxEventList& events, BuildServices& services);
+// The same with the template file named directly.
 std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
                                       const QString& templateFile, const ZoneParameters& params,
                                       const TxEventList& events, BuildServices& services);

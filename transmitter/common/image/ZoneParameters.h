@@ -39,6 +39,12 @@ struct ZoneParameters {
 
   ZoneSlot& closing(int zone) { return slots[static_cast<std::size_t>(2 * zone - 2)]; }
   ZoneSlot& opening(int zone) { return slots[static_cast<std::size_t>(2 * zone - 1)]; }
+  const ZoneSlot& closing(int zone) const { return slots[static_cast<std::size_t>(2 * zone - 2)]; }
+  const ZoneSlot& opening(int zone) const { return slots[static_cast<std::size_t>(2 * zone - 1)]; }
+  bool& normallyClosedZone(int zone) { return normallyClosed[static_cast<std::size_t>(zone - 1)]; }
+  bool normallyClosedZone(int zone) const { return normallyClosed[static_cast<std::size_t>(zone - 1)]; }
+  bool& allDayZone(int zone) { return allDay[static_cast<std::size_t>(zone - 1)]; }
+  bool allDayZone(int zone) const { return allDay[static_cast<std::size_t>(zone - 1)]; }
 };
 
 // The values the `txrvkex` form starts with.

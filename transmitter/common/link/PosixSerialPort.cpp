@@ -99,6 +99,15 @@ bool PosixSerialPort::write(const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+bool PosixSerialPort::inputWaiting() {
+  // No port: nothing will ever come, so there is nothing to wait for either.
+  if (fd_ < 0) return false;
+  int count = 0;
+  // A failed query says "do not know": read, and let the time-out pace it.
+  if (::ioctl(fd_, FIONREAD, &count) != 0) return true;
+  return count > 0;
+}
+
 std::optional<std::uint8_t> PosixSerialPort::readByte() {
   if (fd_ >= 0) {
     std::uint8_t b = 0;

@@ -33,6 +33,7 @@ class PosixSerialPort final : public SerialPort {
   bool setDtr(bool high) override;
   bool write(const std::uint8_t* data, std::size_t size) override;
   std::optional<std::uint8_t> readByte() override;
+  bool inputWaiting() override;
 
  private:
   int fd_ = -1;

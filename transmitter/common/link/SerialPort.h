@@ -17,6 +17,11 @@ class SerialPort {
   virtual bool write(const std::uint8_t* data, std::size_t size) = 0;
   // One byte, or nothing after the read time-out of about 100 ms.
   virtual std::optional<std::uint8_t> readByte() = 0;
+  // True when a byte can be read at once. Used by the key-reading idle
+  // handler so that the window is not held up by a read that waits for its
+  // time-out. A port that cannot tell says true: the caller then reads and
+  // waits as the Windows programs did.
+  virtual bool inputWaiting() { return true; }
 };
 
 }  // namespace tx

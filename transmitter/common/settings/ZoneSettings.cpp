@@ -91,18 +91,24 @@ void saveZoneSettings(TSimpleIniFile& ini, const std::vector<SettingField>& fiel
     ini.WriteString(section, keyName(static_cast<int>(i) + 1), scrambleKeyText(params.keys[i]));
 }
 
-void restoreZoneSettings(const TSimpleIniFile& ini, const std::vector<SettingField>& fields, ZoneParameters& params) {
-  const QString section = transmitterSection(params.objectNumber);
-  for (const SettingField& field : fields) {
-    const int value = field.type == SettingType::Integer ? ini.ReadInteger(section, field.key, field.restoreDefault)
-                                                         : ini.ReadByte(section, field.key, field.restoreDefault);
-    field.set(params, value);
-  }
-  params.keys.clear();
+int readZoneSetting(const TSimpleIniFile& ini, const QString& section, const SettingField& field) {
+  return field.type == SettingType::Integer ? ini.ReadInteger(section, field.key, field.restoreDefault)
+                                            : ini.ReadByte(section, field.key, field.restoreDefault);
+}
+
+QStringList readZoneKeys(const TSimpleIniFile& ini, const QString& section) {
+  QStringList keys;
   for (int k = 1; k <= kMaxKeys; ++k) {
     const QString stored = ini.ReadString(section, keyName(k), QString());
-    if (!stored.isEmpty()) params.keys << scrambleKeyText(stored);
+    if (!stored.isEmpty()) keys << scrambleKeyText(stored);
   }
+  return keys;
+}
+
+void restoreZoneSettings(const TSimpleIniFile& ini, const std::vector<SettingField>& fields, ZoneParameters& params) {
+  const QString section = transmitterSection(params.objectNumber);
+  for (const SettingField& field : fields) field.set(params, readZoneSetting(ini, section, field));
+  params.keys = readZoneKeys(ini, section);
 }
 
 }  // namespace tx

@@ -4,6 +4,7 @@
 // its default on restore and the form value it holds. The key list follows
 // as "Key1".."Key16", scrambled.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -30,6 +31,12 @@ QString transmitterSection(int objectNumber);
 
 // Writes every row, then replaces the key list. The caller saves the file.
 void saveZoneSettings(TSimpleIniFile& ini, const std::vector<SettingField>& fields, const ZoneParameters& params);
+// One row's value in the object's section, or its restore default.
+// Throws SettingsError for a number that is not a number.
+int readZoneSetting(const TSimpleIniFile& ini, const QString& section, const SettingField& field);
+// The object's key list, unscrambled, in the order "Key1".."Key16" (empty entries skipped).
+QStringList readZoneKeys(const TSimpleIniFile& ini, const QString& section);
+
 // Reads every row with its default into params (section of params.objectNumber)
 // and replaces the key list. Other values of params stay as they are.
 void restoreZoneSettings(const TSimpleIniFile& ini, const std::vector<SettingField>& fields, ZoneParameters& params);

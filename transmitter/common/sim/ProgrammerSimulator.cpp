@@ -33,6 +33,8 @@ ProgrammerSimulator::ProgrammerSimulator(std::unique_ptr<SimulatedChip> chip, Si
 
 ProgrammerSimulator::~ProgrammerSimulator() = default;
 
+void ProgrammerSimulator::insertChip(WriteMode mode) { chip_ = chipFor(mode); }
+
 bool ProgrammerSimulator::listening(double now) const {
   return !faults_.silent && !cablePulled_ && dtrHigh_ && now >= bootUntil_;
 }

@@ -61,6 +61,8 @@ class ProgrammerSimulator {
 
   SimulatedChip* chip() { return chip_.get(); }
   void removeChip() { chip_.reset(); }
+  // Puts a fresh, erased chip of the write mode's kind into the socket.
+  void insertChip(WriteMode mode);
   SimulatorFaults& faults() { return faults_; }
   bool keyReading() const { return keyReading_; }
   bool cablePulled() const { return cablePulled_; }

@@ -23,6 +23,11 @@ bool SimulatedSerialPort::write(const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+bool SimulatedSerialPort::inputWaiting() {
+  const std::optional<double> due = box_.nextByteTime();
+  return due && *due <= clock_.seconds();
+}
+
 std::optional<std::uint8_t> SimulatedSerialPort::readByte() {
   const double now = clock_.seconds();
   if (auto b = box_.takeByte(now)) return b;

@@ -48,15 +48,22 @@ TEST(PosixSerialPort, APseudoTerminalWorksAsAPortWithoutDtr) {
   ASSERT_EQ(::read(pty.master, got, 2), 2);
   EXPECT_EQ(got[0], 0xC3);
   EXPECT_EQ(got[1], 0x25);
+  EXPECT_FALSE(port.inputWaiting());
   const std::uint8_t in = 0xF5;
   ASSERT_EQ(::write(pty.master, &in, 1), 1);
+  pollfd readable{pty.slave, POLLIN, 0};
+  ASSERT_EQ(::poll(&readable, 1, 1000), 1);
+  EXPECT_TRUE(port.inputWaiting());
   EXPECT_EQ(port.readByte(), 0xF5);
+  EXPECT_FALSE(port.inputWaiting());
   EXPECT_FALSE(port.readByte());  // nothing there: the read gives up
   // The port is taken exclusively.
   tx::PosixSerialPort second;
   const auto failed = second.open(pty.device);
   ASSERT_FALSE(failed.empty());
   EXPECT_EQ(failed.front(), tx::PortSetupStep::Open);
+  // A port that did not open never has input, so nobody waits on it.
+  EXPECT_FALSE(second.inputWaiting());
 }
 
 TEST(PortSetup, EveryFailedStepShowsItsMessageAndStartUpGoesOn) {

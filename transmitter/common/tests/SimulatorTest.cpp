@@ -1,7 +1,9 @@
+#include "link/Clock.h"
 #include "link/Framing.h"
 #include "sim/ByteModeChip.h"
 #include "sim/PageModeChip.h"
 #include "sim/ProgrammerSimulator.h"
+#include "sim/SimulatedSerialPort.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,32 @@ TEST(ProgrammerSimulator, SendsKeyBytesOnlyWhileReadingKeys) {
   for (std::uint8_t expected : rom) EXPECT_EQ(box.takeByte(0), expected);
   box.setDtr(false, 1);
   EXPECT_FALSE(box.keyReading());
+}
+
+TEST(SimulatedSerialPort, InputWaitingOnlyWhenAByteIsDueNow) {
+  tx::VirtualClock clock;
+  tx::sim::ProgrammerSimulator box(tx::WriteMode::Page, {.bootSeconds = 0, .replyLatency = 0.05});
+  tx::sim::SimulatedSerialPort port(box, clock);
+  EXPECT_FALSE(port.inputWaiting());
+  const std::uint8_t query = 0xF3;
+  port.write(&query, 1);
+  EXPECT_FALSE(port.inputWaiting());  // the reply is still 50 ms away
+  clock.advance(0.05);
+  EXPECT_TRUE(port.inputWaiting());
+  EXPECT_EQ(port.readByte(), 0xC0);
+}
+
+TEST(ProgrammerSimulator, AFreshChipCanBePutIntoTheSocketAgain) {
+  tx::sim::ProgrammerSimulator box(tx::WriteMode::Page, {.bootSeconds = 0});
+  box.removeChip();
+  const std::uint8_t query = 0xF3;
+  box.receive(&query, 1, 0);
+  EXPECT_EQ(box.takeByte(0), 0xF0);  // no chip: a single byte other than 0xC0
+  box.insertChip(tx::WriteMode::Page);
+  ASSERT_NE(box.chip(), nullptr);
+  EXPECT_EQ(box.chip()->flash().read(0), 0xFF);
+  box.receive(&query, 1, 0);
+  EXPECT_EQ(box.takeByte(0), 0xC0);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "link/ProgrammerConnection.h"
+
+#include "link/Clock.h"
+#include "sim/ProgrammerSimulator.h"
+#include "sim/SimulatedSerialPort.h"
+#include "variants/TxProgramTable.h"
+
+namespace tx {
+
+ProgrammerConnection::ProgrammerConnection(const TxProgramInfo& program, LinkOptions options,
+                                           std::shared_ptr<Clock> clock, suite::PromptService& prompt,
+                                           FormFeedback& feedback, suite::EventPump pump)
+    : program_(program),
+      options_(std::move(options)),
+      clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>()),
+      prompt_(prompt) {
+  if (options_.simulate) {
+    simulator_ = std::make_unique<sim::ProgrammerSimulator>(program.writeMode);
+    simulatedPort_ = std::make_unique<sim::SimulatedSerialPort>(*simulator_, *clock_);
+  }
+  link_ = std::make_unique<ProgrammerLink>(port(), *clock_, prompt, feedback, std::move(pump),
+                                           linkConfigFor(program));
+}
+
+ProgrammerConnection::~ProgrammerConnection() { close(); }
+
+SerialPort& ProgrammerConnection::port() {
+  if (simulatedPort_) return *simulatedPort_;
+  return tty_;
+}
+
+void ProgrammerConnection::open(int comPort) {
+  comPort_ = comPort;
+  if (simulated()) return;
+  openProgrammerPort(tty_, comPort, options_.portDevice, prompt_);
+}
+
+void ProgrammerConnection::close() { tty_.close(); }
+
+QString ProgrammerConnection::portLabel() const {
+  if (simulated()) return QStringLiteral("имитатор программатора");
+  if (!options_.portDevice.isEmpty()) return options_.portDevice;
+  return QStringLiteral("COM%1").arg(comPort_);
+}
+
+}  // namespace tx
