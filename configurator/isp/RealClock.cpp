@@ -3,6 +3,7 @@
 #include "CpuSpeed.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -10,10 +11,22 @@ namespace quellor::isp {
 
 std::int64_t RealClock::ReadTimeStamp() { return isp::ReadTimeStamp(); }
 
-double RealClock::MeasureCpuMHz() { return isp::MeasureCpuMHz(); }
+double RealClock::MeasureCpuMHz() {
+  mhz_ = isp::MeasureCpuMHz();
+  return mhz_;
+}
 
 void RealClock::DelayMicroseconds(std::uint32_t microseconds, double speed) {
-  isp::DelayMicroseconds(microseconds, speed);
+  const auto ticks = static_cast<std::int64_t>(std::llround(static_cast<double>(microseconds) * speed));
+  const std::int64_t start = isp::ReadTimeStamp();
+  if (mhz_ > 0.0 && microseconds >= kSleepFromUs) {
+    // The measured figure overstates the counter rate a little, so this
+    // sleep is, if anything, short; the spin below finds the real end.
+    const auto sleepNs = static_cast<std::int64_t>(static_cast<double>(ticks) / mhz_ * 1000.0) - kSpinLastNs;
+    if (sleepNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(sleepNs));
+  }
+  while (isp::ReadTimeStamp() - start < ticks) {
+  }
 }
 
 void RealClock::Sleep(std::uint32_t milliseconds, const suite::EventPump& pump) {

@@ -25,7 +25,7 @@ namespace {
 // The real clock, adding up what every wait asks for.
 class MeasuringClock final : public Clock {
  public:
-  explicit MeasuringClock(double mhz) : mhz_(mhz) {}
+  explicit MeasuringClock(double mhz) : real_(mhz), mhz_(mhz) {}
   std::int64_t ReadTimeStamp() override { return real_.ReadTimeStamp(); }
   double MeasureCpuMHz() override { return mhz_; }
   void DelayMicroseconds(std::uint32_t microseconds, double speed) override {
