@@ -45,11 +45,11 @@ void ChipSimulator::startInstruction() {
   miso_ = true;
 }
 
-void ChipSimulator::drive(bool sck, bool mosi, bool reset, std::int64_t nowNs) {
+void ChipSimulator::drive(bool sck, bool mosi, bool reset, const TimeSource& now) {
   if (reset != reset_) {
     reset_ = reset;
     programming_ = false;  // entering or leaving reset ends programming mode
-    if (resetActive(reset)) resetSince_ = nowNs;
+    if (resetActive(reset)) resetSince_ = now();
     startInstruction();
   }
   const bool rising = sck && !sck_;
@@ -59,11 +59,11 @@ void ChipSimulator::drive(bool sck, bool mosi, bool reset, std::int64_t nowNs) {
 
   if (rising) {
     shiftIn_ = static_cast<std::uint8_t>((shiftIn_ << 1) | (mosi ? 1 : 0));
-    if (++bits_ == 8) byteReceived(nowNs);
+    if (++bits_ == 8) byteReceived(now());
   } else if (falling) {
     if (loadAnswer_) {
       loadAnswer_ = false;
-      answer_ = answerFor(position_, nowNs);
+      answer_ = answerFor(position_, now());
     } else {
       answer_ = static_cast<std::uint8_t>(answer_ << 1 | 1);
     }

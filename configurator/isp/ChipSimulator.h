@@ -8,6 +8,7 @@
 #include "ChipModels.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -36,8 +37,14 @@ class ChipSimulator {
 
   // The line levels at power-up (when the chip is plugged in).
   void powerUp(bool sck, bool reset, std::int64_t nowNs);
-  // New levels of the three input lines at time nowNs.
-  void drive(bool sck, bool mosi, bool reset, std::int64_t nowNs);
+  // New levels of the three input lines; `now` gives the time in
+  // nanoseconds and is asked only when the chip needs it (edges of RESET,
+  // byte boundaries), as reading a clock costs more than a clock edge.
+  using TimeSource = std::function<std::int64_t()>;
+  void drive(bool sck, bool mosi, bool reset, const TimeSource& now);
+  void drive(bool sck, bool mosi, bool reset, std::int64_t nowNs) {
+    drive(sck, mosi, reset, [nowNs] { return nowNs; });
+  }
   bool miso() const { return miso_; }
   // The cable lets go of the lines (unplugged): the board's resistors hold
   // SCK low and RESET at its running level.

@@ -50,6 +50,12 @@ void VirtualPort::writeData(std::uint8_t value) {
 
 std::uint8_t VirtualPort::readStatus() {
   access();
+  if (stuckCount_ == 0) {  // the common case, without the general pin levels
+    const bool miso = cable_ && chip_ ? chip_->miso() : true;
+    const bool senseA = cable_ ? (data_ & 0x01) != 0 : true;
+    const bool senseB = cable_ ? (data_ & 0x02) != 0 : true;
+    return static_cast<std::uint8_t>(0x1F | (senseB ? 0x20 : 0) | (miso ? 0x40 : 0) | (senseA ? 0 : 0x80));
+  }
   std::uint8_t status = 0x07;  // the unused low bits read high
   if (pinLevel(15)) status |= 0x08;
   if (pinLevel(13)) status |= 0x10;
@@ -75,17 +81,21 @@ void VirtualPort::attachChip(ChipSimulator* chip) {
 }
 
 void VirtualPort::driveChip() {
-  if (chip_ && cable_) chip_->drive(pinLevel(6), pinLevel(7), pinLevel(9), clock_.nowNanoseconds());
+  if (!chip_ || !cable_) return;
+  if (stuckCount_ == 0) chip_->drive((data_ & 0x10) != 0, (data_ & 0x20) != 0, (data_ & 0x80) != 0, now_);
+  else chip_->drive(pinLevel(6), pinLevel(7), pinLevel(9), now_);
 }
 
 void VirtualPort::stickPin(int pin, bool level) {
   if (pin < 1 || pin > 17) throw std::out_of_range("parallel port pin out of range");
+  if (!stuck_[pin]) ++stuckCount_;
   stuck_[pin] = level;
   driveChip();
 }
 
 void VirtualPort::releasePin(int pin) {
   if (pin < 1 || pin > 17) throw std::out_of_range("parallel port pin out of range");
+  if (stuck_[pin]) --stuckCount_;
   stuck_[pin].reset();
   driveChip();
 }

@@ -19,7 +19,9 @@ class VirtualPort final : public PortRegisters {
  public:
   static constexpr std::uint16_t kBaseAddress = 0x378;
 
-  explicit VirtualPort(Clock& clock) : clock_(clock) {}
+  explicit VirtualPort(Clock& clock) : clock_(clock), now_([this] { return clock_.nowNanoseconds(); }) {}
+  VirtualPort(const VirtualPort&) = delete;
+  VirtualPort& operator=(const VirtualPort&) = delete;
 
   std::uint8_t readData() override;
   void writeData(std::uint8_t value) override;
@@ -63,11 +65,13 @@ class VirtualPort final : public PortRegisters {
   void driveChip();
 
   Clock& clock_;
+  ChipSimulator::TimeSource now_;
   std::uint8_t data_ = 0x00;
   std::uint8_t control_ = 0x04;
   bool cable_ = true;
   ChipSimulator* chip_ = nullptr;
   std::array<std::optional<bool>, 18> stuck_{};
+  int stuckCount_ = 0;
   std::int64_t failAfter_ = -1;
   bool unplugged_ = false;
   std::int64_t dataHeldUntil_ = 0;

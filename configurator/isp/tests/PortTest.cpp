@@ -7,6 +7,8 @@
 #include "PinMap.h"
 #include "PortError.h"
 #include "PpdevPortKit.h"
+#include "VirtualClock.h"
+#include "VirtualPort.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,6 +235,27 @@ TEST(PinMap, DataPinsAreWrittenFromTheShadowAsAWholeByte) {
   EXPECT_EQ(w.calls.data, 0x10);
   EXPECT_EQ(w.calls.count(PPRDATA), reads) << "writes need no read of the data register";
   EXPECT_EQ(w.calls.count(PPWDATA), 3);
+}
+
+// The virtual port's registers follow the same hardware: status bits from
+// the cable's loop-back and the chip's MISO, BUSY inverted.
+TEST(VirtualPortRegisters, StatusFollowsTheCableAndMiso) {
+  for (const bool cable : {true, false}) {
+    VirtualClock clock;
+    VirtualPort port(clock);
+    port.setCablePresent(cable);
+    for (int data = 0; data < 256; data += 3) {
+      port.writeData(static_cast<std::uint8_t>(data));
+      const std::uint8_t fast = port.readStatus();
+      port.stickPin(13, true);  // the level it has anyway; takes the general path
+      EXPECT_EQ(port.readStatus(), fast) << data;
+      port.releasePin(13);
+      LptPins pins(port);
+      EXPECT_EQ(pins.getPin(11), cable ? (data & 1) != 0 : true) << data;
+      EXPECT_EQ(pins.getPin(12), cable ? (data & 2) != 0 : true) << data;
+      EXPECT_TRUE(pins.getPin(10)) << "no chip: MISO floats high";
+    }
+  }
 }
 
 TEST(PinMap, TableCoversPinsOneToSeventeenOnce) {
