@@ -11,6 +11,7 @@ namespace tx {
 struct ZoneSlot {
   int event = 0;  // event list index; 0 = not used
   bool siren = false;
+  bool operator==(const ZoneSlot&) const = default;
 };
 
 struct ZoneParameters {

@@ -19,6 +19,7 @@ const ZoneFormProfile& rvkExFormProfile() {
       7,
       3,
       true,
+      u"Mono",
       &rvkExSettingFields(),
       &rvkExFormDefaults,
   };

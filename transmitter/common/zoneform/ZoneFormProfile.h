@@ -46,6 +46,7 @@ struct ZoneFormProfile {
   int twoFrequencyZone;  // the zone "Двухчастотный" takes
   int doublerZone;       // the zone "Работа с GSM-дублером" takes
   bool keyboardCode;
+  const char16_t* modelLabel;  // the fixed label beside the buttons ("Mono")
   const std::vector<SettingField>* settings;
   ZoneParameters (*defaults)();
 };

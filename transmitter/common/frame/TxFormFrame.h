@@ -1,0 +1,141 @@
+#pragma once
+// The window frame all twelve transmitter programmers share: the start-up
+// wait for the programmer, the status panel, the progress bar and the five
+// buttons ("Запись", "В файл", "Восст.", "Печать", "Выход"), the programmer
+// link and the settings file, printing, the About window (F1) and the
+// service key Ctrl+Alt+Insert. A program derives its `TForm1` from it, lays
+// its parameter controls into parameterArea() and answers the few questions
+// below (checks, settings of one object, the image); everything else is here.
+#include "FormPrinter.h"
+#include "FrameFeedback.h"
+#include "TxFrameEnvironment.h"
+#include "image/TemplateSource.h"
+#include "image/TxImage.h"
+#include "settings/CommonSettings.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace tx {
+
+class AboutWindow;
+class KeyReadingPump;
+class ProgrammerConnection;
+class ProgrammerLink;
+class SimulatorPanel;
+class TSimpleIniFile;
+struct BuildServices;
+
+// Thrown out of a wait once "Выход" was pressed, so that whatever runs
+// unwinds at once; caught where the command began.
+struct ProgramExit {};
+
+class TxFormFrame : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TxFormFrame(TxFrameEnvironment environment, QWidget* parent = nullptr);
+  ~TxFormFrame() override;
+
+  // Start-up: settings, port, the wait for the programmer, the ready
+  // caption, key reading. False when the program is to end ("Выход" during
+  // the wait); the caller then does not enter the event loop.
+  bool FormCreate();
+
+  // The frame's controls, by the form's names.
+  QPushButton* BitBtn1 = nullptr;  // "Запись"
+  QPushButton* BitBtn6 = nullptr;  // "В файл", hidden until Ctrl+Alt+Insert
+  QPushButton* BitBtn4 = nullptr;  // "Восст."
+  QPushButton* BitBtn5 = nullptr;  // "Печать"
+  QPushButton* BitBtn2 = nullptr;  // "Выход"
+  QLabel* Panel1 = nullptr;        // write status
+  QProgressBar* Gauge1 = nullptr;  // write progress
+
+  // Handlers.
+  void BitBtn1Click(QObject* sender);  // "Запись" and "В файл"
+  void BitBtn4Click();                 // "Восст."
+  void BitBtn5Click();                 // "Печать"
+  void BitBtn2Click();                 // "Выход"
+  void FormClose();
+  void showAbout();
+
+  suite::PromptService& prompt() { return *prompt_; }
+  ProgrammerConnection& connection() { return *connection_; }
+  ProgrammerLink& link();
+  FrameFeedback& feedback() { return *feedback_; }
+  FormPrinter& printer() { return *printer_; }
+  const TxProgramInfo& program() const { return *env_.program; }
+  const TxFrameEnvironment& environment() const { return env_; }
+  const CommonSettings& common() const { return common_; }
+  bool exitRequested() const { return exitRequested_; }
+  bool ready() const { return ready_; }
+  bool commandRunning() const { return busy_; }
+  AboutWindow* aboutWindow() const;
+  KeyReadingPump& keyPump() { return *keyPump_; }
+
+  // Hooks. saveDialogHook replaces the save dialog of "В файл" (nothing =
+  // cancelled); endProgramHook replaces the posted quit; pumpHook runs in
+  // every wait after the event queue was serviced.
+  std::function<std::optional<QString>(const QString& suggested)> saveDialogHook;
+  std::function<void()> endProgramHook;
+  std::function<void()> pumpHook;
+
+ protected:
+  // Where the program lays out its controls.
+  QWidget* parameterArea() const { return parameterArea_; }
+
+  // The program's part.
+  virtual void commonSettingsRead(const CommonSettings&) {}
+  // The checks of "Запись"/"В файл"; each failure shows its message.
+  virtual bool checkBeforeWrite() = 0;
+  virtual void saveObjectSettings(TSimpleIniFile& ini) = 0;
+  virtual void restoreObjectSettings(const TSimpleIniFile& ini) = 0;
+  // The image, or nothing after a stop whose message has been shown.
+  virtual std::optional<TxImage> buildImage(BuildServices& services, const TemplateSource& source) = 0;
+  virtual int objectNumber() const = 0;
+  virtual bool hasAboutWindow() const { return true; }
+  // Key reading (programs with a key list).
+  virtual bool keyContactSelected() const { return false; }
+  virtual void keyRead(const QString&) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void buildFrame();
+  void pump();
+  // Runs one command: ignored while another runs; messages shown before a
+  // SilentAbort are the only ones; "Выход" inside it ends the program after.
+  void runCommand(const std::function<void()>& body, bool allowedWhileWaiting = false);
+  void writeToChip(const TxImage& image);
+  void saveToFile(const TxImage& image);
+  QString imageFileFolder() const;
+  void endProgram();
+  bool formKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+  TxFrameEnvironment env_;
+  std::unique_ptr<suite::PromptService> ownPrompt_;
+  suite::PromptService* prompt_ = nullptr;
+  QWidget* parameterArea_ = nullptr;
+  std::unique_ptr<FrameFeedback> feedback_;
+  std::unique_ptr<ProgrammerConnection> connection_;
+  std::unique_ptr<FormPrinter> printer_;
+  KeyReadingPump* keyPump_ = nullptr;
+  QPointer<AboutWindow> about_;
+  QPointer<SimulatorPanel> simulatorPanel_;
+  CommonSettings common_;
+  bool waiting_ = false;
+  bool busy_ = false;
+  bool ready_ = false;
+  bool exitRequested_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace tx

@@ -1,0 +1,20 @@
+#include "TxFrameEnvironment.h"
+
+#include "variants/TxProgramTable.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace tx {
+
+TxFrameEnvironment TxFrameEnvironment::forProgram(const TxProgramInfo& program, const QStringList& arguments) {
+  TxFrameEnvironment env;
+  env.program = &program;
+  env.link = parseLinkOptions(arguments);
+  env.settings = settingsPlaceFor(QLatin1String(program.id), QLatin1String(program.settingsFile));
+  env.workingDir = QDir::currentPath();
+  env.programDir = QCoreApplication::applicationDirPath();
+  return env;
+}
+
+}  // namespace tx
