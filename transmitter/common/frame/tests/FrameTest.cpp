@@ -1,0 +1,221 @@
+// The shared frame's parts that stand on their own: the About window's
+// plasma and texts, the message boxes, and the key-reading idle handler.
+#include "AboutTexts.h"
+#include "AboutWindow.h"
+#include "KeyReadingPump.h"
+#include "MessageBoxPrompt.h"
+#include "PlasmaEffect.h"
+#include "core/PromptService.h"
+#include "link/Clock.h"
+#include "link/FormFeedback.h"
+#include "link/ProgrammerLink.h"
+#include "link/SerialPort.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <deque>
+
+namespace {
+
+// A port with bytes waiting in it; counts the reads so that a read that
+// would wait for its time-out shows.
+class QueuePort final : public tx::SerialPort {
+ public:
+  bool purge() override { return true; }
+  bool setDtr(bool) override { return true; }
+  bool write(const std::uint8_t*, std::size_t) override { return true; }
+  std::optional<std::uint8_t> readByte() override {
+    ++reads;
+    if (bytes.empty()) return std::nullopt;
+    const std::uint8_t b = bytes.front();
+    bytes.pop_front();
+    return b;
+  }
+  bool inputWaiting() override { return !bytes.empty(); }
+  std::deque<std::uint8_t> bytes;
+  int reads = 0;
+};
+
+int wrap(int i) { return ((i % 1024) + 1024) % 1024; }
+
+}  // namespace
+
+class FrameTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void plasmaTables();
+  void plasmaPaletteRunsThroughThirteenColours();
+  void plasmaFrameFollowsTheFormula();
+  void aboutWindowShape();
+  void aboutTextsAreStoredScrambled();
+  void messageBoxButtonsAndEscape();
+  void keyPumpReadsOnlyWhatHasArrived();
+};
+
+void FrameTest::plasmaTables() {
+  const tx::PlasmaEffect plasma;
+  // (trunc(512 sin(2 pi i / 1024)) + 512) mod 1024, and the same with cos.
+  const std::pair<int, int> sine[] = {{0, 512}, {1, 515}, {256, 0}, {512, 512}, {768, 0}, {1023, 509}, {128, 874}};
+  for (auto [i, value] : sine) QCOMPARE(plasma.sine(i), value);
+  const std::pair<int, int> cosine[] = {{0, 0}, {256, 512}, {512, 0}, {768, 512}, {1, 1023}, {384, 150}};
+  for (auto [i, value] : cosine) QCOMPARE(plasma.cosine(i), value);
+  for (int i = 0; i < 1024; ++i) {
+    QVERIFY(plasma.sine(i) >= 0 && plasma.sine(i) < 1024);
+    QVERIFY(plasma.cosine(i) >= 0 && plasma.cosine(i) < 1024);
+  }
+}
+
+void FrameTest::plasmaPaletteRunsThroughThirteenColours() {
+  const tx::PlasmaEffect plasma;
+  const auto& colours = tx::PlasmaEffect::colours();
+  QCOMPARE(int(colours.size()), 13);
+  QCOMPARE(colours.front(), 0xFF0000u);
+  QCOMPARE(colours.back(), 0xFF0000u);
+  QCOMPARE(colours[1], 0xFFFF00u);   // yellow
+  QCOMPARE(colours[2], 0xFF00FFu);   // magenta
+  QCOMPARE(colours[9], colours[10]);  // spring green twice
+  QCOMPARE(plasma.palette(0), 0xFF0000u);
+  QCOMPARE(plasma.palette(1023), 0xFF0000u);
+  // Evenly blended: a twelfth of the way is the second colour, half way
+  // between them is half of each.
+  const int stretch = 1023;  // 12 stretches over entries 0..1023
+  for (int k = 0; k <= 12; ++k) {
+    const int i = k * stretch / 12;
+    const std::uint32_t got = plasma.palette(i), want = colours[static_cast<std::size_t>(k)];
+    for (int shift : {16, 8, 0})
+      QVERIFY2(std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) <= 3, qPrintable(QString::number(i)));
+  }
+  const std::uint32_t half = plasma.palette(43);  // about half way from red to yellow
+  QCOMPARE(half >> 16, 0xFFu);
+  QVERIFY(std::abs(int((half >> 8) & 0xFF) - 128) <= 4);
+}
+
+void FrameTest::plasmaFrameFollowsTheFormula() {
+  tx::PlasmaEffect plasma;
+  // Move the phases on a little, so that u and v differ.
+  for (int i = 0; i < 37; ++i) plasma.advance();
+  const int u = plasma.u(), v = plasma.v();
+  QCOMPARE(u, 74);
+  QCOMPARE(v, 37);
+  constexpr int w = 61, h = 23;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+  plasma.renderFrame(pixels.data(), w, h, w * 4);
+  const tx::PlasmaEffect tables;  // the same tables, phases at 0
+  const auto S = [&](int i) { return tables.sine(wrap(i)); };
+  const auto C = [&](int i) { return tables.cosine(wrap(i)); };
+  const auto P = [&](int i) { return tables.palette(wrap(i)); };
+  for (int y = 0; y < h; ++y) {
+    const int a = S(y + u), c = C(y + v);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t expected = 0xFF000000u | (P(c + S(x - a)) & 0xFF0000) |
+                                     (P(S(a + c) - x - a) & 0x00FF00) | (P(c + S(x + a)) & 0x0000FF);
+      QCOMPARE(pixels[static_cast<std::size_t>(y * w + x)], expected);
+    }
+  }
+  // One frame moves u by 2 and v by 1.
+  QCOMPARE(plasma.u(), 76);
+  QCOMPARE(plasma.v(), 38);
+}
+
+void FrameTest::aboutWindowShape() {
+  tx::AboutWindow about(QStringLiteral("Зефра РВК с расширителем"), QStringLiteral("2.0.0"));
+  QCOMPARE(about.windowTitle(), QStringLiteral("About \"Nuvik\""));
+  QCOMPARE(about.parentWidget(), nullptr);
+  QCOMPARE(about.size(), QSize(580, 450));
+  QVERIFY(about.windowFlags() & Qt::WindowMaximizeButtonHint);
+  QCOMPARE(tx::AboutWindow::kFrameMs, 10);
+  about.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&about));
+  QTRY_VERIFY(about.framesDrawn() >= 5);
+  // The picture under the texts is the plasma of the last frame.
+  QCOMPARE(about.frame().size(), about.size());
+  const QImage shot = about.grab().toImage();
+  QVERIFY(shot.pixelColor(5, 5) != shot.pixelColor(300, 5));
+}
+
+void FrameTest::aboutTextsAreStoredScrambled() {
+  static constexpr auto scrambled = tx::scrambleText(u"Nuvik");
+  QCOMPARE(int(scrambled.chars.size()), 5);
+  QVERIFY(scrambled.chars[0] != u'N');
+  QCOMPARE(tx::unscrambleText(scrambled), QStringLiteral("Nuvik"));
+  const QStringList lines = tx::aboutLines();
+  QVERIFY(lines.contains(QStringLiteral("Nuvik")));
+  for (const QString& line : lines) QVERIFY(!line.isEmpty());
+}
+
+void FrameTest::messageBoxButtonsAndEscape() {
+  tx::MessageBoxPrompt prompt;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  const auto answerWith = [&](const QString& caption) {
+    QTimer::singleShot(0, [&, caption] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      if (caption.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        return;
+      }
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == caption) b->click();
+    });
+  };
+  answerWith(QStringLiteral("Да"));
+  QCOMPARE(prompt.show(suite::MessageType::Error, QStringLiteral("Адрес 0000\rПродолжить?"), suite::Yes | suite::No),
+           suite::Yes);
+  QCOMPARE(title, QStringLiteral("Ошибка"));
+  QCOMPARE(icon, QMessageBox::Critical);
+  QCOMPARE(text, QStringLiteral("Адрес 0000\nПродолжить?"));
+  answerWith(QString());
+  QCOMPARE(prompt.show(suite::MessageType::Error, QStringLiteral("?"), suite::Yes | suite::No), suite::No);
+  answerWith(QStringLiteral("OK"));
+  QCOMPARE(prompt.show(suite::MessageType::Warning, QStringLiteral("Зона с задержкой!"), suite::Ok), suite::Ok);
+  QCOMPARE(title, QStringLiteral("Предупреждение"));
+  QCOMPARE(icon, QMessageBox::Warning);
+}
+
+void FrameTest::keyPumpReadsOnlyWhatHasArrived() {
+  QueuePort port;
+  tx::VirtualClock clock;
+  suite::RecordingPrompt prompt;
+  tx::NullFeedback feedback;
+  tx::ProgrammerLink link(port, clock, prompt, feedback, {}, {});
+  QStringList keys;
+  link.setKeyReceiver([&](const QString& key) { keys << key; });
+  tx::KeyReadingPump pump(link, port);
+  link.setKeyReadingListener([&](bool attached) { pump.setAttached(attached); });
+
+  // Not attached: nothing is read even with bytes waiting.
+  port.bytes = {0x01, 0x02};
+  pump.poll();
+  QCOMPARE(port.reads, 0);
+
+  port.bytes = {0xC0, 0x00};  // the box's answer to the chip query of the reset
+  link.StartKeyReading();
+  QVERIFY(prompt.shown().empty());
+  QVERIFY(pump.active());
+  port.reads = 0;
+  pump.poll();
+  QCOMPARE(port.reads, 0);  // nothing there: no read that would wait
+
+  port.bytes = {0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
+  pump.poll();
+  QCOMPARE(port.reads, 8);
+  QCOMPARE(keys, QStringList{QStringLiteral("7766554433221101")});
+
+  link.detachKeyReading();
+  QVERIFY(!pump.active());
+  port.bytes = {0x01};
+  pump.poll();
+  QCOMPARE(port.reads, 8);
+}
+
+QTEST_MAIN(FrameTest)
+#include "FrameTest.moc"
