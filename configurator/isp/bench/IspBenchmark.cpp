@@ -22,17 +22,27 @@
 namespace quellor::isp {
 namespace {
 
-// The real clock, adding up what every wait asks for.
+// The real clock, adding up what every wait asks for. With `split` it also
+// times every wait, to tell waits that ran long from the code between them;
+// reading the clock twice per wait costs time itself, so the ratio is taken
+// without it.
 class MeasuringClock final : public Clock {
  public:
-  explicit MeasuringClock(double mhz) : real_(mhz), mhz_(mhz) {}
+  MeasuringClock(double mhz, bool split) : real_(mhz), mhz_(mhz), split_(split) {}
   std::int64_t ReadTimeStamp() override { return real_.ReadTimeStamp(); }
   double MeasureCpuMHz() override { return mhz_; }
   void DelayMicroseconds(std::uint32_t microseconds, double speed) override {
-    mandatedNs_ += static_cast<double>(microseconds) * speed / mhz_ * 1000.0;
+    const double mandated = static_cast<double>(microseconds) * speed / mhz_ * 1000.0;
+    mandatedNs_ += mandated;
+    if (!split_) {
+      real_.DelayMicroseconds(microseconds, speed);
+      return;
+    }
     const std::int64_t start = real_.nowNanoseconds();
     real_.DelayMicroseconds(microseconds, speed);
-    waitedNs_ += static_cast<double>(real_.nowNanoseconds() - start);
+    const auto waited = static_cast<double>(real_.nowNanoseconds() - start);
+    waitedNs_ += waited;
+    (microseconds >= RealClock::kSleepFromUs ? longOverrunNs_ : shortOverrunNs_) += waited - mandated;
   }
   void Sleep(std::uint32_t milliseconds, const suite::EventPump& pump) override {
     mandatedNs_ += milliseconds * 1e6;
@@ -45,13 +55,18 @@ class MeasuringClock final : public Clock {
   double mandatedSeconds() const { return mandatedNs_ / 1e9; }
   // Time actually spent inside the waits (at least the mandated time).
   double waitedSeconds() const { return waitedNs_ / 1e9; }
-  void reset() { mandatedNs_ = waitedNs_ = 0; }
+  double longOverrunSeconds() const { return longOverrunNs_ / 1e9; }
+  double shortOverrunSeconds() const { return shortOverrunNs_ / 1e9; }
+  void reset() { mandatedNs_ = waitedNs_ = longOverrunNs_ = shortOverrunNs_ = 0; }
 
  private:
   RealClock real_;
   double mhz_;
+  bool split_;
   double mandatedNs_ = 0;
   double waitedNs_ = 0;
+  double longOverrunNs_ = 0;
+  double shortOverrunNs_ = 0;
 };
 
 double measuredOnce() {
@@ -59,8 +74,12 @@ double measuredOnce() {
   return mhz;
 }
 
+// QUELLOR_BENCH_SPLIT=1 adds where the time beyond the waits goes.
+bool splitWanted() { return qEnvironmentVariableIntValue("QUELLOR_BENCH_SPLIT") == 1; }
+
 void programFamily(benchmark::State& state, ModelId model) {
-  MeasuringClock clock(measuredOnce());
+  const bool split = splitWanted();
+  MeasuringClock clock(measuredOnce(), split);
   VirtualPortKit kit(clock);
   kit.OpenTVicPort();
   suite::RecordingPrompt prompt;
@@ -76,6 +95,8 @@ void programFamily(benchmark::State& state, ModelId model) {
   double wall = 0;
   double mandated = 0;
   double waited = 0;
+  double longOverrun = 0;
+  double shortOverrun = 0;
   for (auto _ : state) {
     clock.reset();
     const auto start = std::chrono::steady_clock::now();
@@ -83,15 +104,20 @@ void programFamily(benchmark::State& state, ModelId model) {
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     mandated += clock.mandatedSeconds();
     waited += clock.waitedSeconds();
+    longOverrun += clock.longOverrunSeconds();
+    shortOverrun += clock.shortOverrunSeconds();
     if (result != kRunSucceeded) state.SkipWithError("programming failed");
   }
   state.counters["wall_s"] = wall;
   state.counters["mandated_s"] = mandated;
   state.counters["ratio"] = mandated > 0 ? wall / mandated : 0;
+  if (!split) return;
   // Where the rest goes: waits that ran long (preemption, counter reads) and
   // the code between the waits (pin calls, the simulator).
   state.counters["overrun_s"] = waited - mandated;
   state.counters["code_s"] = wall - waited;
+  state.counters["overrun_long_s"] = longOverrun;    // chip waits (sleep, then spin)
+  state.counters["overrun_short_s"] = shortOverrun;  // SPI half-periods (spin only)
 }
 
 BENCHMARK_CAPTURE(programFamily, KRM, ModelId::KRM)->Iterations(1)->Unit(benchmark::kSecond);
