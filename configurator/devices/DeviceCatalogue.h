@@ -14,6 +14,9 @@ class TDeviceCatalogue {
  public:
   explicit TDeviceCatalogue(const DeviceContext& context) : context_(context) {}
 
+  // The context of the objects the next BuildCatalogue creates.
+  void setContext(const DeviceContext& context) { context_ = context; }
+
   // Creates the 23 model objects in catalogue order; returns their count.
   int BuildCatalogue();
   void FreeCatalogue() { devices_.clear(); }

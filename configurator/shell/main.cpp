@@ -1,11 +1,18 @@
 // Quellor, the device configurator.
 #include "BuilderList.h"
+#include "CpuSpeed.h"
 #include "DataResources.h"
 #include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
 #include "InspectorPresenter.h"
+#include "LptPortSetting.h"
 #include "MessageBoxPrompt.h"
+#include "PortKitStartup.h"
+#include "ProgrammingDriver.h"
+#include "SimulationOptions.h"
 #include "TfrmMain.h"
+#include "TfrmSelectPort.h"
+#include "WindowProgrammingView.h"
 #include "core/HelpManual.h"
 #include "core/StartupOptions.h"
 
@@ -13,33 +20,67 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <cstdio>
+
+using namespace quellor;
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Ostrivo"));
   QApplication::setApplicationName(QStringLiteral("Quellor"));
-  QApplication::setApplicationDisplayName(quellor::kApplicationTitle);
-  quellor::initDataResources();
+  QApplication::setApplicationDisplayName(kApplicationTitle);
+  initDataResources();
 
-  const quellor::StartupOptions options = quellor::parseStartupOptions(QCoreApplication::arguments());
+  const QStringList arguments = QCoreApplication::arguments();
+  const StartupOptions options = parseStartupOptions(arguments);
+  const isp::SimulationOptions simulation = isp::parseSimulationOptions(arguments);
+  if (!simulation.error.isEmpty()) {
+    std::fprintf(stderr, "%s\n", simulation.error.toLocal8Bit().constData());
+    return 2;
+  }
   // Without the admin option a second instance ends at once, silently.
-  std::unique_ptr<quellor::SingleInstanceGuard> guard;
+  std::unique_ptr<SingleInstanceGuard> guard;
   if (!options.admin) {
-    guard = std::make_unique<quellor::SingleInstanceGuard>();
+    guard = std::make_unique<SingleInstanceGuard>();
     if (!guard->isFirstInstance()) return 0;
   }
 
-  quellor::MessageBoxPrompt prompt;
-  const quellor::FirmwareImageStore images;
-  quellor::TDeviceCatalogue catalogue(quellor::DeviceContext{&prompt, &images, nullptr});
-  catalogue.BuildCatalogue();
-  quellor::TInsDevicesList builders;
-  builders.BuildList();
+  MessageBoxPrompt prompt;
+  const FirmwareImageStore images;
 
-  const quellor::HelpManual manual;
-  quellor::TfrmMain window(catalogue, prompt, quellor::PortServices{});
+  // The port kit first: without it the program offers edit-only mode.
+  const std::unique_ptr<isp::Clock> clock = isp::createClock(simulation);
+  const std::unique_ptr<isp::PortKit> kit = isp::createPortKit(simulation, *clock);
+  if (!isp::startPortKit(*kit, prompt)) return 0;
+  isp::LptPortSetting port;
+  port.load();
+
+  // The window, then the catalogue and the builder list in catalogue order.
+  std::unique_ptr<isp::ProgrammingDriver> driver;
+  TDeviceCatalogue catalogue(DeviceContext{&prompt, &images, nullptr});
+  TInsDevicesList builders;
+  PortServices services;
+  TfrmMain window(catalogue, prompt, services);
+  WindowProgrammingView view(window, *kit, port);
+  driver = std::make_unique<isp::ProgrammingDriver>(*kit, *clock, prompt, view,
+                                                    [] { QCoreApplication::processEvents(); });
+  catalogue.setContext(DeviceContext{&prompt, &images, driver.get()});
+  catalogue.BuildCatalogue();
+  builders.BuildList();
   prompt.setParent(&window);
-  quellor::InspectorPresenter inspector(window, [&builders](int index) { return builders.at(index); });
+
+  InspectorPresenter inspector(window, [&builders](int index) { return builders.at(index); });
   window.setInspector(&inspector);
+  services.portUsable = [&kit] { return isp::programmingAvailable(*kit); };
+  services.selectPort = [&] { LPTSetting(*kit, port, &window); };
+  services.program = [&](int index) {
+    if (TDevices* device = catalogue.at(index))
+      driver->devProgramming(*device, port.number(), view, window.progressSink());
+  };
+  services.processorClockText = isp::formatCpuMHz(clock->MeasureCpuMHz());
+  window.setPortServices(services);
+
+  const HelpManual manual;
   window.helpHook = [&manual] {
     if (!manual.path().isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(manual.path()));
   };
@@ -48,5 +89,6 @@ int main(int argc, char** argv) {
   inspector.destroyInspector();
   builders.FreeList();
   catalogue.FreeCatalogue();
+  isp::stopPortKit(*kit);
   return code;
 }

@@ -10,11 +10,6 @@ StartupOptions parseStartupOptions(const QStringList& arguments) {
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& arg = arguments[i];
     if (arg.toLower() == QLatin1String("admin")) options.admin = true;
-    if (arg == QLatin1String("--simulate")) options.simulate = true;
-    if (arg.startsWith(QLatin1String("--simulate="))) {
-      options.simulate = true;
-      options.simulatedChip = arg.mid(11);
-    }
   }
   return options;
 }

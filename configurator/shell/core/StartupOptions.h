@@ -10,9 +10,7 @@
 namespace quellor {
 
 struct StartupOptions {
-  bool admin = false;     // "admin" in any letter case
-  bool simulate = false;  // --simulate[=CHIP]: a simulated port and chip
-  QString simulatedChip;  // the chip given with --simulate, empty for the configuration's own
+  bool admin = false;  // "admin" in any letter case
 };
 
 StartupOptions parseStartupOptions(const QStringList& arguments);

@@ -6,6 +6,12 @@
 #include "FactoryImageStore.h"
 #include "InspectorPresenter.h"
 #include "InspectorView.h"
+#include "LptPortSetting.h"
+#include "PortKitStartup.h"
+#include "ProgrammingDriver.h"
+#include "ProgrammingTexts.h"
+#include "SimulationOptions.h"
+#include "WindowProgrammingView.h"
 #include "TfrmMain.h"
 #include "TfrmSelect.h"
 
@@ -94,7 +100,8 @@ class QuellorWindowTest : public QObject {
 
     w.portUsable = true;
     w.window->OnClickMainMenuEvent(w.window->findChild<QMenu*>(QStringLiteral("mnuFile")));  // a menu title
-    QVERIFY(w.enabled("mnuStart") && w.enabled("btnReport"));
+    QVERIFY(w.enabled("mnuStart") && w.enabled("btnStart"));
+    QVERIFY(!w.enabled("btnReport"));  // this build has no report
 
     QTemporaryDir dir;
     w.saves.push_back(dir.filePath(QStringLiteral("p.tlc")));
@@ -239,6 +246,40 @@ class QuellorWindowTest : public QObject {
     QVERIFY(dialog.btnOk->isEnabled());
     QCOMPARE(dialog.selectedIndex(), 8);
     QVERIFY(!dialog.cbxSelect->itemIcon(8).isNull());
+  }
+
+  void startProgramsTheSimulatedChipAndShowsTheTime() {
+    Window w;
+    QTemporaryDir dir;
+    const isp::SimulationOptions sim =
+        isp::parseSimulationOptions({QStringLiteral("Quellor"), QStringLiteral("--simulate-fast")});
+    const auto clock = isp::createClock(sim);
+    const auto kit = isp::createPortKit(sim, *clock);
+    QVERIFY(isp::startPortKit(*kit, w.prompt));
+    isp::LptPortSetting port(dir.filePath(QStringLiteral("settings.ini")));
+    port.load();
+    WindowProgrammingView view(*w.window, *kit, port);
+    isp::ProgrammingDriver driver(*kit, *clock, w.prompt, view);
+    w.catalogue.setContext(DeviceContext{&w.prompt, &w.images, &driver});
+    PortServices services;
+    services.portUsable = [&kit] { return isp::programmingAvailable(*kit); };
+    services.program = [&](int index) {
+      driver.devProgramming(*w.catalogue.at(index), port.number(), view, w.window->progressSink());
+    };
+    w.window->setPortServices(services);
+    QVERIFY(!w.enabled("mnuStart"));
+
+    w.newModel(ModelId::Kestra);
+    QVERIFY(w.enabled("mnuStart") && w.enabled("btnStart"));
+    QVERIFY(!w.enabled("mnuReport"));  // no report in this build
+    // No port chosen yet: the port dialog would come first; choose port 1.
+    QVERIFY(port.accept(0));
+    w.prompt.clear();
+    w.click("btnStart");
+    QVERIFY2(w.prompt.texts().contains(isp::text::kSuccess), qPrintable(w.prompt.texts().join(u'|')));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(w.window->statusPanel(2)->text()).hasMatch());
+    QVERIFY(!w.window->commandRunning());
+    isp::stopPortKit(*kit);
   }
 
   void windowPartsAndScreenshots() {

@@ -7,14 +7,11 @@
 namespace quellor {
 namespace {
 
-TEST(StartupOptions, AdminInAnyLetterCaseAndTheSimulateOption) {
+TEST(StartupOptions, AdminInAnyLetterCase) {
   EXPECT_TRUE(parseStartupOptions({QStringLiteral("Quellor"), QStringLiteral("AdMiN")}).admin);
   EXPECT_TRUE(parseStartupOptions({QStringLiteral("Quellor"), QStringLiteral("x"), QStringLiteral("admin")}).admin);
   EXPECT_FALSE(parseStartupOptions({QStringLiteral("admin")}).admin);  // the program's own name
   EXPECT_FALSE(parseStartupOptions({QStringLiteral("Quellor"), QStringLiteral("administrator")}).admin);
-  const StartupOptions sim = parseStartupOptions({QStringLiteral("Quellor"), QStringLiteral("--simulate=ATmega8")});
-  EXPECT_TRUE(sim.simulate);
-  EXPECT_EQ(sim.simulatedChip, QStringLiteral("ATmega8"));
 }
 
 TEST(SingleInstanceGuard, OnlyTheFirstInstanceRuns) {

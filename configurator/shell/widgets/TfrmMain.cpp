@@ -111,6 +111,12 @@ TfrmMain::~TfrmMain() { delete splash_; }
 
 void TfrmMain::setInspector(InspectorPanel* inspector) { inspector_ = inspector; }
 
+void TfrmMain::setPortServices(PortServices ports) {
+  ports_ = std::move(ports);
+  if (!ports_.processorClockText.isEmpty()) panels_[3]->setText(ports_.processorClockText);
+  MenuButtonEn();
+}
+
 QWidget* TfrmMain::clientPanel() const { return pnlMain; }
 
 QLabel* TfrmMain::statusPanel(int index) const { return panels_.value(index); }
@@ -268,7 +274,9 @@ void TfrmMain::MenuButtonEn() {
   enable({"mnuClose", "btnClose"}, s.close);
   enable({"mnuSaveAs"}, s.saveAs);
   enable({"mnuSave", "btnSave"}, s.save);
-  enable({"mnuStart", "btnStart", "mnuReport", "btnReport"}, s.startAndReport);
+  enable({"mnuStart", "btnStart"}, s.startAndReport);
+  // The report follows the same rule, where this build has one.
+  enable({"mnuReport", "btnReport"}, s.startAndReport && static_cast<bool>(ports_.report));
 }
 
 std::optional<int> TfrmMain::chooseModel() {

@@ -44,6 +44,9 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
            QWidget* parent = nullptr);
   ~TfrmMain() override;
 
+  // The port side, once the port kit is open.
+  void setPortServices(PortServices ports);
+
   // Installs the inspector side; the window owns nothing of it.
   void setInspector(InspectorPanel* inspector);
 

@@ -1,0 +1,63 @@
+#include "TfrmSelectPort.h"
+
+#include "LptPortSetting.h"
+#include "PortKit.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quellor {
+
+TfrmSelectPort::TfrmSelectPort(isp::PortKit& kit, isp::LptPortSetting& setting, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      kit_(kit),
+      setting_(setting) {
+  setObjectName(QStringLiteral("frmSelectPort"));
+  setWindowTitle(QStringLiteral("Выберите порт подключения"));
+
+  auto* gbxSelectPort = new QGroupBox(this);
+  gbxSelectPort->setObjectName(QStringLiteral("gbxSelectPort"));
+  edtSelectPort = new QComboBox;
+  edtSelectPort->setObjectName(QStringLiteral("edtSelectPort"));
+  edtSelectPort->setMinimumWidth(220);
+  btnSelectPortOk = new QPushButton(QStringLiteral("OK"));
+  btnSelectPortOk->setObjectName(QStringLiteral("btnSelectPortOk"));
+  btnSelectPortOk->setDefault(true);
+  btnSelectPortCancel = new QPushButton(QStringLiteral("Отмена"));
+  btnSelectPortCancel->setObjectName(QStringLiteral("btnSelectPortCancel"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(btnSelectPortOk);
+  buttons->addWidget(btnSelectPortCancel);
+  auto* inner = new QVBoxLayout(gbxSelectPort);
+  inner->addWidget(edtSelectPort);
+  inner->addLayout(buttons);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(gbxSelectPort);
+  setFixedSize(sizeHint());
+
+  connect(btnSelectPortOk, &QPushButton::clicked, this, &TfrmSelectPort::btnSelectPortOkClick);
+  connect(btnSelectPortCancel, &QPushButton::clicked, this, &QDialog::reject);
+  FormShow();
+}
+
+void TfrmSelectPort::FormShow() {
+  edtSelectPort->clear();
+  edtSelectPort->addItems(isp::LptPortSetting::portItems(kit_));
+  edtSelectPort->setCurrentIndex(setting_.selectedIndex() < edtSelectPort->count() ? setting_.selectedIndex() : -1);
+}
+
+void TfrmSelectPort::btnSelectPortOkClick() {
+  setting_.accept(edtSelectPort->currentIndex());
+  accept();
+}
+
+int LPTSetting(isp::PortKit& kit, isp::LptPortSetting& setting, QWidget* parent) {
+  TfrmSelectPort dialog(kit, setting, parent);
+  return dialog.exec();
+}
+
+}  // namespace quellor

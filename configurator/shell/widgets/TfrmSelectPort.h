@@ -1,0 +1,36 @@
+#pragma once
+// The port dialog: the parallel ports with their base addresses; OK stores
+// the choice as the remembered port.
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+
+namespace quellor::isp {
+class LptPortSetting;
+class PortKit;
+}  // namespace quellor::isp
+
+namespace quellor {
+
+class TfrmSelectPort : public QDialog {
+  Q_OBJECT
+ public:
+  TfrmSelectPort(isp::PortKit& kit, isp::LptPortSetting& setting, QWidget* parent = nullptr);
+
+  QComboBox* edtSelectPort;
+  QPushButton* btnSelectPortOk;
+  QPushButton* btnSelectPortCancel;
+
+ private:
+  void FormShow();
+  void btnSelectPortOkClick();
+
+  isp::PortKit& kit_;
+  isp::LptPortSetting& setting_;
+};
+
+// LPTSetting: shows the dialog modally; returns its result.
+int LPTSetting(isp::PortKit& kit, isp::LptPortSetting& setting, QWidget* parent);
+
+}  // namespace quellor
