@@ -13,6 +13,8 @@
 namespace tx {
 
 bool FormPrinter::paintPage(const QPixmap& image, QPagedPaintDevice& device) {
+  // A wide window goes on a landscape page, so that it is printed larger.
+  device.setPageOrientation(image.width() > image.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
   QPainter painter;
   if (!painter.begin(&device)) return false;
   const QRect page = painter.viewport();

@@ -29,7 +29,8 @@ class FormPrinter {
   // suggestedPdf: the file name the save dialog opens with.
   Result print(QWidget* window, const QString& suggestedPdf);
 
-  // Draws the image centred at the top of the page, as large as fits.
+  // Draws the image centred at the top of the page, as large as fits; a
+  // picture wider than high turns the page to landscape.
   static bool paintPage(const QPixmap& image, QPagedPaintDevice& device);
 
  private:

@@ -26,7 +26,7 @@ QRadioButton* makeRadio(QWidget* parent, const char* name, const char16_t* capti
 QGroupBox* makeEdgeGroup(QWidget* parent, const char16_t* title, QRadioButton*& onClose, const char* closeName,
                          QRadioButton*& onOpen, const char* openName) {
   auto* group = new QGroupBox(QString::fromUtf16(title), parent);
-  auto* layout = new QVBoxLayout(group);
+  auto* layout = new QHBoxLayout(group);
   onClose = makeRadio(group, closeName, u"При замыкании");
   onOpen = makeRadio(group, openName, u"При размыкании");
   onClose->setChecked(true);
@@ -62,7 +62,7 @@ KeyListPanel::KeyListPanel(bool keyboardCode, suite::PromptService& prompt, QWid
   }
   const QFontMetrics metrics(fixed);
   ListBox2->setFixedWidth(metrics.horizontalAdvance(QStringLiteral("000")) + 2 * ListBox2->frameWidth() + 6);
-  ListBox1->setMinimumWidth(metrics.horizontalAdvance(QString(17, u'0')) + 2 * ListBox1->frameWidth() + 8);
+  ListBox1->setFixedWidth(metrics.horizontalAdvance(QString(16, u'0')) + 2 * ListBox1->frameWidth() + 14);
   layout->addWidget(ListBox2, 0, 0, 3, 1);
   layout->addWidget(ListBox1, 0, 1, 3, 1);
 
@@ -88,10 +88,8 @@ KeyListPanel::KeyListPanel(bool keyboardCode, suite::PromptService& prompt, QWid
 
   ArmGroup = makeEdgeGroup(this, u"Постановка", ArmWhenClose, "ArmWhenClose", ArmWhenOpen, "ArmWhenOpen");
   DisarmGroup = makeEdgeGroup(this, u"Снятие", DisarmWhenClose, "DisarmWhenClose", DisarmWhenOpen, "DisarmWhenOpen");
-  auto* edges = new QHBoxLayout;
-  edges->addWidget(ArmGroup);
-  edges->addWidget(DisarmGroup);
-  layout->addLayout(edges, 4, 0, 1, 3);
+  layout->addWidget(ArmGroup, 4, 0, 1, 3);
+  layout->addWidget(DisarmGroup, 5, 0, 1, 3);
   layout->setRowStretch(2, 1);
   layout->setColumnStretch(1, 1);
 

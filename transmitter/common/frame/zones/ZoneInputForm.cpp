@@ -201,10 +201,17 @@ QWidget* ZoneInputForm::buildRightColumn() {
   Panel2->setAlignment(Qt::AlignCenter);
   QFont modelFont = Panel2->font();
   modelFont.setBold(true);
-  modelFont.setPointSizeF(modelFont.pointSizeF() * 1.6);
+  modelFont.setPointSizeF(modelFont.pointSizeF() * 1.3);
   Panel2->setFont(modelFont);
-  Panel2->setMinimumHeight(36);
+  Panel2->setMinimumHeight(28);
   layout->addWidget(Panel2);
+
+  // As wide as the wider of the two key panels, so that switching the device
+  // does not make the window jump.
+  keys_->setKeyContactMode(true);
+  const int keyContactWidth = column->sizeHint().width();
+  keys_->setKeyContactMode(false);
+  column->setMinimumWidth(std::max(keyContactWidth, column->sizeHint().width()));
   return column;
 }
 

@@ -1,0 +1,85 @@
+// How fast the `txrvkex` window comes up: making the form (its 32 event
+// lists of 256 entries sharing one model), making and showing it with its
+// layout and first paint, and, for comparison, 32 lists that each hold
+// their own 256 items. Also one frame of the About window's plasma.
+//
+//   QT_QPA_PLATFORM=offscreen txrvkex_form_bench
+#include "PlasmaEffect.h"
+#include "TForm1.h"
+#include "events/TxEventList.h"
+#include "link/Clock.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+tx::TxFrameEnvironment environment(const QTemporaryDir& dir) {
+  tx::TxFrameEnvironment env;
+  env.program = &txrvkex::program();
+  env.link.simulate = true;
+  env.settings = {dir.filePath(QStringLiteral("RVK_Ex.dat")), {}, false};
+  env.workingDir = env.programDir = dir.path();
+  env.clock = std::make_shared<tx::VirtualClock>();
+  env.simulatorPanel = false;
+  return env;
+}
+
+void CreateForm(benchmark::State& state) {
+  QTemporaryDir dir;
+  for (auto _ : state) {
+    txrvkex::TForm1 form(environment(dir));
+    benchmark::DoNotOptimize(form.eventModel());
+  }
+}
+BENCHMARK(CreateForm)->Unit(benchmark::kMillisecond);
+
+void CreateShowAndPaintForm(benchmark::State& state) {
+  QTemporaryDir dir;
+  for (auto _ : state) {
+    txrvkex::TForm1 form(environment(dir));
+    form.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(form.grab());
+  }
+}
+BENCHMARK(CreateShowAndPaintForm)->Unit(benchmark::kMillisecond);
+
+void ThirtyTwoListsWithTheirOwnItems(benchmark::State& state) {
+  QStringList names;
+  for (int i = 0; i < tx::TxEventList::kSize; ++i) names << tx::TxEventList::standard().name(i);
+  for (auto _ : state) {
+    QWidget window;
+    for (int k = 0; k < 32; ++k) {
+      auto* list = new QComboBox(&window);
+      list->addItems(names);
+      benchmark::DoNotOptimize(list->sizeHint());
+    }
+  }
+}
+BENCHMARK(ThirtyTwoListsWithTheirOwnItems)->Unit(benchmark::kMillisecond);
+
+void PlasmaFrame580x450(benchmark::State& state) {
+  tx::PlasmaEffect plasma;
+  QImage frame(580, 450, QImage::Format_RGB32);
+  for (auto _ : state) {
+    plasma.renderFrame(reinterpret_cast<std::uint32_t*>(frame.bits()), frame.width(), frame.height(),
+                       static_cast<int>(frame.bytesPerLine()));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(PlasmaFrame580x450)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
