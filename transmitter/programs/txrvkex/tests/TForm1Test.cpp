@@ -13,6 +13,7 @@
 #include "image/ZoneImage.h"
 #include "link/Framing.h"
 #include "link/ProgrammerLink.h"
+#include "write/TransmitterWriter.h"
 #include "settings/TSimpleIniFile.h"
 #include "settings/ZoneSettings.h"
 #include "zoneform/ZoneFormProfile.h"
@@ -74,6 +75,8 @@ class TForm1Test : public QObject {
   void controlsStartWithTheirDesignValues();
   void eachCheckBeforeAWriteShowsItsMessageAndWritesNothing();
   void writeEndsOkWithTheChipHoldingTheBuiltImage();
+  void writeFailuresEndInTheErrorStatus();
+  void aSecondWriteIsIgnoredWhileOneRuns();
   void saveToFileWritesTheFirstLBytesUnderTheDefaultName();
   void restoreRunsTheHandlersOfTheControls();
   void restoreOfADamagedFileLeavesTheFormAsItWas();
@@ -284,6 +287,66 @@ void TForm1Test::writeEndsOkWithTheChipHoldingTheBuiltImage() {
   QVERIFY(!ini.ReadString(QStringLiteral("Tx4321"), QStringLiteral("Key1"), {}).isEmpty());
   QVERIFY(h.form->link().keyReadingAttached());
   QVERIFY(!h.form->commandRunning());
+}
+
+void TForm1Test::writeFailuresEndInTheErrorStatus() {
+  const QString noChip = QStringLiteral("Микросхема AT89C2051 не обнаружена");
+  const QString noReply = QStringLiteral("Нет отклика от программатора");
+  struct Case {
+    const char* name;
+    std::function<void(FormHarness&)> fault;
+    QStringList messages;
+    bool keyReadingAfter;
+  };
+  const Case cases[] = {
+      // The chip is missing at the write's reset and again when key reading
+      // restarts after it: both resets report.
+      {"no chip", [](FormHarness& h) { h.box().removeChip(); }, {noChip, noChip}, false},
+      {"programmer silent", [](FormHarness& h) { h.box().faults().silent = true; }, {noReply, noReply}, false},
+      {"byte read back wrong, answered No",
+       [](FormHarness& h) {
+         h.box().chip()->flash().setReadFault(0x0123, 0x10);
+         h.prompt.queueAnswer(suite::No);
+       },
+       {tx::mismatchQuestion(0x0123, 0, 0)}, true},
+  };
+  for (const Case& c : cases) {
+    FormHarness h;
+    QVERIFY(h.start());
+    h.touchKey(1);
+    c.fault(h);
+    QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+    QStringList shown = texts(h.prompt);
+    // The mismatch question carries the bytes read; compare its frame only.
+    for (QString& text : shown)
+      if (text.startsWith(QStringLiteral("Адрес 0123"))) text = tx::mismatchQuestion(0x0123, 0, 0);
+    QCOMPARE(shown, c.messages);
+    QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ошибка!!!"));
+    QCOMPARE(h.form->Panel1->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(h.form->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(h.form->link().keyReadingAttached(), c.keyReadingAfter);
+    QVERIFY(!h.form->commandRunning());
+    QVERIFY(h.form->isVisible());
+  }
+}
+
+void TForm1Test::aSecondWriteIsIgnoredWhileOneRuns() {
+  FormHarness h;
+  QVERIFY(h.start());
+  h.touchKey(1);
+  bool clicked = false;
+  h.form->pumpHook = [&] {
+    if (!clicked && h.form->Gauge1->value() == 40) {
+      clicked = true;
+      QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+      QTest::mouseClick(h.form->BitBtn4, Qt::LeftButton);
+    }
+  };
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QVERIFY(clicked);
+  QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
+  QCOMPARE(pageWrites(h.box()), 128);
+  QVERIFY(h.prompt.shown().empty());
 }
 
 void TForm1Test::saveToFileWritesTheFirstLBytesUnderTheDefaultName() {
