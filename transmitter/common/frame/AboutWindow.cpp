@@ -64,6 +64,7 @@ void AboutWindow::resizeEvent(QResizeEvent* event) {
   // The next frame fills the new size.
   frame_ = QImage(size(), QImage::Format_RGB32);
   frame_.fill(Qt::black);
+  drawTexts();
 }
 
 void AboutWindow::nextFrame() {
@@ -77,6 +78,13 @@ void AboutWindow::nextFrame() {
 void AboutWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, frame_);
+  p.drawImage(0, 0, texts_);
+}
+
+void AboutWindow::drawTexts() {
+  texts_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+  texts_.fill(Qt::transparent);
+  QPainter p(&texts_);
   p.setRenderHint(QPainter::Antialiasing);
   const QStringList lines = aboutLines();
   const int w = width();

@@ -30,10 +30,14 @@ class AboutWindow final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The texts, drawn once per size into a transparent layer.
+  void drawTexts();
+
   QString caption_;
   QString version_;
   PlasmaEffect plasma_;
   QImage frame_;
+  QImage texts_;
   QTimer timer_;
   int frames_ = 0;
 };

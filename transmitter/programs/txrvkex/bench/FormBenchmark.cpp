@@ -1,9 +1,11 @@
 // How fast the `txrvkex` window comes up: making the form (its 32 event
 // lists of 256 entries sharing one model), making and showing it with its
 // layout and first paint, and, for comparison, 32 lists that each hold
-// their own 256 items. Also one frame of the About window's plasma.
+// their own 256 items. Also one frame of the About window's plasma, and how
+// many frames its 10 ms timer really shows in a second.
 //
 //   QT_QPA_PLATFORM=offscreen txrvkex_form_bench
+#include "AboutWindow.h"
 #include "PlasmaEffect.h"
 #include "TForm1.h"
 #include "events/TxEventList.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -73,6 +76,19 @@ void PlasmaFrame580x450(benchmark::State& state) {
   }
 }
 BENCHMARK(PlasmaFrame580x450)->Unit(benchmark::kMillisecond);
+
+// The About window on its 10 ms timer for one second: frames actually shown.
+void AboutWindowOneSecond(benchmark::State& state) {
+  for (auto _ : state) {
+    tx::AboutWindow about(QStringLiteral("Зефра РВК с расширителем"), QStringLiteral("2.0.0"));
+    about.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    state.counters["frames_per_second"] = about.framesDrawn() * 1000.0 / static_cast<double>(timer.elapsed());
+  }
+}
+BENCHMARK(AboutWindowOneSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
