@@ -5,6 +5,8 @@
 //
 // The window runs on the programmer-box simulator in virtual time.
 #include "AboutWindow.h"
+#include "FormPrinter.h"
+#include "core/PromptService.h"
 #include "KeyReadingPump.h"
 #include "MessageBoxPrompt.h"
 #include "TForm1.h"
@@ -89,6 +91,15 @@ int main(int argc, char** argv) {
   form.indicator();
   QApplication::processEvents();
   save(&form, out, "form-key-contact-delay");
+
+  // "Печать" without a printer: the page goes to a PDF file.
+  suite::RecordingPrompt yes;
+  yes.queueAnswer(suite::Yes);
+  tx::FormPrinter printer(yes);
+  printer.printerAvailable = [] { return false; };
+  printer.pdfFileDialog = [&](QWidget*, const QString&) { return std::optional<QString>(out.filePath("printed.pdf")); };
+  printer.print(&form, {});
+  std::printf("%s\n", qPrintable(out.filePath("printed.pdf")));
 
   // A message box over the window, as the user sees a check message.
   tx::MessageBoxPrompt prompt(&form);
