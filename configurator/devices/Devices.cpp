@@ -87,7 +87,7 @@ std::int32_t TDevices::saveConfigurationFile() {
 
 std::int32_t TDevices::programWithDriver(suite::ProgressSink& progress, std::int32_t port) {
   if (!context_.programmer) return kProgrammingUnavailable;
-  return context_.programmer->program(family().chip, Image, placeholderImage_, progress, port);
+  return context_.programmer->program(info_->family, Image, placeholderImage_, progress, port);
 }
 
 void TOrvino::readDeviceEntries(const ProfileFile& file) {

@@ -30,15 +30,4 @@ const FamilyRecipe& familyRecipe(Family family) {
   return kRecipes[0];
 }
 
-std::optional<Family> familyOfChip(ChipKind chip) {
-  switch (chip) {
-    case ChipKind::AT89S53: return Family::Tarsel;
-    case ChipKind::AT90LS4433: return Family::KRM;
-    case ChipKind::ATmega161: return Family::Lumeda;
-    case ChipKind::ATtiny26: return Family::Kestra;
-    case ChipKind::ATmega8: return std::nullopt;  // Orvino and VX500 differ in erase, fuses and steps
-  }
-  return std::nullopt;
-}
-
 }  // namespace quellor::isp

@@ -34,7 +34,4 @@ struct FamilyRecipe {
 
 const FamilyRecipe& familyRecipe(Family family);
 
-// The family a chip implies, where only one family uses it (not ATmega8).
-std::optional<Family> familyOfChip(ChipKind chip);
-
 }  // namespace quellor::isp

@@ -120,10 +120,7 @@ std::int32_t ProgrammingDriver::runChecked(TDevices& device, suite::ProgressSink
 
   const std::int64_t start = clock_.nowNanoseconds();
   std::int32_t code = 0;
-  {
-    const Scoped<std::optional<Family>> family(runFamily_, device.info().family);
-    code = device.ProgramDevice(progress, port);
-  }
+  code = device.ProgramDevice(progress, port);
   switch (code) {
     case kWrongChip:
       showResult(suite::MessageType::Error, AlertKind::Error, text::kWrongChip, suite::Ok);
@@ -153,12 +150,9 @@ std::int32_t ProgrammingDriver::runChecked(TDevices& device, suite::ProgressSink
   return kRunSucceeded;
 }
 
-std::int32_t ProgrammingDriver::program(ChipKind chip, const MemoryImage& image, bool placeholderImage,
+std::int32_t ProgrammingDriver::program(Family family, const MemoryImage& image, bool placeholderImage,
                                         suite::ProgressSink& progress, std::int32_t port) {
-  std::optional<Family> family = runFamily_;
-  if (!family || familyInfo(*family).chip != chip) family = familyOfChip(chip);
-  if (!family) return kFamilyUnknown;
-  return programFamily(*family, image, placeholderImage, progress, port);
+  return programFamily(family, image, placeholderImage, progress, port);
 }
 
 std::int32_t ProgrammingDriver::programFamily(Family family, const MemoryImage& image, bool placeholderImage,

@@ -43,10 +43,8 @@ class ProgrammingDriver final : public DeviceProgrammer {
   // low, -2 a sense line low while they are high, -10 the port kit not open.
   std::int32_t CheckCable();
 
-  // DeviceProgrammer: what a device model's ProgramDevice calls. The family
-  // comes from the device RunProgramming is running; without one it is
-  // derived from the chip (not possible for the ATmega8: kFamilyUnknown).
-  std::int32_t program(ChipKind chip, const MemoryImage& image, bool placeholderImage,
+  // DeviceProgrammer: what a device model's ProgramDevice calls.
+  std::int32_t program(Family family, const MemoryImage& image, bool placeholderImage,
                        suite::ProgressSink& progress, std::int32_t port) override;
 
   // A family's procedure. A placeholder image bound for a real chip is
@@ -68,7 +66,6 @@ class ProgrammingDriver final : public DeviceProgrammer {
   ProgrammingView& view_;
   suite::EventPump pump_;
   PortClaimState claim_;
-  std::optional<Family> runFamily_;
   bool running_ = false;
 };
 

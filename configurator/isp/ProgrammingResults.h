@@ -9,10 +9,8 @@ inline constexpr std::int32_t kWrongChip = -1;
 inline constexpr std::int32_t kReadBackDiffers = -2;
 inline constexpr std::int32_t kNoProgrammingMode = -3;
 // Our own: the user declined to write a placeholder image into a real chip
-// (nothing was written), and a chip kind that several families share
-// (ATmega8) given without the family.
+// (nothing was written).
 inline constexpr std::int32_t kProgrammingCancelled = -5;
-inline constexpr std::int32_t kFamilyUnknown = -6;
 
 // Of the cable check.
 inline constexpr std::int32_t kCablePresent = 0;

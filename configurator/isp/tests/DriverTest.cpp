@@ -77,13 +77,9 @@ TEST(Driver, Atmega8FamiliesKeepTheirOwnProcedures) {
     EXPECT_EQ(bench.chip().fuseLow(), fuses.first);
     EXPECT_EQ(bench.chip().fuseHigh(), fuses.second);
   }
-  // Called without the device, the chip alone cannot tell which family.
   DeviceBench bench;
-  MemoryImage image(8192, 512);
-  EXPECT_EQ(bench.driver.program(ChipKind::ATmega8, image, false, bench.progress, 1), kFamilyUnknown);
-  EXPECT_TRUE(bench.trace.empty()) << "nothing touched the port";
   MemoryImage kestra(2048, 128);
-  EXPECT_EQ(bench.driver.program(ChipKind::ATtiny26, kestra, false, bench.progress, 1), 1);
+  EXPECT_EQ(bench.driver.program(Family::Kestra, kestra, false, bench.progress, 1), 1);
 }
 
 TEST(Driver, DeviceWithoutTheDriverIsNoSuccess) {
