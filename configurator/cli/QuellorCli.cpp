@@ -2,6 +2,7 @@
 
 #include "IntelHex.h"
 #include "OpenedConfiguration.h"
+#include "ProgramCommand.h"
 #include "StreamPrompt.h"
 
 #include "ParameterTree.h"
@@ -60,7 +61,10 @@ const CommandHelp kCommandHelp[] = {
                 "  --simulate[=МИКРОСХЕМА] имитация порта и микросхемы\n"
                 "  --chip-dump ПАПКА      (с --simulate) сохранить память имитируемой микросхемы\n"
                 "  --trace ФАЙЛ           (с --simulate) записать все инструкции SPI\n"
-                "  --yes                  отвечать \"да\" на вопросы (заводская прошивка-заглушка)\n"},
+                "  --yes                  отвечать \"да\" на вопросы (заводская прошивка-заглушка)\n"
+                "Код завершения: 0 запрограммировано и проверено; 1 программирование не выполнено;\n"
+                "11 не тот тип микросхемы; 12 ошибка при проверке записи; 13 микросхема не входит\n"
+                "в режим программирования; 2 неверные параметры.\n"},
 };
 
 QString kindName(RowKind kind) {
@@ -323,18 +327,8 @@ int QuellorCli::exportImage(const QStringList& args) {
 
 int QuellorCli::program(const QStringList& args) {
   if (args.isEmpty() || args.first().startsWith(u'-')) return usage(QStringLiteral("Не указан файл конфигурации."));
-  if (!program_) {
-    err_ << QStringLiteral("Программирование в этой версии недоступно.") << Qt::endl;
-    return kCliFailed;
-  }
-  const bool yes = args.contains(QStringLiteral("--yes"));
-  StreamPrompt prompt(err_, yes);
-  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
-  if (!config.open(args.first())) {
-    err_ << config.error() << Qt::endl;
-    return kCliFailed;
-  }
-  return program_(config, args.mid(1), prompt, out_, err_);
+  StreamPrompt prompt(err_, args.contains(QStringLiteral("--yes")));
+  return runProgramCommand(args.first(), args.mid(1), images_, prompt, out_, err_);
 }
 
 }  // namespace quellor

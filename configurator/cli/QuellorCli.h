@@ -22,13 +22,6 @@ class QuellorCli {
   // args: the arguments after the program name.
   int run(const QStringList& args);
 
-  // The programming run, supplied by the programming layer: it gets the
-  // loaded configuration, the remaining arguments of the command and the
-  // prompt; it returns the exit status.
-  using ProgramCommand = std::function<int(OpenedConfiguration&, const QStringList& options, StreamPrompt& prompt,
-                                           QTextStream& out, QTextStream& err)>;
-  void setProgramCommand(ProgramCommand command) { program_ = std::move(command); }
-
  private:
   int models();
   int create(const QStringList& args);
@@ -42,7 +35,6 @@ class QuellorCli {
   QTextStream& out_;
   QTextStream& err_;
   const FactoryImageStore& images_;
-  ProgramCommand program_;
 };
 
 }  // namespace quellor

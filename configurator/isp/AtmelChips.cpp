@@ -1,5 +1,7 @@
 #include "AtmelChips.h"
 
+#include "SpiTrace.h"
+
 #include <QtGlobal>
 
 #include <exception>
@@ -50,12 +52,22 @@ std::uint8_t TAtmelChip::run(Operation operation, const Operands& operands) {
   const Instruction* instruction = findInstruction(class_, operation);
   if (!instruction) throw std::logic_error("the chip class has no such instruction");
   std::uint8_t result = 0;
+  SpiTrace* trace = spi_->environment().trace;
+  std::vector<TracedByte> traced;
   for (std::size_t i = 0; i < instruction->length; ++i) {
     const WireByte& byte = instruction->bytes[i];
-    if (byte.part == Part::Read) result = spi_->ReadByte();
-    else spi_->WriteByte(encodeByte(byte, operands));
+    if (byte.part == Part::Read) {
+      result = spi_->ReadByte();
+      if (trace) traced.push_back({result, true});
+    } else {
+      const std::uint8_t value = encodeByte(byte, operands);
+      spi_->WriteByte(value);
+      if (trace) traced.push_back({value, false});
+    }
   }
-  if (const std::uint32_t wait = waitAfter(*instruction)) spi_->Delay(wait);
+  const std::uint32_t wait = waitAfter(*instruction);
+  if (wait) spi_->Delay(wait);
+  if (trace) trace->instruction(operation, traced, wait);
   return static_cast<std::uint8_t>(result & instruction->resultMask);
 }
 

@@ -13,6 +13,8 @@
 
 namespace quellor::isp {
 
+class SpiTrace;
+
 // The process label of the window, remembering its text so that the port
 // claim can put it back after its countdown.
 class ProcessLabel {
@@ -42,6 +44,7 @@ struct IspEnvironment {
   suite::EventPump pump;
   ProcessLabel* label = nullptr;
   PortClaimState* claim = nullptr;
+  SpiTrace* trace = nullptr;  // every instruction sent, when set
 };
 
 }  // namespace quellor::isp

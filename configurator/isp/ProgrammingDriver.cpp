@@ -85,6 +85,7 @@ std::int32_t ProgrammingDriver::RunProgramming(TDevices& device, suite::Progress
                                                std::int32_t port) {
   if (running_) return kRunFailed;  // the window ignores commands during a run; this guards the rest
   const Scoped<bool> running(running_, true);
+  lastResult_ = 0;
   std::int64_t elapsedNs = 0;
   std::int32_t result = kRunFailed;
   try {
@@ -121,6 +122,7 @@ std::int32_t ProgrammingDriver::runChecked(TDevices& device, suite::ProgressSink
   const std::int64_t start = clock_.nowNanoseconds();
   std::int32_t code = 0;
   code = device.ProgramDevice(progress, port);
+  lastResult_ = code;
   switch (code) {
     case kWrongChip:
       showResult(suite::MessageType::Error, AlertKind::Error, text::kWrongChip, suite::Ok);
@@ -166,7 +168,7 @@ std::int32_t ProgrammingDriver::programFamily(Family family, const MemoryImage& 
 
   ProcessLabel label(&progress);
   ProgressDisplay display(label, progress, view_, pump_);
-  const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &claim_};
+  const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &claim_, trace_};
   const auto portNumber = static_cast<std::uint16_t>(port >= 0 && port <= 0xFFFF ? port : 0);
   return runFamilyProcedure(environment, display, family, image, portNumber);
 }

@@ -53,6 +53,10 @@ class ProgrammingDriver final : public DeviceProgrammer {
                              suite::ProgressSink& progress, std::int32_t port);
 
   PortClaimState& claimState() { return claim_; }
+  // The result of the last ProgramDevice (0 before any).
+  std::int32_t lastProgramResult() const { return lastResult_; }
+  // Records every instruction of the following runs (nullptr: none).
+  void setTrace(SpiTrace* trace) { trace_ = trace; }
   bool isRunning() const { return running_; }
 
  private:
@@ -67,6 +71,8 @@ class ProgrammingDriver final : public DeviceProgrammer {
   suite::EventPump pump_;
   PortClaimState claim_;
   bool running_ = false;
+  SpiTrace* trace_ = nullptr;
+  std::int32_t lastResult_ = 0;
 };
 
 }  // namespace quellor::isp

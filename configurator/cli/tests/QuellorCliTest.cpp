@@ -141,5 +141,52 @@ TEST_F(Cli, ExportWritesTheImageAsTheWindowWouldProgramIt) {
   EXPECT_EQ(run({QStringLiteral("new"), QStringLiteral("TTarsel"), QStringLiteral("-o"), tarsel}), 1);  // exists
 }
 
+TEST_F(Cli, ProgramRunsOnTheSimulatorAndLeavesTheChipHoldingTheImage) {
+  for (const char* model : {"TTarsel", "TVX500P001", "TKestra"}) {
+    const QString file = path(model) + QStringLiteral(".tlc");
+    ASSERT_EQ(run({QStringLiteral("new"), QString::fromLatin1(model), QStringLiteral("-o"), file}), 0);
+    const QString dump = path(model) + QStringLiteral("-dump");
+    const QString trace = path(model) + QStringLiteral(".trace");
+    ASSERT_EQ(run({QStringLiteral("program"), file, QStringLiteral("--port"), QStringLiteral("1"),
+                   QStringLiteral("--simulate-fast"), QStringLiteral("--chip-dump"), dump, QStringLiteral("--trace"),
+                   trace}),
+              0)
+        << model << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Программирование завершено успешно")));
+    EXPECT_TRUE(out.contains(QStringLiteral("Время программирования: ")));
+
+    suite::RecordingPrompt prompt;
+    OpenedConfiguration config(DeviceContext{&prompt, &images, nullptr});
+    ASSERT_TRUE(config.open(file));
+    const QByteArray flash = test::readFile(QDir(dump).filePath(QStringLiteral("flash.bin")));
+    const auto& rom = config.device().Image.rom;
+    ASSERT_GE(static_cast<std::size_t>(flash.size()), rom.size()) << model;
+    EXPECT_TRUE(std::equal(rom.begin(), rom.end(), reinterpret_cast<const std::uint8_t*>(flash.constData())));
+    const QByteArray eeprom = test::readFile(QDir(dump).filePath(QStringLiteral("eeprom.bin")));
+    const auto& eep = config.device().Image.eep;
+    ASSERT_GE(static_cast<std::size_t>(eeprom.size()), eep.size()) << model;
+    EXPECT_TRUE(std::equal(eep.begin(), eep.end(), reinterpret_cast<const std::uint8_t*>(eeprom.constData())));
+    const QByteArray lines = test::readFile(trace);
+    EXPECT_TRUE(lines.startsWith("ProgrammingEnable ")) << lines.left(80).toStdString();
+    EXPECT_TRUE(lines.contains(" wait ")) << model;
+  }
+}
+
+TEST_F(Cli, ProgramReportsAWrongChipAndBadOptions) {
+  const QString file = path("k.tlc");
+  ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("TKestra"), QStringLiteral("-o"), file}), 0);
+  EXPECT_EQ(run({QStringLiteral("program"), file, QStringLiteral("--port"), QStringLiteral("1"),
+                 QStringLiteral("--simulate=ATmega8"), QStringLiteral("--simulate-fast")}),
+            11);
+  EXPECT_TRUE(err.contains(QStringLiteral("Не соответствует тип микросхемы.")));
+  EXPECT_EQ(run({QStringLiteral("program"), file, QStringLiteral("--chip-dump"), path("d")}), 2);
+  EXPECT_EQ(run({QStringLiteral("program"), file, QStringLiteral("--simulate=Z80")}), 2);
+  EXPECT_EQ(run({QStringLiteral("program"), file, QStringLiteral("--port"), QStringLiteral("x")}), 2);
+  EXPECT_EQ(run({QStringLiteral("program"), file, QStringLiteral("--port"), QStringLiteral("1"),
+                 QStringLiteral("--simulate-no-cable"), QStringLiteral("--simulate-fast")}),
+            1);
+  EXPECT_TRUE(err.contains(QStringLiteral("Проверьте подключение кабеля программирования.")));
+}
+
 }  // namespace
 }  // namespace quellor
