@@ -140,6 +140,23 @@ int QuellorCli::run(const QStringList& args) {
   return usage(QStringLiteral("Неизвестная команда: %1").arg(command));
 }
 
+std::unique_ptr<OpenedConfiguration> QuellorCli::open(const QString& fileName, StreamPrompt& prompt) {
+  auto config = std::make_unique<OpenedConfiguration>(DeviceContext{&prompt, &images_, nullptr});
+  if (config->open(fileName)) return config;
+  err_ << config->error() << Qt::endl;
+  return nullptr;
+}
+
+int QuellorCli::save(TDevices& device) {
+  try {
+    device.SaveConfiguration();
+  } catch (const ConfigurationWriteError& e) {
+    err_ << e.message() << Qt::endl;
+    return kCliFailed;
+  }
+  return kCliOk;
+}
+
 int QuellorCli::models() {
   for (const ModelInfo& m : modelTable())
     out_ << static_cast<int>(m.id) << '\t' << QString::fromLatin1(m.className) << '\t' << QString::fromUtf8(m.key)
@@ -171,19 +188,13 @@ int QuellorCli::create(const QStringList& args) {
     return kCliFailed;
   }
   StreamPrompt prompt(err_, false);
-  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
-  if (!config.create(index)) {
-    err_ << config.error() << Qt::endl;
+  const auto config = std::make_unique<OpenedConfiguration>(DeviceContext{&prompt, &images_, nullptr});
+  if (!config->create(index)) {
+    err_ << config->error() << Qt::endl;
     return kCliFailed;
   }
-  config.device().FileName = QFileInfo(output).absoluteFilePath();
-  try {
-    config.device().SaveConfiguration();
-  } catch (const ConfigurationWriteError& e) {
-    err_ << e.message() << Qt::endl;
-    return kCliFailed;
-  }
-  return kCliOk;
+  config->device().FileName = QFileInfo(output).absoluteFilePath();
+  return save(config->device());
 }
 
 int QuellorCli::show(const QStringList& args) {
@@ -201,29 +212,26 @@ int QuellorCli::show(const QStringList& args) {
   }
   if (file.isEmpty()) return usage(QStringLiteral("Не указан файл конфигурации."));
   StreamPrompt prompt(err_, false);
-  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
-  if (!config.open(file)) {
-    err_ << config.error() << Qt::endl;
-    return kCliFailed;
-  }
+  const std::unique_ptr<OpenedConfiguration> config = open(file, prompt);
+  if (!config) return kCliFailed;
   if (json) {
     QJsonArray top;
-    for (const ParameterRow* row : config.tree().topLevel()) top.append(rowJson(*row));
+    for (const ParameterRow* row : config->tree().topLevel()) top.append(rowJson(*row));
     QJsonObject doc;
-    doc[QStringLiteral("model")] = config.device().ClassName();
-    doc[QStringLiteral("caption")] = config.device().Caption;
+    doc[QStringLiteral("model")] = config->device().ClassName();
+    doc[QStringLiteral("caption")] = config->device().Caption;
     doc[QStringLiteral("rows")] = top;
     out_ << QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Indented));
     out_.flush();
     return kCliOk;
   }
-  const std::vector<ReportLine> lines = fillReportTable(config.tree());
+  const std::vector<ReportLine> lines = fillReportTable(config->tree());
   qsizetype captionWidth = 0, nameWidth = 0;
   for (const ReportLine& l : lines) {
     captionWidth = std::max(captionWidth, std::min<qsizetype>(l.caption.size(), 70));
     nameWidth = std::max(nameWidth, l.row->name().size());
   }
-  out_ << QStringLiteral("Конфигуратор. ") << config.device().Caption << '\n';
+  out_ << QStringLiteral("Конфигуратор. ") << config->device().Caption << '\n';
   for (const ReportLine& l : lines) {
     if (names) out_ << l.row->name().leftJustified(nameWidth) << "  ";
     if (l.result.isEmpty())
@@ -245,13 +253,10 @@ int QuellorCli::set(const QStringList& args) {
     assignments.emplace_back(a.left(eq), a.mid(eq + 1));
   }
   StreamPrompt prompt(err_, false);
-  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
-  if (!config.open(args.first())) {
-    err_ << config.error() << Qt::endl;
-    return kCliFailed;
-  }
+  const std::unique_ptr<OpenedConfiguration> config = open(args.first(), prompt);
+  if (!config) return kCliFailed;
   for (const auto& [name, value] : assignments) {
-    const EditResult result = config.host().edit(name, value);
+    const EditResult result = config->host().edit(name, value);
     switch (result.status) {
       case EditStatus::Accepted: break;
       case EditStatus::Refused:
@@ -269,15 +274,9 @@ int QuellorCli::set(const QStringList& args) {
     }
     // The window refreshes dependent rows 100 ms after an edit, long before
     // the user can make the next one.
-    config.settle();
+    config->settle();
   }
-  try {
-    config.device().SaveConfiguration();
-  } catch (const ConfigurationWriteError& e) {
-    err_ << e.message() << Qt::endl;
-    return kCliFailed;
-  }
-  return kCliOk;
+  return save(config->device());
 }
 
 int QuellorCli::exportImage(const QStringList& args) {
@@ -301,14 +300,11 @@ int QuellorCli::exportImage(const QStringList& args) {
   if (format != QLatin1String("ihex") && format != QLatin1String("bin"))
     return usage(QStringLiteral("Неизвестный формат: %1 (ihex или bin)").arg(format));
   StreamPrompt prompt(err_, false);
-  OpenedConfiguration config(DeviceContext{&prompt, &images_, nullptr});
-  if (!config.open(file)) {
-    err_ << config.error() << Qt::endl;
-    return kCliFailed;
-  }
-  const MemoryImage& image = config.device().Image;
+  const std::unique_ptr<OpenedConfiguration> config = open(file, prompt);
+  if (!config) return kCliFailed;
+  const MemoryImage& image = config->device().Image;
   if (!eep.isEmpty() && image.eep.empty()) {
-    err_ << QStringLiteral("У модели \"%1\" нет памяти EEPROM.").arg(config.device().Caption) << Qt::endl;
+    err_ << QStringLiteral("У модели \"%1\" нет памяти EEPROM.").arg(config->device().Caption) << Qt::endl;
     return kCliFailed;
   }
   const bool hex = format == QLatin1String("ihex");
@@ -319,7 +315,7 @@ int QuellorCli::exportImage(const QStringList& args) {
       return kCliFailed;
     }
   }
-  if (config.device().UsesPlaceholderImage())
+  if (config->device().UsesPlaceholderImage())
     err_ << QStringLiteral("Внимание: образ построен на заводской прошивке-заглушке, а не на настоящей прошивке.")
          << Qt::endl;
   return kCliOk;

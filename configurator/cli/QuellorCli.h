@@ -4,13 +4,14 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include <functional>
+#include <memory>
 
 namespace quellor {
 
 class FactoryImageStore;
 class OpenedConfiguration;
 class StreamPrompt;
+class TDevices;
 
 // Exit statuses of the command line.
 enum CliStatus { kCliOk = 0, kCliFailed = 1, kCliUsage = 2 };
@@ -30,6 +31,11 @@ class QuellorCli {
   int exportImage(const QStringList& args);
   int program(const QStringList& args);
   int usage(const QString& message);
+  // The configuration in a file, loaded as the window loads it; nothing
+  // (after saying why) when it cannot be.
+  std::unique_ptr<OpenedConfiguration> open(const QString& fileName, StreamPrompt& prompt);
+  // Saves in place; the status of the command.
+  int save(TDevices& device);
   bool wantsHelp(const QStringList& args, const char* command);
 
   QTextStream& out_;
