@@ -12,6 +12,7 @@
 #include "ProgrammingTexts.h"
 #include "SimulationOptions.h"
 #include "WindowProgrammingView.h"
+#include "TfrmAbout.h"
 #include "TfrmMain.h"
 #include "TfrmSelect.h"
 
@@ -308,6 +309,9 @@ class QuellorWindowTest : public QObject {
       dialog.show();
       dialog.cbxSelect->setCurrentIndex(8);
       dialog.grab().save(QDir(shots).filePath(QStringLiteral("select.png")));
+      TfrmAbout about;
+      about.show();
+      about.grab().save(QDir(shots).filePath(QStringLiteral("about.png")));
     }
   }
 };
