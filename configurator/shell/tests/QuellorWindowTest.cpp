@@ -126,6 +126,19 @@ class QuellorWindowTest : public QObject {
     QVERIFY(running);
     QCOMPARE(nested, -1);
     QVERIFY(!w.window->commandRunning());
+
+    // Closing the window from outside while a command runs waits for it.
+    bool closed = true;
+    w.window->show();
+    w.window->modelDialogHook = [&]() -> std::optional<int> {
+      closed = w.window->close();
+      return std::nullopt;
+    };
+    w.click("mnuNew");
+    QVERIFY(!closed);
+    QVERIFY(w.window->isVisible());
+    w.click("mnuExit");  // the Exit command itself closes it
+    QVERIFY(!w.window->isVisible());
   }
 
   void newWhileModifiedAsksForTheModelFirstAndCancelKeepsTheOldOne() {

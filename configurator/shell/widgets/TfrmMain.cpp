@@ -29,6 +29,18 @@ namespace quellor {
 
 namespace {
 
+// Sets a flag for the life of a scope.
+class Scoped {
+ public:
+  explicit Scoped(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Scoped() { flag_ = false; }
+  Scoped(const Scoped&) = delete;
+  Scoped& operator=(const Scoped&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 const QString kFileFilter = QStringLiteral("Файлы конфигуратора tlc (*.tlc);;Все файлы (*.*)");
 
 // The status label and progress bar of status panel 0.
@@ -250,7 +262,11 @@ void TfrmMain::runCommand(Command command) {
     case Command::Report:
       if (ports_.report) ports_.report();
       break;
-    case Command::Exit: close(); break;
+    case Command::Exit: {
+      const Scoped exiting(exitRequested_);
+      close();
+      break;
+    }
     case Command::Start:
       if (ports_.program && open >= 0) ports_.program(open);
       break;
@@ -330,6 +346,13 @@ void TfrmMain::tmrShowMainStartTimer() {
 void TfrmMain::tmrTimeTimer() { panels_[1]->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  // A close from outside while a command runs (the window's close box during
+  // programming, whose waits keep the window responsive) would destroy what
+  // the command is working on: the window stays until the command ends.
+  if (commandRunning_ && !exitRequested_) {
+    event->ignore();
+    return;
+  }
   if (inspector_ && inspector_->hasInspector()) inspector_->commitEdit();
   std::int32_t result = -1;
   try {

@@ -107,6 +107,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   int splashTicks_ = 0;
   TfrmMainStart* splash_ = nullptr;
   bool commandRunning_ = false;
+  bool exitRequested_ = false;  // the Exit command is closing the window
   QString openDialogName_;
   QString saveDialogName_;
 };
