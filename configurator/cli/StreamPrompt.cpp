@@ -1,5 +1,7 @@
 #include "StreamPrompt.h"
 
+#include <array>
+
 namespace quellor {
 
 suite::MessageButton StreamPrompt::show(suite::MessageType type, const QString& text, suite::MessageButtons buttons) {
@@ -11,8 +13,9 @@ suite::MessageButton StreamPrompt::show(suite::MessageType type, const QString& 
   err_ << QString::fromUtf8(prefix) << shown << Qt::endl;
   const bool question = (buttons & ~suite::Ok) != 0;
   if (!question) return suite::Ok;
-  for (suite::MessageButton b : assumeYes_ ? std::initializer_list<suite::MessageButton>{suite::Yes, suite::Ok}
-                                           : std::initializer_list<suite::MessageButton>{suite::Cancel, suite::No}) {
+  static constexpr std::array<suite::MessageButton, 2> kYes = {suite::Yes, suite::Ok};
+  static constexpr std::array<suite::MessageButton, 2> kNo = {suite::Cancel, suite::No};
+  for (const suite::MessageButton b : assumeYes_ ? kYes : kNo) {
     if (buttons & b) {
       err_ << (b == suite::Yes || b == suite::Ok ? QStringLiteral("Ответ: да") : QStringLiteral("Ответ: нет"))
            << Qt::endl;

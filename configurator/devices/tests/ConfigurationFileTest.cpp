@@ -43,6 +43,8 @@ TEST(ConfigurationFile, KeyListsHaveTheirDocumentedCountsAndLieInsideTheirImageP
 // file back; the stored bytes return, everything else is the factory's.
 TEST(ConfigurationFile, RoundTripReproducesTheStoredBytesAndNothingElse) {
   test::DeviceWorld world;
+  TDeviceCatalogue catalogue(world.context);
+  catalogue.BuildCatalogue();
   std::mt19937 rng(2024);
   for (const ModelInfo& m : modelTable()) {
     const QString file = world.path(QString::fromLatin1(m.className) + QStringLiteral(".tlc"));
@@ -63,12 +65,7 @@ TEST(ConfigurationFile, RoundTripReproducesTheStoredBytesAndNothingElse) {
     EXPECT_EQ(read->Image.eep, expected.eep) << m.className;
     const bool keyStored = read->format().storesName;
     EXPECT_EQ(read->Key, keyStored ? written->Key : QString::fromLatin1(m.key)) << m.className;
-    EXPECT_EQ(GetTypeDevicesOfFile([&] {
-                TDeviceCatalogue c(world.context);
-                c.BuildCatalogue();
-                return std::move(c);
-              }(), file),
-              static_cast<int>(m.id));
+    EXPECT_EQ(GetTypeDevicesOfFile(catalogue, file), static_cast<int>(m.id));
   }
   EXPECT_TRUE(world.prompt.shown().empty());
 }

@@ -63,9 +63,11 @@ struct Window {
   }
   template <class T>
   static T take(std::deque<T>& q) {
-    if (q.empty()) return T{};
-    T v = q.front();
-    q.pop_front();
+    T v{};
+    if (!q.empty()) {
+      v = std::move(q.front());
+      q.pop_front();
+    }
     return v;
   }
   void click(const char* name) { window->OnClickMainMenuEvent(window->menuAction(QString::fromLatin1(name))); }

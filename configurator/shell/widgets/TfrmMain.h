@@ -71,7 +71,6 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   std::function<void()> helpHook;  // opens the manual
 
   QAction* menuAction(const QString& name) const { return actions_.value(name); }
-  QAction* buttonAction(const QString& name) const { return actions_.value(name); }
   QLabel* statusPanel(int index) const;
   bool commandRunning() const { return commandRunning_; }
 
