@@ -5,6 +5,7 @@
 #include "DeviceCatalogue.h"
 
 #include <QComboBox>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -48,8 +49,16 @@ TfrmSelect::TfrmSelect(const TDeviceCatalogue& catalogue, QWidget* parent) : QDi
   // index is the catalogue index.
   btnOk->setEnabled(false);
   cbxSelect->clear();
-  for (int i = 0; i < catalogue.count(); ++i)
+  for (int i = 0; i < catalogue.count(); ++i) {
     cbxSelect->addItem(devicePicture(catalogue.at(i)->PictureIndex), catalogue.at(i)->Caption);
+    cbxSelect->setItemData(i, catalogue.at(i)->Caption, Qt::ToolTipRole);
+  }
+  // Long captions wrap onto several lines in the open list.
+  if (auto* list = qobject_cast<QListView*>(cbxSelect->view())) {
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setUniformItemSizes(false);
+  }
   cbxSelect->setCurrentIndex(-1);
 
   connect(cbxSelect, &QComboBox::currentIndexChanged, this, &TfrmSelect::cbxSelectChange);
