@@ -4,6 +4,12 @@
 
 namespace suite {
 
+QString withLineBreaks(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text;
+}
+
 MessageButton firstButtonOf(MessageButtons buttons) {
   for (MessageButton b : {Ok, Yes, No, Cancel, Abort, Retry, Ignore})
     if (buttons & b) return b;

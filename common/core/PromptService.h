@@ -36,6 +36,9 @@ class PromptService {
   void information(const QString& text) { show(MessageType::Information, text, Ok); }
 };
 
+// A message text for display: "\r\n" and "\r" become "\n".
+QString withLineBreaks(QString text);
+
 // The first button of a set in the order Ok, Yes, No, Cancel, Abort, Retry, Ignore.
 MessageButton firstButtonOf(MessageButtons buttons);
 

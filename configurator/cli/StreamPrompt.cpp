@@ -5,8 +5,7 @@
 namespace quellor {
 
 suite::MessageButton StreamPrompt::show(suite::MessageType type, const QString& text, suite::MessageButtons buttons) {
-  QString shown = text;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  const QString shown = suite::withLineBreaks(text);
   const char* prefix = type == suite::MessageType::Error     ? "Ошибка: "
                        : type == suite::MessageType::Warning ? "Внимание: "
                                                              : "";

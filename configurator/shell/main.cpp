@@ -6,7 +6,7 @@
 #include "FactoryImageStore.h"
 #include "InspectorPresenter.h"
 #include "LptPortSetting.h"
-#include "MessageBoxPrompt.h"
+#include "widgets/MessageBoxPrompt.h"
 #include "PortKitStartup.h"
 #include "ProgrammingDriver.h"
 #include "SimulationOptions.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     if (!guard->isFirstInstance()) return 0;
   }
 
-  MessageBoxPrompt prompt;
+  suite::MessageBoxPrompt prompt;
   const FirmwareImageStore images;
 
   // The port kit first: without it the program offers edit-only mode.

@@ -1,7 +1,7 @@
 #include "TfrmMainStart.h"
 
-#include "MessageBoxPrompt.h"
 #include "ProductInfo.h"
+#include "core/PromptService.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -29,7 +29,7 @@ TfrmMainStart::TfrmMainStart(QWidget* parent) : QWidget(parent, Qt::SplashScreen
   banner->setScaledContents(true);
   banner->setPixmap(QIcon(QStringLiteral(":/pictures/splash_banner.svg")).pixmap(374, 53));
 
-  auto* title = new QLabel(withLineBreaks(QStringLiteral("Конфигуратор приборов и модулей\r\n\"Вирона\"")), panel);
+  auto* title = new QLabel(suite::withLineBreaks(QStringLiteral("Конфигуратор приборов и модулей\r\n\"Вирона\"")), panel);
   title->setObjectName(QStringLiteral("lblTitle"));
   title->setGeometry(4, 68, 432, 60);
   title->setAlignment(Qt::AlignCenter);
@@ -41,7 +41,7 @@ TfrmMainStart::TfrmMainStart(QWidget* parent) : QWidget(parent, Qt::SplashScreen
   title->setFont(titleFont);
   title->setStyleSheet(QStringLiteral("color: green;"));
 
-  auto* site = new QLabel(withLineBreaks(QStringLiteral("Самую свежую версию программного обеспечения\r\n"
+  auto* site = new QLabel(suite::withLineBreaks(QStringLiteral("Самую свежую версию программного обеспечения\r\n"
                                                         "можно загрузить с сайта ") +
                                          kMakerWebAddress),
                           panel);

@@ -3,7 +3,7 @@
 #include "AboutWindow.h"
 #include "ButtonGlyphs.h"
 #include "KeyReadingPump.h"
-#include "MessageBoxPrompt.h"
+#include "widgets/MessageBoxPrompt.h"
 #include "SimulatorPanel.h"
 #include "StartupTiming.h"
 #include "core/PromptService.h"
@@ -61,7 +61,7 @@ TxFormFrame::TxFormFrame(TxFrameEnvironment environment, QWidget* parent)
   if (env_.prompt) {
     prompt_ = env_.prompt;
   } else {
-    ownPrompt_ = std::make_unique<MessageBoxPrompt>(this);
+    ownPrompt_ = std::make_unique<suite::MessageBoxPrompt>(this);
     prompt_ = ownPrompt_.get();
   }
   buildFrame();

@@ -3,7 +3,7 @@
 #include "AboutTexts.h"
 #include "AboutWindow.h"
 #include "KeyReadingPump.h"
-#include "MessageBoxPrompt.h"
+#include "widgets/MessageBoxPrompt.h"
 #include "PlasmaEffect.h"
 #include "core/PromptService.h"
 #include "link/Clock.h"
@@ -149,7 +149,7 @@ void FrameTest::aboutTextsAreStoredScrambled() {
 }
 
 void FrameTest::messageBoxButtonsAndEscape() {
-  tx::MessageBoxPrompt prompt;
+  suite::MessageBoxPrompt prompt;
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   const auto answerWith = [&](const QString& caption) {

@@ -8,7 +8,7 @@
 #include "FormPrinter.h"
 #include "core/PromptService.h"
 #include "KeyReadingPump.h"
-#include "MessageBoxPrompt.h"
+#include "widgets/MessageBoxPrompt.h"
 #include "TForm1.h"
 #include "image/KeyCode.h"
 #include "link/Clock.h"
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   std::printf("%s\n", qPrintable(out.filePath("printed.pdf")));
 
   // A message box over the window, as the user sees a check message.
-  tx::MessageBoxPrompt prompt(&form);
+  suite::MessageBoxPrompt prompt(&form);
   QTimer::singleShot(50, [&] {
     if (QWidget* box = QApplication::activeModalWidget()) {
       save(box, out, "message-warning");
