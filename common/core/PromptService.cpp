@@ -16,6 +16,11 @@ MessageButton firstButtonOf(MessageButtons buttons) {
   return NoButton;
 }
 
+MessageButton defaultButtonOf(MessageButtons buttons) {
+  const MessageButtons named = buttons >> kDefaultButtonShift;
+  return (named & buttons) != 0 ? firstButtonOf(named & buttons) : NoButton;
+}
+
 MessageButton RecordingPrompt::show(MessageType type, const QString& text, MessageButtons buttons) {
   shown_.push_back({type, text, buttons});
   if (answers_.empty()) return firstButtonOf(buttons);

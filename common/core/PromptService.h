@@ -25,6 +25,12 @@ enum MessageButton : unsigned {
 };
 using MessageButtons = unsigned;
 
+// The button that Enter presses is the first one offered, unless the set
+// names another with defaultIs(): a question whose "yes" does harm makes its
+// safe answer the default, e.g. Ok | Cancel | defaultIs(Cancel).
+inline constexpr unsigned kDefaultButtonShift = 16;
+constexpr MessageButtons defaultIs(MessageButton button) { return MessageButtons{button} << kDefaultButtonShift; }
+
 class PromptService {
  public:
   virtual ~PromptService() = default;
@@ -41,6 +47,9 @@ QString withLineBreaks(QString text);
 
 // The first button of a set in the order Ok, Yes, No, Cancel, Abort, Retry, Ignore.
 MessageButton firstButtonOf(MessageButtons buttons);
+
+// The button named by defaultIs() when it is offered, else NoButton.
+MessageButton defaultButtonOf(MessageButtons buttons);
 
 // Records every message and answers from a queue; with the queue empty it
 // answers with the first button offered.

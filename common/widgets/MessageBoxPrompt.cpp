@@ -32,7 +32,10 @@ MessageButton MessageBoxPrompt::show(MessageType type, const QString& text,
     added.emplace_back(box.addButton(QString::fromUtf16(caption), role), button);
   }
   if (added.empty()) added.emplace_back(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), Ok);
-  box.setDefaultButton(qobject_cast<QPushButton*>(added.front().first));
+  QAbstractButton* defaultWidget = added.front().first;
+  for (const auto& [widget, button] : added)
+    if (button == defaultButtonOf(buttons)) defaultWidget = widget;
+  box.setDefaultButton(qobject_cast<QPushButton*>(defaultWidget));
   // Escape or closing the box answers No where it is offered (so a question
   // never goes on by accident), else the only button there is.
   for (MessageButton escape : {Cancel, No, Ok})

@@ -2,6 +2,7 @@
 
 #include "BuilderList.h"
 #include "InsDevices.h"
+#include "ProfileFile.h"
 
 #include <QFileInfo>
 
@@ -17,8 +18,15 @@ OpenedConfiguration::~OpenedConfiguration() { host_.closeInspector(); }
 
 bool OpenedConfiguration::open(const QString& fileName) {
   const QFileInfo info(fileName);
-  if (!info.isFile()) {
+  if (!info.exists()) {
     error_ = QStringLiteral("Файл не найден: %1").arg(fileName);
+    return false;
+  }
+  // A file that cannot be read (too large, not a regular file, no rights)
+  // says so, rather than pass for a file of no known model.
+  QString unreadable;
+  if (!ProfileFile::read(fileName, &unreadable)) {
+    error_ = QStringLiteral("Не удалось прочитать файл %1: %2").arg(fileName, unreadable);
     return false;
   }
   index_ = GetTypeDevicesOfFile(catalogue_, fileName);

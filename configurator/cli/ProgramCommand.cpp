@@ -10,10 +10,10 @@
 #include "SimulationOptions.h"
 #include "SpiTrace.h"
 #include "VirtualPortKit.h"
+#include "core/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -102,8 +102,10 @@ class FileTrace final : public isp::SpiTrace {
                    std::uint32_t waitUs) override {
     file_.write(isp::traceLine(operation, bytes, waitUs).toLatin1() + '\n');
   }
+  // Whether every line reached the file: the last buffered lines are
+  // written by the flush, so its result counts too.
   bool close() {
-    const bool ok = file_.error() == QFileDevice::NoError;
+    const bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
     file_.close();
     return ok;
   }
@@ -111,11 +113,6 @@ class FileTrace final : public isp::SpiTrace {
  private:
   QFile file_;
 };
-
-bool writeFile(const QString& fileName, const QByteArray& bytes) {
-  QSaveFile file(fileName);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
 
 QByteArray bytesOf(const std::vector<std::uint8_t>& v) {
   return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
@@ -202,22 +199,32 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
     out << QStringLiteral("Время программирования: %1").arg(view.elapsed()) << Qt::endl;
   }
 
-  if (trace && !trace->close()) err << QStringLiteral("Не могу записать в %1").arg(traceFile) << Qt::endl;
+  if (trace && !trace->close()) {
+    err << QStringLiteral("Не могу записать в %1").arg(traceFile) << Qt::endl;
+    if (status == 0) status = 1;
+  }
   if (!dumpDir.isEmpty()) {
     const auto* virtualKit = dynamic_cast<const isp::VirtualPortKit*>(kit.get());
     const isp::ChipSimulator* chip = virtualKit ? virtualKit->chip() : nullptr;
     const QDir dir(dumpDir);
     if (!chip) {
       err << QStringLiteral("В имитаторе нет микросхемы: сохранять нечего.") << Qt::endl;
-    } else if (!QDir().mkpath(dumpDir) || !writeFile(dir.filePath(QStringLiteral("flash.bin")), bytesOf(chip->flash())) ||
-               !writeFile(dir.filePath(QStringLiteral("eeprom.bin")), bytesOf(chip->eeprom())) ||
-               !writeFile(dir.filePath(QStringLiteral("fuses.txt")),
-                          QStringLiteral("low=0x%1\nhigh=0x%2\n")
-                              .arg(chip->fuseLow(), 2, 16, QLatin1Char('0'))
-                              .arg(chip->fuseHigh(), 2, 16, QLatin1Char('0'))
-                              .toLatin1())) {
-      err << QStringLiteral("Не могу записать в %1").arg(dumpDir) << Qt::endl;
-      if (status == 0) status = 1;
+    } else {
+      const QByteArray fuses = QStringLiteral("low=0x%1\nhigh=0x%2\n")
+                                   .arg(chip->fuseLow(), 2, 16, QLatin1Char('0'))
+                                   .arg(chip->fuseHigh(), 2, 16, QLatin1Char('0'))
+                                   .toLatin1();
+      // The three files describe one chip: all of them or none.
+      const suite::WriteResult written =
+          QDir().mkpath(dumpDir)
+              ? suite::writeFilesAtomically({{dir.filePath(QStringLiteral("flash.bin")), bytesOf(chip->flash())},
+                                             {dir.filePath(QStringLiteral("eeprom.bin")), bytesOf(chip->eeprom())},
+                                             {dir.filePath(QStringLiteral("fuses.txt")), fuses}})
+              : suite::WriteResult{dumpDir, QStringLiteral("не удалось создать папку")};
+      if (!written.ok()) {
+        err << QStringLiteral("Не могу записать в %1: %2").arg(written.failedPath, written.reason) << Qt::endl;
+        if (status == 0) status = 1;
+      }
     }
   }
   isp::stopPortKit(*kit);

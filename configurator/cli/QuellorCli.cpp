@@ -6,6 +6,8 @@
 #include "StreamPrompt.h"
 
 #include "ParameterTree.h"
+#include "PlaceholderNotice.h"
+#include "core/AtomicFile.h"
 #include "core/ReportTable.h"
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace quellor {
 
@@ -96,11 +97,6 @@ QJsonObject rowJson(const ParameterRow& row) {
   return o;
 }
 
-bool writeAtomically(const QString& fileName, const QByteArray& bytes) {
-  QSaveFile file(fileName);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 QByteArray imageBytes(const std::vector<std::uint8_t>& image, bool hex) {
   if (hex) return toIntelHex(image);
   return QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
@@ -151,7 +147,7 @@ int QuellorCli::save(TDevices& device) {
   try {
     device.SaveConfiguration();
   } catch (const ConfigurationWriteError& e) {
-    err_ << e.message() << Qt::endl;
+    err_ << suite::withLineBreaks(e.userText()) << Qt::endl;
     return kCliFailed;
   }
   return kCliOk;
@@ -194,7 +190,10 @@ int QuellorCli::create(const QStringList& args) {
     return kCliFailed;
   }
   config->device().FileName = QFileInfo(output).absoluteFilePath();
-  return save(config->device());
+  const int status = save(config->device());
+  if (const QString notice = placeholderNotice(config->device()); status == kCliOk && !notice.isEmpty())
+    err_ << QStringLiteral("Внимание: ") << notice << Qt::endl;
+  return status;
 }
 
 int QuellorCli::show(const QStringList& args) {
@@ -297,6 +296,8 @@ int QuellorCli::exportImage(const QStringList& args) {
   }
   if (file.isEmpty() || (rom.isEmpty() && eep.isEmpty()))
     return usage(QStringLiteral("Нужны файл конфигурации и --rom и/или --eep."));
+  if (!rom.isEmpty() && QFileInfo(rom).absoluteFilePath() == QFileInfo(eep).absoluteFilePath())
+    return usage(QStringLiteral("--rom и --eep указывают на один и тот же файл."));
   if (format != QLatin1String("ihex") && format != QLatin1String("bin"))
     return usage(QStringLiteral("Неизвестный формат: %1 (ihex или bin)").arg(format));
   StreamPrompt prompt(err_, false);
@@ -308,12 +309,13 @@ int QuellorCli::exportImage(const QStringList& args) {
     return kCliFailed;
   }
   const bool hex = format == QLatin1String("ihex");
-  for (const auto& [target, part] : {std::pair{rom, &image.rom}, std::pair{eep, &image.eep}}) {
-    if (target.isEmpty()) continue;
-    if (!writeAtomically(target, imageBytes(*part, hex))) {
-      err_ << QStringLiteral("Не могу записать в %1").arg(target) << Qt::endl;
-      return kCliFailed;
-    }
+  // Both files or neither: a ROM without its EEPROM programs a broken device.
+  std::vector<suite::FileContent> files;
+  if (!rom.isEmpty()) files.push_back({rom, imageBytes(image.rom, hex)});
+  if (!eep.isEmpty()) files.push_back({eep, imageBytes(image.eep, hex)});
+  if (const suite::WriteResult written = suite::writeFilesAtomically(files); !written.ok()) {
+    err_ << QStringLiteral("Не могу записать в %1: %2").arg(written.failedPath, written.reason) << Qt::endl;
+    return kCliFailed;
   }
   if (config->device().UsesPlaceholderImage())
     err_ << QStringLiteral("Внимание: образ построен на заводской прошивке-заглушке, а не на настоящей прошивке.")

@@ -7,9 +7,14 @@
 
 namespace quellor {
 
-ConfigurationWriteError::ConfigurationWriteError(const QString& fileName)
+ConfigurationWriteError::ConfigurationWriteError(const QString& fileName, QString reason)
     : std::runtime_error("configuration file cannot be written"),
-      message_(QStringLiteral("Не могу записать в %1").arg(fileName)) {}
+      message_(QStringLiteral("Не могу записать в %1").arg(fileName)),
+      reason_(std::move(reason)) {}
+
+QString ConfigurationWriteError::userText() const {
+  return reason_.isEmpty() ? message_ : message_ + QStringLiteral("\rПричина: ") + reason_ + u'.';
+}
 
 TDevices::TDevices(const DeviceContext& context, ModelId id)
     : Image(familyInfo(modelInfo(id).family).romSize, familyInfo(modelInfo(id).family).eepSize),
@@ -67,8 +72,9 @@ std::int32_t TDevices::loadConfigurationFile() {
 std::int32_t TDevices::saveConfigurationFile() {
   // Keys of the file that this model does not write are kept, so the file is
   // read first; one that exists but cannot be read is not overwritten.
-  std::optional<ProfileFile> file = ProfileFile::read(FileName);
-  if (!file) throw ConfigurationWriteError(FileName);
+  QString unreadable;
+  std::optional<ProfileFile> file = ProfileFile::read(FileName, &unreadable);
+  if (!file) throw ConfigurationWriteError(FileName, unreadable);
 
   const ConfigurationFormat& f = format();
   file->writeString(kSectionDevices, kKeyName, Key);
@@ -81,7 +87,8 @@ std::int32_t TDevices::saveConfigurationFile() {
   } else if (f.memory == MemorySection::MarkerOnly) {
     file->writeString(kSectionMemory, kMarkerKey, QStringLiteral("0"));
   }
-  if (!file->save(FileName)) throw ConfigurationWriteError(FileName);
+  if (const suite::WriteResult saved = file->save(FileName); !saved.ok())
+    throw ConfigurationWriteError(FileName, saved.reason);
   return 0;
 }
 

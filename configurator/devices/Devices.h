@@ -24,15 +24,21 @@ inline constexpr std::int32_t kFactoryImageNotLoadable = -10;
 // Result of ProgramDevice when the program runs without a programming driver.
 inline constexpr std::int32_t kProgrammingUnavailable = -4;
 
-// Raised when a configuration file cannot be written; the text is the message
-// for the user. The configuration stays modified.
+// Raised when a configuration file cannot be written. The configuration stays
+// modified.
 class ConfigurationWriteError : public std::runtime_error {
  public:
-  explicit ConfigurationWriteError(const QString& fileName);
+  explicit ConfigurationWriteError(const QString& fileName, QString reason = {});
+  // "Не могу записать в FILE".
   const QString& message() const { return message_; }
+  // Why, when it is known ("нет места на диске"); may be empty.
+  const QString& reason() const { return reason_; }
+  // The message for the user: the message, then the reason on a line of its own.
+  QString userText() const;
 
  private:
   QString message_;
+  QString reason_;
 };
 
 class TDevicesAbstract {

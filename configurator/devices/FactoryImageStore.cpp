@@ -1,5 +1,7 @@
 #include "FactoryImageStore.h"
 
+#include "core/RegularFileReader.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -12,12 +14,16 @@ namespace {
 // Factory images are at most 16 KiB; anything far larger is not one.
 constexpr qint64 kMaxImageFile = 1024 * 1024;
 
-std::optional<QByteArray> readSmallFile(const QString& path) {
+std::optional<QByteArray> readImageFile(const QString& path) {
+  suite::ReadResult file = suite::readRegularFile(path, kMaxImageFile);
+  if (!file.ok()) return std::nullopt;
+  return std::move(file.bytes);
+}
+
+std::optional<QByteArray> readEmbedded(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageFile) return std::nullopt;
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError || bytes.size() > kMaxImageFile) return std::nullopt;
-  return bytes;
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
 }
 
 bool carriesSignature(const QByteArray& bytes) {
@@ -33,9 +39,13 @@ QStringList FirmwareImageStore::defaultFolders() {
   QStringList folders;
   if (QCoreApplication::instance())
     folders << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("firmware"));
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (!data.isEmpty()) folders << QDir(data).filePath(QStringLiteral("Ostrivo/Quellor/firmware"));
+  if (const QString user = userFolder(); !user.isEmpty()) folders << user;
   return folders;
+}
+
+QString FirmwareImageStore::userFolder() {
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("Ostrivo/Quellor/firmware"));
 }
 
 std::optional<FactoryImage> FirmwareImageStore::find(const QString& name) const {
@@ -44,13 +54,13 @@ std::optional<FactoryImage> FirmwareImageStore::find(const QString& name) const 
     for (const QString& fileName : {name + QStringLiteral(".bin"), name}) {
       const QString path = dir.filePath(fileName);
       if (!QFileInfo(path).isFile()) continue;
-      if (auto bytes = readSmallFile(path))
+      if (auto bytes = readImageFile(path))
         return FactoryImage{*bytes, carriesSignature(*bytes), path};
     }
   }
   if (useEmbedded_) {
     const QString path = QStringLiteral(":/firmware/") + name + QStringLiteral(".bin");
-    if (auto bytes = readSmallFile(path)) return FactoryImage{*bytes, true, path};
+    if (auto bytes = readEmbedded(path)) return FactoryImage{*bytes, true, path};
   }
   return std::nullopt;
 }

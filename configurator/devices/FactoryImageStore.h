@@ -34,8 +34,11 @@ class FirmwareImageStore final : public FactoryImageStore {
   // useEmbedded is set.
   explicit FirmwareImageStore(QStringList folders = defaultFolders(), bool useEmbedded = true);
 
-  // "firmware" beside the program, then ~/.local/share/Ostrivo/Quellor/firmware.
+  // "firmware" beside the program, then userFolder().
   static QStringList defaultFolders();
+  // ~/.local/share/Ostrivo/Quellor/firmware: where a user puts the real
+  // images without rights to the program's folder.
+  static QString userFolder();
 
   std::optional<FactoryImage> find(const QString& name) const override;
 

@@ -1,10 +1,7 @@
 #include "ProfileFile.h"
 
 #include "core/Cp1251.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "core/RegularFileReader.h"
 
 namespace quellor {
 namespace {
@@ -105,13 +102,14 @@ void ProfileFile::indexLine(Section& section, int lineIndex) {
     section.firstLineOfKey.insert(key, lineIndex);
 }
 
-std::optional<ProfileFile> ProfileFile::read(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.exists()) return ProfileFile{};
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError) return std::nullopt;
-  return fromBytes(bytes);
+std::optional<ProfileFile> ProfileFile::read(const QString& fileName, QString* failure) {
+  const suite::ReadResult file = suite::readRegularFile(fileName, kMaxFileSize);
+  if (file.failure == suite::ReadFailure::Missing) return ProfileFile{};
+  if (!file.ok()) {
+    if (failure) *failure = file.reason;
+    return std::nullopt;
+  }
+  return fromBytes(file.bytes);
 }
 
 int ProfileFile::findSection(const QString& name) const {
@@ -191,19 +189,10 @@ QByteArray ProfileFile::toBytes() const {
   return out;
 }
 
-bool ProfileFile::save(const QString& fileName) const {
-  // The save replaces the file by renaming a finished copy over it, which a
-  // read-only file would not stop: refuse it here, as writing in place would.
-  const QFileInfo info(fileName);
-  if (info.exists() && (!info.isFile() || !info.isWritable())) return false;
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+suite::WriteResult ProfileFile::save(const QString& fileName) const {
   const QByteArray bytes = toBytes();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  if (bytes.size() > kMaxFileSize) return {fileName, QStringLiteral("файл слишком большой")};
+  return suite::writeFileAtomically(fileName, bytes);
 }
 
 }  // namespace quellor

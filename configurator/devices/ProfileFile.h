@@ -8,6 +8,8 @@
 //
 // On disk the text is Windows-1251; any line end is accepted when reading,
 // and every line is written with CR LF.
+#include "core/AtomicFile.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -28,8 +30,9 @@ class ProfileFile {
   static ProfileFile fromBytes(const QByteArray& bytes);
 
   // Reads a file. A missing file gives an empty profile with exists() false;
-  // a file that cannot be read or is larger than kMaxFileSize gives nothing.
-  static std::optional<ProfileFile> read(const QString& fileName);
+  // a file that cannot be read, is not a regular file or is larger than
+  // kMaxFileSize gives nothing, and failure (when given) says why.
+  static std::optional<ProfileFile> read(const QString& fileName, QString* failure = nullptr);
 
   // The text that stands for a key, or nothing when section or key is missing.
   std::optional<QString> value(const QString& section, const QString& key) const;
@@ -44,7 +47,9 @@ class ProfileFile {
   QByteArray toBytes() const;
 
   // Writes the file atomically: on any failure the old file stays as it was.
-  bool save(const QString& fileName) const;
+  // A file that would be larger than kMaxFileSize is refused, as it could
+  // not be read back.
+  suite::WriteResult save(const QString& fileName) const;
 
  private:
   struct Line {

@@ -161,7 +161,8 @@ std::int32_t ProgrammingDriver::programFamily(Family family, const MemoryImage& 
                                               suite::ProgressSink& progress, std::int32_t port) {
   if (placeholderImage && !port_.isSimulated()) {
     const suite::MessageButton answer =
-        prompt_.show(suite::MessageType::Confirmation, text::kPlaceholderImage, suite::Ok | suite::Cancel);
+        prompt_.show(suite::MessageType::Confirmation, text::kPlaceholderImage,
+                     suite::Ok | suite::Cancel | suite::defaultIs(suite::Cancel));
     if (answer != suite::Ok) return kProgrammingCancelled;
   }
   port_.targetChipExpected(familyInfo(family).chip);

@@ -1,4 +1,5 @@
 #include "DeviceTestSupport.h"
+#include "PlaceholderNotice.h"
 #include "ProfileFile.h"
 
 #include <QDir>
@@ -299,6 +300,39 @@ TEST(ConfigurationFile, AFileThatCannotBeWrittenGivesTheMessageAndStaysAsItWas) 
   test::writeFile(d->FileName, big);
   EXPECT_THROW(d->SaveConfiguration(), ConfigurationWriteError);
   EXPECT_EQ(test::readFile(d->FileName), big);
+}
+
+TEST(ConfigurationFile, ASaveThatCouldNotBeReadBackIsRefusedWithItsReason) {
+  // Keys of other programs are kept on a save: a file just under the read
+  // limit would grow past it and never open again.
+  test::DeviceWorld world;
+  auto d = world.loaded(ModelId::Tarsel);
+  d->FileName = world.path(QStringLiteral("full.tlc"));
+  const QByteArray nearlyFull = "[OTHER]\r\nPad=" + QByteArray(ProfileFile::kMaxFileSize - 32, 'p') + "\r\n";
+  test::writeFile(d->FileName, nearlyFull);
+  ASSERT_TRUE(ProfileFile::read(d->FileName));
+  try {
+    d->SaveConfiguration();
+    ADD_FAILURE() << "no error";
+  } catch (const ConfigurationWriteError& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Не могу записать в ") + d->FileName);
+    EXPECT_EQ(e.userText(), e.message() + QStringLiteral("\rПричина: файл слишком большой."));
+  }
+  EXPECT_EQ(test::readFile(d->FileName), nearlyFull);
+}
+
+TEST(ConfigurationFile, APlaceholderImageIsNamedWithTheFolderForTheRealOne) {
+  test::DeviceWorld world;
+  EXPECT_TRUE(placeholderNotice(*world.loaded(ModelId::Kestra)).isEmpty());
+  EXPECT_TRUE(placeholderStatus(*world.loaded(ModelId::Kestra)).isEmpty());
+
+  const ModelInfo& kestra = modelInfo(ModelId::Kestra);
+  world.images.put(QString::fromLatin1(kestra.romImage), QByteArray(16, '\0'), true);
+  const auto d = world.loaded(ModelId::Kestra);
+  EXPECT_EQ(placeholderStatus(*d), QStringLiteral("Прошивка: заготовка"));
+  const QString notice = placeholderNotice(*d);
+  EXPECT_TRUE(notice.contains(QLatin1String(kestra.romImage) + QStringLiteral(".bin"))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(FirmwareImageStore::userFolder())) << notice.toStdString();
 }
 
 }  // namespace

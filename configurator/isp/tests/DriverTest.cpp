@@ -156,7 +156,9 @@ TEST(Driver, PlaceholderImageForARealChipNeedsConfirmation) {
     ASSERT_GE(bench.prompt.shown().size(), 1u);
     EXPECT_EQ(bench.prompt.shown().front().text, text::kPlaceholderImage);
     EXPECT_EQ(bench.prompt.shown().front().type, suite::MessageType::Confirmation);
-    EXPECT_EQ(bench.prompt.shown().front().buttons, suite::Ok | suite::Cancel);
+    EXPECT_EQ(bench.prompt.shown().front().buttons & (suite::Ok | suite::Cancel), suite::Ok | suite::Cancel);
+    // Enter alone must not erase a real chip for a placeholder.
+    EXPECT_EQ(suite::defaultButtonOf(bench.prompt.shown().front().buttons), suite::Cancel);
     if (confirm) {
       EXPECT_EQ(result, kRunSucceeded);
       EXPECT_TRUE(holdsImage(bench.chip(), device->Image));

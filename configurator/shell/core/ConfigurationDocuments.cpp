@@ -1,6 +1,8 @@
 #include "ConfigurationDocuments.h"
 
 #include "InsDevices.h"
+#include "ProfileFile.h"
+#include "core/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +42,13 @@ std::int32_t ConfigurationDocuments::devOpen(OpenMode mode, std::int32_t index) 
   catalogue_.FreeCatalogue();
   catalogue_.BuildCatalogue();
   if (mode == OpenMode::Open) {
+    // A file of no known model is abandoned without a word; one that cannot
+    // be read at all (too large, a device, no rights) says why.
+    QString unreadable;
+    if (!ProfileFile::read(fileName, &unreadable)) {
+      prompt_.error(QStringLiteral("Не удалось прочитать файл %1: %2").arg(fileName, unreadable));
+      return -2;
+    }
     index = GetTypeDevicesOfFile(catalogue_, fileName);
     if (index < 0) return -2;
     catalogue_.at(index)->FileName = fileName;
@@ -92,6 +101,9 @@ QString backupFileName(const QString& path) {
 
 std::int32_t ConfigurationDocuments::OnlyFileName(const QString& path) {
   if (!QFileInfo::exists(path)) return 2;
+  // A device, FIFO or folder is never moved aside to make room for a
+  // configuration.
+  if (!QFileInfo(path).isFile()) throw ConfigurationWriteError(path, suite::notRegularFileReason());
   const QString text = QStringLiteral("Файл с именем \"") + QFileInfo(path).fileName() +
                        QStringLiteral("\" уже существует.") + u'\r' + QStringLiteral("Заменить?");
   if (prompt_.show(suite::MessageType::Confirmation, text, suite::Ok | suite::Cancel) != suite::Ok) return -1;

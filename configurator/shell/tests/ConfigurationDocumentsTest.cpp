@@ -2,7 +2,12 @@
 
 #include "DeviceTestSupport.h"
 
+#include "ProfileFile.h"
+
 #include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +191,32 @@ TEST_F(Documents, FilesOfUnknownModelsAndUnloadableConfigurations) {
             QStringLiteral("Файл ") + file + QStringLiteral(" поврежден.\rЗагрузка невозможна."));
   EXPECT_EQ(docs.IsOpened(), -1);
   EXPECT_EQ(docs.devOpen(ConfigurationDocuments::OpenMode::New, -1), -1);
+}
+
+TEST_F(Documents, FilesThatCannotBeReadOrReplacedAreRefusedAndLeftAsTheyAre) {
+  newTarsel();
+  // Too large to be a configuration: the open says why instead of nothing.
+  const QString big = world.path(QStringLiteral("big.tlc"));
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(ProfileFile::kMaxFileSize + 1));
+  }
+  script.opens.push_back(big);
+  world.prompt.queueAnswer(suite::No);  // do not save the new one
+  EXPECT_EQ(docs.devOpen(ConfigurationDocuments::OpenMode::Open, 0), -2);
+  EXPECT_EQ(world.prompt.texts().last(),
+            QStringLiteral("Не удалось прочитать файл %1: файл слишком большой").arg(big));
+
+  // Save as onto a FIFO: never moved aside to make room, never replaced.
+  newTarsel();
+  const QString fifo = world.path(QStringLiteral("pipe.tlc"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  script.saves.push_back(fifo);
+  EXPECT_THROW(docs.devSave(ConfigurationDocuments::NameFlag, tarsel), ConfigurationWriteError);
+  EXPECT_FALSE(QFileInfo(fifo).isFile());
+  EXPECT_FALSE(QFileInfo::exists(world.path(QStringLiteral("pipe.BAK"))));
+  EXPECT_TRUE(open()->Modified);
 }
 
 TEST_F(Documents, AFailedSaveKeepsTheConfigurationModifiedAndOpen) {

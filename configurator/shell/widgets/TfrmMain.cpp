@@ -7,6 +7,7 @@
 #include "TfrmSelect.h"
 
 #include "DeviceCatalogue.h"
+#include "PlaceholderNotice.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -222,11 +223,16 @@ void TfrmMain::buildStatusBar() {
   panels_ << nullptr;  // panel 0 holds the label and the progress bar
   for (const auto& [width, alignment] : layout) {
     auto* panel = new QLabel;
-    panel->setFixedWidth(width);
     panel->setAlignment(alignment);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);
-    sbrMain->addWidget(panel);
+    // The last panel takes the rest of the bar, room for the firmware notice.
+    const bool last = panels_.size() == std::size(layout);
+    if (last)
+      panel->setMinimumWidth(width);
+    else
+      panel->setFixedWidth(width);
+    sbrMain->addWidget(panel, last ? 1 : 0);
     panels_ << panel;
   }
   panels_[2]->setText(QStringLiteral("00:00"));
@@ -243,7 +249,7 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
   try {
     if (const std::optional<Command> command = commandForComponent(sender->objectName())) runCommand(*command);
   } catch (const ConfigurationWriteError& error) {
-    prompt_.error(error.message());
+    prompt_.error(error.userText());
   } catch (const std::exception& error) {
     prompt_.error(QString::fromLocal8Bit(error.what()));
   }
@@ -293,6 +299,16 @@ void TfrmMain::MenuButtonEn() {
   enable({"mnuStart", "btnStart"}, s.startAndReport);
   // The report follows the same rule, where this build has one.
   enable({"mnuReport", "btnReport"}, s.startAndReport && static_cast<bool>(ports_.report));
+  showFirmwareOrigin();
+}
+
+void TfrmMain::showFirmwareOrigin() {
+  // The last panel tells when the open configuration rests on a placeholder
+  // instead of the device's factory firmware; its tip says what to do.
+  const int open = documents_->IsOpened();
+  const TDevices* device = open >= 0 ? catalogue_.at(open) : nullptr;
+  panels_[4]->setText(device ? placeholderStatus(*device) : QString());
+  panels_[4]->setToolTip(device ? placeholderNotice(*device) : QString());
 }
 
 std::optional<int> TfrmMain::chooseModel() {
@@ -358,7 +374,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   try {
     result = documents_->devClose();
   } catch (const ConfigurationWriteError& error) {
-    prompt_.error(error.message());
+    prompt_.error(error.userText());
   }
   if (result < 0) {
     event->ignore();

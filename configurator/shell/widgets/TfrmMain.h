@@ -80,6 +80,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
  private:
   void buildMenuAndToolBar();
   void buildStatusBar();
+  void showFirmwareOrigin();
   void runCommand(Command command);
   void ShowAbout();
   void openManual();

@@ -212,18 +212,23 @@ void TxFormFrame::BitBtn1Click(QObject* sender) {
   });
 }
 
+bool TxFormFrame::placeholderAccepted(const TxImage& image, const QString& consequence) {
+  if (!image.fromPlaceholder()) return true;
+  const QString question = QStringLiteral("Файл %1 — заготовка, а не программа передатчика: %2")
+                               .arg(QLatin1String(env_.program->templateFile), consequence);
+  // No is the default: one Enter must not put a non-working program anywhere.
+  return prompt_->show(suite::MessageType::Confirmation, question,
+                       suite::Yes | suite::No | suite::defaultIs(suite::No)) == suite::Yes;
+}
+
 void TxFormFrame::writeToChip(const TxImage& image) {
   // A generated placeholder is no transmitter program: never let it reach
-  // a real chip without the user's say.
-  if (image.fromPlaceholder() && !connection_->simulated()) {
-    const QString question =
-        QStringLiteral("Файл %1 — заготовка, а не программа передатчика: записанный с ней передатчик работать "
-                       "не будет. Всё равно записать?")
-            .arg(QLatin1String(env_.program->templateFile));
-    if (prompt_->show(suite::MessageType::Confirmation, question, suite::Yes | suite::No) != suite::Yes) {
-      if (env_.program->keyList) link().StartKeyReading();
-      return;
-    }
+  // a real chip without the user's say. The simulated chip is there to try
+  // things out.
+  if (!connection_->simulated() &&
+      !placeholderAccepted(image, QStringLiteral("записанный с ней передатчик работать не будет. Всё равно записать?"))) {
+    if (env_.program->keyList) link().StartKeyReading();
+    return;
   }
   WriteServices services{link(), *feedback_, *feedback_, *prompt_};
   writeImage(services, image);
@@ -236,6 +241,10 @@ QString TxFormFrame::imageFileFolder() const {
 }
 
 void TxFormFrame::saveToFile(const TxImage& image) {
+  // A file outlives the session and may reach a real chip through another
+  // programmer, so it is questioned even when the box is simulated.
+  if (!placeholderAccepted(image, QStringLiteral("программа в файле работать не будет. Всё равно сохранить?")))
+    return;
   const QString suggested = defaultImageFileName(imageFileFolder(), env_.program->imageFilePrefix, objectNumber());
   std::optional<QString> path;
   if (saveDialogHook) {

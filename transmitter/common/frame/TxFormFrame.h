@@ -115,6 +115,9 @@ class TxFormFrame : public QWidget {
   // SilentAbort are the only ones; "Выход" inside it ends the program after.
   void runCommand(const std::function<void()>& body, bool allowedWhileWaiting = false);
   void writeToChip(const TxImage& image);
+  // Whether an image built from a generated placeholder may go on; true for
+  // an image from a real template. consequence ends the question.
+  bool placeholderAccepted(const TxImage& image, const QString& consequence);
   void saveToFile(const TxImage& image);
   QString imageFileFolder() const;
   void endProgram();

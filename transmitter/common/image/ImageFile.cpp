@@ -1,7 +1,8 @@
 #include "image/ImageFile.h"
 
+#include "core/AtomicFile.h"
+
 #include <QDir>
-#include <QSaveFile>
 
 namespace tx {
 
@@ -12,13 +13,10 @@ QString defaultImageFileName(const QString& folder, const char* prefix, int obje
 }
 
 bool saveImageFile(const QString& path, const TxImage& image, QString* error) {
-  QSaveFile file(path);
   const auto* data = reinterpret_cast<const char*>(image.bytes().data());
-  if (file.open(QIODevice::WriteOnly) && file.write(data, image.length()) == image.length() && file.commit())
-    return true;
-  if (error)
-    *error = QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-  return false;
+  const suite::WriteResult written = suite::writeFileAtomically(path, QByteArray(data, image.length()));
+  if (!written.ok() && error) *error = written.message();
+  return written.ok();
 }
 
 }  // namespace tx

@@ -1,5 +1,7 @@
 #include "image/TemplateFile.h"
 
+#include "core/RegularFileReader.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -19,13 +21,11 @@ std::optional<TransmitterTemplate> checkTemplate(const QByteArray& bytes, int ex
 }
 
 std::optional<TransmitterTemplate> readTemplate(const QString& path, int expectedSize, const std::uint8_t version[2]) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  // The length first: a longer file is never read into the image.
-  if (file.size() != expectedSize) return std::nullopt;
-  const QByteArray bytes = file.read(expectedSize);
-  if (bytes.size() != expectedSize || !file.atEnd()) return std::nullopt;
-  return checkTemplate(bytes, expectedSize, version);
+  // Only a regular file, and the length first: a FIFO never blocks the
+  // program, a longer file is never read into the image.
+  const suite::ReadResult file = suite::readRegularFile(path, expectedSize);
+  if (!file.ok()) return std::nullopt;
+  return checkTemplate(file.bytes, expectedSize, version);
 }
 
 QString templatePath(const TxProgramInfo& program, const QString& workingDir, const QString& programDir) {

@@ -1,12 +1,12 @@
 #include "settings/TSimpleIniFile.h"
 
+#include "core/AtomicFile.h"
 #include "core/Cp1251.h"
+#include "core/RegularFileReader.h"
 #include "settings/SettingsError.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -85,11 +85,10 @@ TSimpleIniFile::TSimpleIniFile(QString fileName, const QString& readFallback) : 
 }
 
 void TSimpleIniFile::load(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw SettingsError(QStringLiteral("Не удалось прочитать файл настроек %1: %2")
-                            .arg(fileLabel(path), file.errorString()));
-  const QStringList lines = splitLines(suite::decodeCp1251(file.readAll()));
+  const suite::ReadResult file = suite::readRegularFile(path, kMaxFileSize);
+  if (!file.ok())
+    throw SettingsError(QStringLiteral("Не удалось прочитать файл настроек %1: %2").arg(fileLabel(path), file.reason));
+  const QStringList lines = splitLines(suite::decodeCp1251(file.bytes));
   for (qsizetype i = 0; i < lines.size(); ++i) {
     const QString& line = lines[i];
     if (isHeader(line)) {
@@ -135,11 +134,10 @@ void TSimpleIniFile::save() {
   if (!QDir().mkpath(info.absolutePath()))
     throw SettingsError(QStringLiteral("Не удалось создать папку %1 для файла настроек")
                             .arg(fileLabel(info.absolutePath())));
-  QSaveFile file(fileName_);
-  const QByteArray bytes = toBytes();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw SettingsError(QStringLiteral("Не удалось записать файл настроек %1: %2")
-                            .arg(fileLabel(fileName_), file.errorString()));
+  const suite::WriteResult written = suite::writeFileAtomically(fileName_, toBytes());
+  if (!written.ok())
+    throw SettingsError(
+        QStringLiteral("Не удалось записать файл настроек %1: %2").arg(fileLabel(fileName_), written.reason));
   modified_ = false;
 }
 

@@ -18,10 +18,15 @@ namespace tx {
 
 class TSimpleIniFile {
  public:
+  // A settings file holds a few hundred bytes per transmitter; a larger file
+  // than this is refused rather than read into memory.
+  static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+
   // Loads fileName; when it does not exist but readFallback does, loads that
   // one instead (a copy shipped beside an installed program). A missing file
   // gives an empty object. Throws SettingsError for a line above the first
-  // section header.
+  // section header, and for a file that cannot be read, is larger than
+  // kMaxFileSize or is not a regular file (a FIFO would block the program).
   explicit TSimpleIniFile(QString fileName, const QString& readFallback = {});
 
   TSimpleIniFile(const TSimpleIniFile&) = delete;

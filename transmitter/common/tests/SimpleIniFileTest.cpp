@@ -3,6 +3,7 @@
 #include "settings/SettingsLocation.h"
 #include "settings/TSimpleIniFile.h"
 
+#include "SmallFilesystem.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +147,54 @@ TEST_F(IniFile, LineAboveTheFirstHeaderEndsTheTaskWithAMessageAndWritesNothing) 
     EXPECT_TRUE(e.message().contains(QStringLiteral("строка 1")));
   }
   EXPECT_EQ(contents(), bad);
+}
+
+TEST_F(IniFile, AFileThatIsNoSettingsFileOrCannotBeSavedEndsTheTaskAndKeepsTheOldFile) {
+  // A FIFO would block the program at start-up, a huge file would take its
+  // memory: both are refused before they are read.
+  const QString fifo = path("fifo.dat");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  {
+    QFile f(path("huge.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(tx::TSimpleIniFile::kMaxFileSize + 1));
+  }
+  struct Case {
+    QString path;
+    const char* reason;
+  };
+  const Case cases[] = {{fifo, "это не обычный файл"}, {path("huge.dat"), "файл слишком большой"}};
+  for (const Case& c : cases) {
+    try {
+      tx::TSimpleIniFile ini(c.path);
+      ADD_FAILURE() << "no error for " << c.path.toStdString();
+    } catch (const tx::SettingsError& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+    }
+  }
+
+  // A full disk: the save says so and the old file stays whole.
+  suite::test::SmallFilesystem disk(64);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small filesystem here";
+  const QString file = disk.path(QStringLiteral("RVK_Ex.dat"));
+  const QByteArray old = "[Common]\r\nComPort=1\r\n";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  }
+  disk.fill();
+  try {
+    tx::runSettingsTask(file, {}, [](tx::TSimpleIniFile& ini) {
+      ini.WriteString(QStringLiteral("Tx1"), QStringLiteral("Pad"), QString(20000, u'p'));
+    });
+    ADD_FAILURE() << "no error";
+  } catch (const tx::SettingsError& e) {
+    EXPECT_TRUE(e.message().contains(QStringLiteral("нет места на диске"))) << e.message().toStdString();
+  }
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), old);
 }
 
 TEST_F(IniFile, NumberThatDoesNotConvertEndsTheTaskAndWritesNothing) {

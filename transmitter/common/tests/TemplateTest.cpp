@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -71,6 +73,10 @@ TEST(Templates, ReadingChecksLengthAndVersion) {
   }
   EXPECT_FALSE(tx::readTemplate(dir.filePath(QStringLiteral("missing.tsk")), p.templateSize, p.version));
   EXPECT_FALSE(tx::readTemplate(dir.path(), p.templateSize, p.version));  // a folder
+  // A FIFO is refused at once: opening it would wait for a writer forever.
+  const QString fifo = dir.filePath(QStringLiteral("fifo.tsk"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(tx::readTemplate(fifo, p.templateSize, p.version));
 }
 
 TEST(Templates, PathFollowsTheProgramsPlace) {

@@ -362,8 +362,19 @@ void TForm1Test::saveToFileWritesTheFirstLBytesUnderTheDefaultName() {
     return s;
   };
   h.box().clearLog();
+  // The simulator builds from the placeholder template: saving asks first,
+  // and Enter alone (the default answer) saves nothing.
+  h.prompt.queueAnswer(suite::No);
   QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
-  QVERIFY(h.prompt.shown().empty());
+  QCOMPARE(h.prompt.shown().size(), std::size_t(1));
+  QCOMPARE(int(h.prompt.shown().front().type), int(suite::MessageType::Confirmation));
+  QVERIFY(h.prompt.shown().front().text.contains(QStringLiteral("заготовка")));
+  QCOMPARE(suite::defaultButtonOf(h.prompt.shown().front().buttons), suite::No);
+  QVERIFY(suggested.isEmpty());
+  h.prompt.clear();
+  h.prompt.queueAnswer(suite::Yes);
+  QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
+  QCOMPARE(h.prompt.shown().size(), std::size_t(1));
   QCOMPARE(suggested, h.dir.filePath(QStringLiteral("RVKEx1001.tsk")));
   QFile image(suggested);
   QVERIFY(image.open(QIODevice::ReadOnly));
@@ -375,6 +386,7 @@ void TForm1Test::saveToFileWritesTheFirstLBytesUnderTheDefaultName() {
   // A cancelled dialog writes nothing.
   QFile::remove(suggested);
   h.form->saveDialogHook = [](const QString&) { return std::optional<QString>(); };
+  h.prompt.queueAnswer(suite::Yes);
   QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
   QVERIFY(!QFile::exists(suggested));
 }
