@@ -39,6 +39,9 @@ EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
 
 void InspectorHost::closeInspector() {
   if (tree_) window_.inspectorClosing(*tree_);
+  // The window stops its timer as the inspector closes; a refresh left armed
+  // here would keep every later arming from starting it again.
+  (void)refresh_.take();
   tree_.reset();
   ++generation_;
   builder_ = nullptr;

@@ -67,7 +67,8 @@ class InspectorHost {
   // configuration modified, as any change in an editor does.
   EditResult edit(const QString& rowName, const QString& text);
 
-  // Destroys the inspector and all its rows (Close).
+  // Destroys the inspector and all its rows and disarms the dependent-row
+  // refresh (Close).
   void closeInspector();
 
   // --- Dependent-row refresh -----------------------------------------------

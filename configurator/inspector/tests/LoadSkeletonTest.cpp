@@ -98,9 +98,10 @@ TEST(LoadSkeleton, ClosingAndOpeningAnotherGivesANewInspectorWithNothingOfTheOld
   ASSERT_NE(world.host.inspector(), nullptr);
   EXPECT_EQ(world.host.inspector()->rowCount(), 1);
   EXPECT_EQ(world.host.inspector()->find(u"Ipaddr"), nullptr);
-  // The refresh armed for the Tarsel inspector finds none of its rows and changes nothing.
+  // The refresh armed for the Tarsel inspector ended with it.
+  EXPECT_FALSE(world.host.refresh().armed());
   world.settle();
-  EXPECT_EQ(world.host.refreshRuns(), 1);
+  EXPECT_EQ(world.host.refreshRuns(), 0);
   EXPECT_EQ(world.host.inspector()->rowCount(), 1);
 }
 

@@ -100,6 +100,38 @@ TEST(TarselRefresh, AnEditCommittedByTheRefreshArmsTheNextRefreshInsteadOfBeingL
   EXPECT_FALSE(disabled(world, QStringLiteral("Zadpost1")));
 }
 
+TEST(TarselRefresh, AConfigurationClosedWithinTheIntervalLeavesNoRefreshBehindForTheNextOne) {
+  InspectorWorld world;
+  auto device = world.device(ModelId::Tarsel);
+  world.load(ModelId::Tarsel, *device);
+  world.settle();
+  EXPECT_TRUE(world.host.edit(QStringLiteral("Naz_sl3"), QStringLiteral("Охранный")).accepted());
+  ASSERT_TRUE(world.host.refresh().armed());
+  world.clock.advance(40);
+  world.host.closeInspector();  // the window stops its timer here
+  EXPECT_FALSE(world.host.refresh().armed());
+
+  // The next load and its edits start the window's timer again, and only
+  // what the timer runs refreshes their rows.
+  const int runs = world.host.refreshRuns();
+  std::size_t armings = world.window.armedDelays.size();
+  auto again = world.device(ModelId::Tarsel);
+  world.load(ModelId::Tarsel, *again);
+  ASSERT_EQ(world.window.armedDelays.size(), armings + 1);
+  EXPECT_EQ(world.window.armedDelays.back(), DependentRowRefresh::kInterval);
+  world.host.runRefresh();  // the timer fires
+  EXPECT_EQ(world.host.refreshRuns(), runs + 1);
+  EXPECT_TRUE(disabled(world, QStringLiteral("Zadpost3")));
+
+  armings = world.window.armedDelays.size();
+  EXPECT_TRUE(world.host.edit(QStringLiteral("Naz_sl3"), QStringLiteral("Охранный")).accepted());
+  ASSERT_EQ(world.window.armedDelays.size(), armings + 1);
+  world.host.runRefresh();
+  EXPECT_EQ(world.host.refreshRuns(), runs + 2);
+  EXPECT_TRUE(disabled(world, QStringLiteral("Typ_iz3")));
+  EXPECT_FALSE(disabled(world, QStringLiteral("Zadpost3")));
+}
+
 // A tree with the rows the Orvino rule set looks at, some of them missing.
 struct OrvinoRows : ParameterTree {
   explicit OrvinoRows(const QStringList& names) {

@@ -211,6 +211,28 @@ class QuellorWindowTest : public QObject {
     QVERIFY(tree->find(u"Typ_iz4")->disabledLook());
   }
 
+  void aConfigurationClosedRightAfterAnEditStillRefreshesTheNextOne() {
+    Window w;
+    w.newModel(ModelId::Tarsel);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.inspector->host().refresh().armed(), 2000);
+    ParameterTree* tree = w.inspector->host().inspector();
+    QVERIFY(w.inspector->view()->applyEdit(*tree->find(u"Naz_sl3"), QStringLiteral("Охранный")));
+    QVERIFY(w.inspector->tmrInsAction()->isActive());
+    w.prompt.queueAnswer(suite::No);
+    w.click("mnuClose");  // well within the interval
+    QVERIFY(!w.open());
+    QVERIFY(!w.inspector->tmrInsAction()->isActive());
+
+    w.newModel(ModelId::Tarsel);
+    QVERIFY(w.inspector->tmrInsAction()->isActive());
+    tree = w.inspector->host().inspector();
+    QTRY_VERIFY_WITH_TIMEOUT(tree->find(u"Zadpost3")->disabledLook(), 2000);
+    QVERIFY(w.inspector->view()->applyEdit(*tree->find(u"Naz_sl3"), QStringLiteral("Охранный")));
+    QVERIFY(w.inspector->tmrInsAction()->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(tree->find(u"Typ_iz3")->disabledLook(), 2000);
+    QVERIFY(!tree->find(u"Zadpost3")->disabledLook());
+  }
+
   void openingAFileCountsAsModifiedAndUnknownModelsOpenNothing() {
     Window w;
     QTemporaryDir dir;
