@@ -211,6 +211,70 @@ class QuellorWindowTest : public QObject {
     QVERIFY(tree->find(u"Typ_iz4")->disabledLook());
   }
 
+  // A pick row whose shown value is not among its items: its list opens on
+  // no item, leaving it writes nothing, and only a picked item is stored.
+  void aPickListLeftWithoutAPickKeepsAValueOutsideItsItems_data() {
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("address");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("VX500P001 readiness 0") << int(ModelId::VX500P001) << QStringLiteral("TimeReadyFire_sl1") << 0x86 << 0;
+    QTest::newRow("Tarsel power-off 0") << int(ModelId::Tarsel) << QStringLiteral("T_viklsl") << 0x2F28 << 0;
+    QTest::newRow("Tarsel reaction 2") << int(ModelId::Tarsel) << QStringLiteral("Povtor") << 0x2F23 << 2;
+  }
+  void aPickListLeftWithoutAPickKeepsAValueOutsideItsItems() {
+    QFETCH(int, model);
+    QFETCH(QString, name);
+    QFETCH(int, address);
+    QFETCH(int, stored);
+    Window w;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p.tlc"));
+    w.newModel(static_cast<ModelId>(model));
+    w.open()->Image.rom.at(static_cast<std::size_t>(address)) = static_cast<std::uint8_t>(stored);
+    w.saves.push_back(file);
+    w.click("mnuSave");
+    w.opens.push_back(file);
+    w.click("mnuOpen");
+    TDevices* device = w.open();
+    QVERIFY(device);
+    QCOMPARE(int{device->Image.rom.at(static_cast<std::size_t>(address))}, stored);
+    w.window->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.inspector->host().refresh().armed(), 2000);  // the load's own refresh
+    InspectorView* view = w.inspector->view();
+    const ParameterRow* row = w.inspector->host().inspector()->find(name);
+    QVERIFY(row && row->listOnly() && !row->items().contains(row->text()));
+    const QString shown = row->text();
+    const std::vector<std::uint8_t> before = device->Image.rom;
+    QTreeWidgetItem* item = view->itemOf(*row);
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) p->setExpanded(true);
+    QTreeWidgetItem* other = view->itemOf(*row->parent());
+    auto openEditor = [&]() -> QComboBox* {
+      view->setCurrentItem(item, 1);
+      view->editItem(item, 1);
+      return view->editorOpen() ? qobject_cast<QComboBox*>(view->indexWidget(view->indexFromItem(item, 1))) : nullptr;
+    };
+
+    QComboBox* box = openEditor();
+    QVERIFY(box);
+    QCOMPARE(box->currentIndex(), -1);
+    view->setCurrentItem(other, 0);  // another row
+    QVERIFY(!view->editorOpen());
+    QVERIFY(openEditor());
+    w.inspector->commitEdit();  // what every command does first
+    QVERIFY(!view->editorOpen());
+    QCOMPARE(row->text(), shown);
+    QCOMPARE(view->itemOf(*row)->text(1), shown);
+    QVERIFY(device->Image.rom == before);
+
+    box = openEditor();
+    QVERIFY(box);
+    box->setCurrentIndex(box->findText(QStringLiteral("7")));
+    view->setCurrentItem(other, 0);
+    QCOMPARE(row->text(), QStringLiteral("7"));
+    QVERIFY(device->Image.rom.at(static_cast<std::size_t>(address)) != stored);
+  }
+
   void aConfigurationClosedRightAfterAnEditStillRefreshesTheNextOne() {
     Window w;
     w.newModel(ModelId::Tarsel);

@@ -52,10 +52,16 @@ class ValueDelegate final : public QStyledItemDelegate {
     if (!row) return;
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
       const int at = box->findText(row->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-      if (at >= 0)
+      if (at >= 0) {
         box->setCurrentIndex(at);
-      else
+      } else if (box->isEditable()) {
         box->setEditText(row->text());
+      } else {
+        // A shown value outside the items: the list opens on no item and
+        // keeps showing the value until the user picks one.
+        box->setPlaceholderText(row->text());
+        box->setCurrentIndex(-1);
+      }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       line->setText(row->text());
     }
@@ -65,10 +71,12 @@ class ValueDelegate final : public QStyledItemDelegate {
     const ParameterRow* row = rowAt(index);
     if (!row) return;
     QString text;
-    if (auto* box = qobject_cast<QComboBox*>(editor))
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      if (!box->isEditable() && box->currentIndex() < 0) return;  // no item picked
       text = box->currentText();
-    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       text = line->text();
+    }
     if (text == row->text()) return;  // nothing changed: no validation, no mark
     view_.applyEdit(*row, text);
   }
