@@ -24,10 +24,10 @@ EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
   const bool offered = row->isCheck()
                            ? (text == row->checkedText() || text == row->uncheckedText())
                            : !(row->kind() == RowKind::Pick && row->listOnly()) || row->items().contains(text);
-  if (!offered) return {EditStatus::Refused, refusal::wrongForm()};
-
   // The row's own name: rule patterns are case-sensitive.
   const QString name = row->name();
+  if (!offered) return refuseNotOffered(name, text);
+
   const int generation = generation_;
   const SetResult result = builder_->SetParameter(name, text, *device_, *this);
   if (!result.accepted) return {EditStatus::Refused, result.refusal};
@@ -35,6 +35,22 @@ EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
   // inspector, the row is gone and there is nothing left to show.
   if (generation_ == generation) row->setText(text);
   return {EditStatus::Accepted, {}};
+}
+
+EditResult InspectorHost::refuseNotOffered(const QString& name, const QString& text) {
+  // The rule runs on the device as usual but with a host that has no rows,
+  // no window and its own refresh, and the memory image is put back after
+  // it, so that nothing it writes, arms or locks outlives the trial.
+  struct ImageRestore {
+    TDevices& device;
+    MemoryImage kept;
+    ~ImageRestore() { device.Image = std::move(kept); }
+  } restore{*device_, device_->Image};
+  HeadlessInspectorWindow noWindow;
+  InspectorHost trial(noWindow, clock_);
+  const SetResult result = builder_->SetParameter(name, text, *device_, trial);
+  if (result.accepted || result.refusal.isEmpty()) return {EditStatus::Refused, refusal::wrongForm()};
+  return {EditStatus::Refused, result.refusal};
 }
 
 void InspectorHost::closeInspector() {

@@ -61,7 +61,9 @@ class InspectorHost {
 
   // An edit of a row, found by name ignoring letter case. Only an editable
   // row takes a value; a list-only pick row takes only one of its items and a
-  // check row only "1" or "0" (anything else is refused as a wrong form).
+  // check row only "1" or "0". Anything else is refused with the text the
+  // row's rule gives it (a number out of the rule's range: "...в пределах
+  // 1-30."), or as a wrong form when the rule itself would take it.
   // The value goes to the builder's SetParameter under the row's own name;
   // when accepted, the row shows it. Accepted and refused values mark the
   // configuration modified, as any change in an editor does.
@@ -90,6 +92,10 @@ class InspectorHost {
   void commitPendingEdit() { window_.commitPendingEdit(); }
 
  private:
+  // The refusal of a value the row does not offer: the rule runs on trial
+  // and nothing of what it does is kept.
+  EditResult refuseNotOffered(const QString& name, const QString& text);
+
   InspectorWindow& window_;
   Clock clock_;
   std::unique_ptr<ParameterTree> tree_;

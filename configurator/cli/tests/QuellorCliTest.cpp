@@ -1,6 +1,7 @@
 #include "IntelHex.h"
 #include "OpenedConfiguration.h"
 #include "QuellorCli.h"
+#include "RefusalTexts.h"
 
 #include "DeviceTestSupport.h"
 
@@ -84,6 +85,27 @@ TEST_F(Cli, ARefusedOrUneditableValueLeavesTheFileByteIdentical) {
   EXPECT_TRUE(err.startsWith(QStringLiteral("T_viklsl: ")));
   EXPECT_EQ(run({QStringLiteral("set"), file, QStringLiteral("NoSuchRow=1")}), 1);
   EXPECT_TRUE(err.contains(QStringLiteral("NoSuchRow")));
+  EXPECT_EQ(test::readFile(file), before);
+}
+
+TEST_F(Cli, SetRefusesAValueWithTheTextTheWindowShowsForIt) {
+  const QString file = path("a.tlc");
+  ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("TTarsel"), QStringLiteral("-o"), file}), 0);
+  const QByteArray before = test::readFile(file);
+  const struct {
+    const char* assignment;
+    QString refusal;
+  } cases[] = {
+      {"T_viklsl=31", refusal::outOfRange(1, 30)},  {"T_viklsl=0", refusal::outOfRange(1, 30)},
+      {"Zadvklsl5=61", refusal::outOfRange(1, 60)}, {"T_viklsl=x", refusal::wrongForm()},
+      {"Naz_sl3=Нечто", refusal::wrongForm()},      {"Ipaddr=123", refusal::wrongForm()},
+  };
+  for (const auto& c : cases) {
+    const QString assignment = QString::fromUtf8(c.assignment);
+    EXPECT_EQ(run({QStringLiteral("set"), file, assignment}), 1) << c.assignment;
+    const QString name = assignment.section(u'=', 0, 0);
+    EXPECT_EQ(err, name + QStringLiteral(": ") + QString(c.refusal).replace(u'\r', u'\n') + u'\n') << c.assignment;
+  }
   EXPECT_EQ(test::readFile(file), before);
 }
 

@@ -221,10 +221,43 @@ TEST_F(TarselEdges, OutOfRangeNumbersAreRefusedWithTheirTwoSentenceTextsAndWrite
   }
   EXPECT_EQ(refusal::outOfRange(1, 30),
             QString::fromUtf8("Проверьте правильность ввода поля.\rЗначение должно быть в пределах 1-30."));
-  // Through the inspector a list-only row only takes its items.
-  const EditResult r = edit("T_viklsl", "31");
-  EXPECT_EQ(r.status, EditStatus::Refused);
-  EXPECT_EQ(r.refusal, refusal::wrongForm());
+}
+
+TEST_F(TarselEdges, AValueTheRowDoesNotOfferIsRefusedWithItsRulesOwnTextAndChangesNothing) {
+  open();
+  const struct {
+    const char* name;
+    const char* value;
+    QString refusal;
+  } cases[] = {
+      // The rule refuses: its own text, as the window would show it.
+      {"T_viklsl", "31", refusal::outOfRange(1, 30)},
+      {"T_viklsl", "0", refusal::outOfRange(1, 30)},
+      {"Zadvklsl2", "61", refusal::outOfRange(1, 60)},
+      {"T_viklsl", "x", refusal::wrongForm()},
+      // The rule would take it (and write, arm the refresh, lock rows): the
+      // row still only takes its items.
+      {"T_viklsl", "07", refusal::wrongForm()},
+      {"ModeJob", "Сетевой", refusal::wrongForm()},
+      {"Naz_sl3", "Пожарно-охранный", refusal::wrongForm()},
+      {"Sp_rely4", "1 ", refusal::wrongForm()},
+  };
+  for (const auto& c : cases) {
+    const MemoryImage before = device->Image;
+    const QString shown = text(c.name);
+    const int commits = world.window.commits;
+    const std::size_t armings = world.window.armedDelays.size();
+    const EditResult r = edit(c.name, c.value);
+    EXPECT_EQ(r.status, EditStatus::Refused) << c.name << "=" << c.value;
+    EXPECT_EQ(r.refusal, c.refusal) << c.name << "=" << c.value;
+    EXPECT_EQ(device->Image.rom, before.rom) << c.name << "=" << c.value;
+    EXPECT_EQ(device->Image.eep, before.eep) << c.name << "=" << c.value;
+    EXPECT_EQ(text(c.name), shown) << c.name << "=" << c.value;
+    EXPECT_EQ(world.window.commits, commits) << c.name << "=" << c.value;
+    EXPECT_EQ(world.window.armedDelays.size(), armings) << c.name << "=" << c.value;
+    EXPECT_FALSE(world.host.refresh().armed()) << c.name << "=" << c.value;
+    EXPECT_FALSE(row("Nachrel4").readOnly()) << c.name << "=" << c.value;
+  }
   EXPECT_TRUE(edit("T_viklsl", "30").accepted());
   EXPECT_EQ(byte(0x2F28), 30);
 }
