@@ -40,7 +40,26 @@ void setLine(termios& tio) {
   tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
 }
 
+class SystemTtyControl final : public TtyControl {
+ public:
+  bool drain(int fd) override {
+    while (::tcdrain(fd) != 0)
+      if (errno != EINTR) return false;
+    return true;
+  }
+  bool flush(int fd, Queue queue) override { return ::tcflush(fd, queue == Queue::Input ? TCIFLUSH : TCIOFLUSH) == 0; }
+  bool setLine(int fd, Line line, bool high) override {
+    int bits = line == Line::Dtr ? TIOCM_DTR : TIOCM_RTS;
+    return ::ioctl(fd, high ? TIOCMBIS : TIOCMBIC, &bits) == 0;
+  }
+};
+
 }  // namespace
+
+TtyControl& systemTtyControl() {
+  static SystemTtyControl control;
+  return control;
+}
 
 PosixSerialPort::~PosixSerialPort() { close(); }
 
@@ -73,17 +92,26 @@ std::vector<PortSetupStep> PosixSerialPort::open(const QString& device) {
   }
   if (!haveTimeouts || ::tcsetattr(fd_, TCSANOW, &timeouts) != 0) failed.push_back(PortSetupStep::SetTimeouts);
 
+  // The open raised RTS along with DTR; the Windows programs kept it low for
+  // the whole run. Not a set-up step with a message of its own: a
+  // pseudo-terminal has no RTS.
+  if (fd_ >= 0) tty_.setLine(fd_, TtyControl::Line::Rts, false);
+
   if (!purge()) failed.push_back(PortSetupStep::Purge);
   return failed;
 }
 
-bool PosixSerialPort::purge() { return fd_ >= 0 && ::tcflush(fd_, TCIOFLUSH) == 0; }
-
-bool PosixSerialPort::setDtr(bool high) {
+bool PosixSerialPort::purge() {
   if (fd_ < 0) return false;
-  int bits = TIOCM_DTR;
-  return ::ioctl(fd_, high ? TIOCMBIS : TIOCMBIC, &bits) == 0;
+  const bool drained = tty_.drain(fd_);
+  return tty_.flush(fd_, TtyControl::Queue::Both) && drained;
 }
+
+bool PosixSerialPort::purgeInput() { return fd_ >= 0 && tty_.flush(fd_, TtyControl::Queue::Input); }
+
+bool PosixSerialPort::drain() { return fd_ >= 0 && tty_.drain(fd_); }
+
+bool PosixSerialPort::setDtr(bool high) { return fd_ >= 0 && tty_.setLine(fd_, TtyControl::Line::Dtr, high); }
 
 bool PosixSerialPort::write(const std::uint8_t* data, std::size_t size) {
   if (fd_ < 0) return false;

@@ -43,6 +43,7 @@ ProgrammerLink::ProgrammerLink(SerialPort& port, Clock& clock, suite::PromptServ
 double ProgrammerLink::SecondsClock() const { return clock_.seconds(); }
 
 void ProgrammerLink::WaitSeconds(double seconds) {
+  if (!port_.drain()) noteIgnoredFailure(stats_.drainFailures, "drain");
   stats_.requestedWaitSeconds += seconds;
   ++stats_.waitCalls;
   const double t0 = clock_.seconds();
@@ -64,6 +65,11 @@ void ProgrammerLink::sendCommand(std::uint8_t code, std::uint8_t data) {
     noteIgnoredFailure(stats_.writeFailures, "write");
 }
 
+void ProgrammerLink::sendForReply(std::uint8_t code, std::uint8_t data) {
+  if (!port_.purgeInput()) noteIgnoredFailure(stats_.inputPurgeFailures, "input purge");
+  sendCommand(code, data);
+}
+
 std::optional<std::uint8_t> ProgrammerLink::readByte() {
   const std::optional<std::uint8_t> b = port_.readByte();
   if (b) ++stats_.bytesReceived;
@@ -78,7 +84,7 @@ bool ProgrammerLink::replyFailed(bool report) {
   return false;
 }
 
-bool ProgrammerLink::ReceiveReply(bool report) {
+bool ProgrammerLink::ReceiveReply(bool report, ReplyShape shape) {
   const double t0 = clock_.seconds();
   std::optional<std::uint8_t> first;
   do {
@@ -87,6 +93,9 @@ bool ProgrammerLink::ReceiveReply(bool report) {
   } while (!first && clock_.seconds() - t0 < kReplyWindow && !exitRequested_);
   if (!first || !(*first & 0x80)) return replyFailed(report);
   if (isSingleByteCode(*first)) {
+    // A reply without its data byte leaves nothing to read: the data of an
+    // earlier reply must not pass for it.
+    if (shape == ReplyShape::WithData) return replyFailed(report);
     replyByte_ = *first;
     return true;
   }
@@ -113,7 +122,7 @@ bool ProgrammerLink::ResetProgrammer(bool report) {
     if (!port_.setDtr(true)) noteIgnoredFailure(stats_.dtrFailures, "DTR");
     WaitSeconds(kAfterDtr);
     sendCommand(cmd::SetMode, 0x7F);
-    sendCommand(cmd::QueryChip);
+    sendForReply(cmd::QueryChip);
     bool ok = ReceiveReply(report);
     if (replyByte_ != cmd::ChipPresent) {
       if (report) {
@@ -146,16 +155,16 @@ void ProgrammerLink::writeChipByte(std::uint8_t b) {
 }
 
 std::uint8_t ProgrammerLink::readChipByte() {
-  sendCommand(cmd::ShiftIn);
-  ReceiveReply(true);
+  sendForReply(cmd::ShiftIn);
+  ReceiveReply(true, ReplyShape::WithData);
   const std::uint8_t b = replyData_;
   sendCommand(cmd::ShiftOut);
   return b;
 }
 
 std::uint8_t ProgrammerLink::ProgramByte(std::uint8_t b) {
-  sendCommand(cmd::ProgramByte, BitReverse(b));
-  ReceiveReply(true);
+  sendForReply(cmd::ProgramByte, BitReverse(b));
+  ReceiveReply(true, ReplyShape::WithData);
   return replyData_;
 }
 

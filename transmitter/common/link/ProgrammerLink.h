@@ -31,8 +31,14 @@ struct LinkConfig {
 
 LinkConfig linkConfigFor(const TxProgramInfo& program);
 
+// What a command expects back: any framed reply (QueryChip), or a reply that
+// carries a data byte (ShiftIn, ProgramByte). The reply's code is not looked
+// at; a lone byte where a data byte is due is a failed command.
+enum class ReplyShape { Any, WithData };
+
 // Counters for diagnostics and the benchmark. Port calls whose failure does
-// not stop the program (writes, DTR, purge) are counted here and logged once.
+// not stop the program (writes, DTR, purges, drains) are counted here and
+// logged once per kind.
 struct LinkStats {
   std::uint64_t bytesSent = 0;
   std::uint64_t bytesReceived = 0;
@@ -42,6 +48,8 @@ struct LinkStats {
   int writeFailures = 0;
   int dtrFailures = 0;
   int purgeFailures = 0;
+  int inputPurgeFailures = 0;
+  int drainFailures = 0;
 };
 
 class ProgrammerLink {
@@ -49,14 +57,17 @@ class ProgrammerLink {
   ProgrammerLink(SerialPort& port, Clock& clock, suite::PromptService& prompt, FormFeedback& feedback,
                  suite::EventPump pump, LinkConfig config);
 
-  // Time base.
+  // Time base. A wait begins once the bytes written so far have left the
+  // port: the pauses are for the chip, which sees a command only when it has
+  // come down the line (a tty's write returns before that).
   double SecondsClock() const;
   void WaitSeconds(double seconds);
 
   void sendCommand(std::uint8_t code, std::uint8_t data = 0);
-  // True on a well-framed reply. On failure, with report: the error box
-  // "Нет отклика от программатора", then SilentAbort; without: false.
-  bool ReceiveReply(bool report);
+  // True on a well-framed reply of the expected shape. On failure, with
+  // report: the error box "Нет отклика от программатора", then SilentAbort;
+  // without: false.
+  bool ReceiveReply(bool report, ReplyShape shape = ReplyShape::Any);
   // DTR pulse, chip detection and the mode's set-up words. True when the chip
   // answered; with report a failure shows its message and throws SilentAbort.
   bool ResetProgrammer(bool report);
@@ -98,6 +109,8 @@ class ProgrammerLink {
 
  private:
   std::optional<std::uint8_t> readByte();
+  // Drops what has arrived unread, then sends the command whose reply comes next.
+  void sendForReply(std::uint8_t code, std::uint8_t data = 0);
   bool replyFailed(bool report);
   void setKeyReadingAttached(bool attached);
 

@@ -119,13 +119,20 @@ void ProgrammerSimulator::replySingle(std::uint8_t code, double now) { queue(&co
 
 void ProgrammerSimulator::queue(const std::uint8_t* bytes, int size, double now) {
   std::uint8_t out[2] = {bytes[0], size > 1 ? bytes[1] : std::uint8_t{0}};
-  if (replies_++ == faults_.malformedReply) {
-    if (faults_.malformedKind == MalformedKind::FirstByteBit7Clear || size < 2)
+  const int n = replies_++;
+  if (n == faults_.malformedReply) {
+    if (faults_.malformedKind == MalformedKind::WithoutData) {
+      if (size > 1) out[0] = static_cast<std::uint8_t>(0xF0 | (out[0] & 0x0E));
+      size = 1;
+    } else if (faults_.malformedKind == MalformedKind::FirstByteBit7Clear || size < 2) {
       out[0] &= 0x7F;
-    else
+    } else {
       out[1] |= 0x80;
+    }
   }
-  for (int i = 0; i < size; ++i) output_.emplace_back(now + options_.replyLatency, out[i]);
+  const int copies = n == faults_.repeatedReply ? 2 : 1;
+  for (int c = 0; c < copies; ++c)
+    for (int i = 0; i < size; ++i) output_.emplace_back(now + options_.replyLatency, out[i]);
 }
 
 void ProgrammerSimulator::setDtr(bool high, double now) {

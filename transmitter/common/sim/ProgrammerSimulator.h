@@ -3,8 +3,9 @@
 // the commands on a simulated chip and a touch-memory key reader, and queues
 // framed replies. Time is passed in by the caller, so the same box runs in
 // virtual time (tests) and in real time (--simulate, the benchmark). Faults
-// can be injected: no chip, a silent box, a malformed reply, a bit that reads
-// back wrong, the cable pulled after a number of bytes.
+// can be injected: no chip, a silent box, a malformed reply, a reply without
+// its data byte, a reply sent twice, a bit that reads back wrong, the cable
+// pulled after a number of bytes.
 #include "sim/SimulatedChip.h"
 #include "variants/TxProgramTable.h"
 
@@ -17,19 +18,30 @@
 
 namespace tx::sim {
 
+// One byte on the real line: start bit, 8 data bits, 2 stop bits at 115200 baud.
+inline constexpr double kLineByteSeconds = 11.0 / 115200.0;
+
 struct SimulatorOptions {
   // After DTR goes high again the box boots and ignores bytes for this long.
   double bootSeconds = 1.0;
   // Delay before the bytes of a reply can be read.
   double replyLatency = 0.0;
+  // How long each byte from the program takes down the line to the box
+  // (SimulatedSerialPort). 0: a byte is there the moment it is written;
+  // kLineByteSeconds: the real line, where a written byte waits in the
+  // port's output queue until it has been sent.
+  double lineByteSeconds = 0.0;
 };
 
-enum class MalformedKind { FirstByteBit7Clear, DataByteBit7Set };
+// WithoutData: a reply that should carry a data byte comes as one lone byte
+// (0xF0 with the low bits of its code), as from a box that lost the data.
+enum class MalformedKind { FirstByteBit7Clear, DataByteBit7Set, WithoutData };
 
 struct SimulatorFaults {
   bool silent = false;  // no programmer on the port: nothing is ever answered
   int malformedReply = -1;  // the n-th reply (from 0) is sent broken
   MalformedKind malformedKind = MalformedKind::FirstByteBit7Clear;
+  int repeatedReply = -1;  // the n-th reply (from 0) is sent twice
   std::optional<std::uint64_t> pullCableAfterBytes;  // bytes from the program the box still gets
 };
 
@@ -48,12 +60,15 @@ class ProgrammerSimulator {
   explicit ProgrammerSimulator(std::unique_ptr<SimulatedChip> chip, SimulatorOptions options = {});
   ~ProgrammerSimulator();
 
-  // The serial line, program side.
+  // The serial line, box side: bytes as they arrive from the program, the
+  // DTR level, and the bytes the box sends, each readable from its time on.
+  // What the program's port does with them (queues, purges) is the
+  // SimulatedSerialPort's part.
   void receive(const std::uint8_t* data, std::size_t size, double now);
   void setDtr(bool high, double now);
-  void purge() { output_.clear(); }
   std::optional<std::uint8_t> takeByte(double now);
   std::optional<double> nextByteTime() const;
+  const SimulatorOptions& options() const { return options_; }
 
   // A key touches the reader: its eight ROM bytes, family code first, are
   // sent while key reading is on. False when they were not sent.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <pty.h>
 #include <poll.h>
 #include <thread>
@@ -64,6 +65,93 @@ TEST(PosixSerialPort, APseudoTerminalWorksAsAPortWithoutDtr) {
   EXPECT_EQ(failed.front(), tx::PortSetupStep::Open);
   // A port that did not open never has input, so nobody waits on it.
   EXPECT_FALSE(second.inputWaiting());
+}
+
+// The system's tty calls, recorded in order on their way through.
+class RecordingTty final : public tx::TtyControl {
+ public:
+  bool drain(int fd) override {
+    calls << QStringLiteral("drain");
+    return tx::systemTtyControl().drain(fd);
+  }
+  bool flush(int fd, Queue queue) override {
+    calls << (queue == Queue::Input ? QStringLiteral("flush input") : QStringLiteral("flush both"));
+    return tx::systemTtyControl().flush(fd, queue);
+  }
+  bool setLine(int fd, Line line, bool high) override {
+    calls << QStringLiteral("%1 %2").arg(line == Line::Dtr ? "DTR" : "RTS", high ? "high" : "low");
+    return tx::systemTtyControl().setLine(fd, line, high);
+  }
+  QStringList calls;
+};
+
+// Linux raises DTR and RTS when a tty opens. RTS goes low again before
+// anything is sent; DTR is left for the reset sequence to drive.
+TEST(PosixSerialPort, OpeningDropsRtsAndLeavesDtrToTheReset) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok);
+  RecordingTty tty;
+  tx::PosixSerialPort port(tty);
+  // No RTS on a pseudo-terminal: that failure is no set-up step of its own.
+  EXPECT_TRUE(port.open(pty.device).empty());
+  EXPECT_EQ(tty.calls, (QStringList{"RTS low", "drain", "flush both"}));
+}
+
+// What each call does to the queues and lines, in order. A purge sends what
+// was written before it drops anything: the kernel only buffers a write, and
+// a flush at once would lose commands the box has not received.
+TEST(PosixSerialPort, PurgeDrainsBeforeFlushingAndTheInputPurgeLeavesTheOutput) {
+  struct Case {
+    const char* name;
+    std::function<bool(tx::PosixSerialPort&)> call;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {"purge", [](tx::PosixSerialPort& p) { return p.purge(); }, {"drain", "flush both"}},
+      {"input purge", [](tx::PosixSerialPort& p) { return p.purgeInput(); }, {"flush input"}},
+      {"drain", [](tx::PosixSerialPort& p) { return p.drain(); }, {"drain"}},
+      {"DTR low", [](tx::PosixSerialPort& p) { return !p.setDtr(false); }, {"DTR low"}},
+      {"DTR high", [](tx::PosixSerialPort& p) { return !p.setDtr(true); }, {"DTR high"}},
+  };
+  for (const Case& c : cases) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok);
+    RecordingTty tty;
+    tx::PosixSerialPort port(tty);
+    ASSERT_TRUE(port.open(pty.device).empty());
+    const std::uint8_t command[] = {0xC6, 0x73};
+    ASSERT_TRUE(port.write(command, 2));
+    tty.calls.clear();
+    EXPECT_TRUE(c.call(port)) << c.name;  // a pseudo-terminal has no DTR: setDtr says so
+    EXPECT_EQ(tty.calls, c.calls) << c.name;
+  }
+  // A port that did not open makes no calls at all.
+  RecordingTty tty;
+  tx::PosixSerialPort closed(tty);
+  EXPECT_FALSE(closed.purge());
+  EXPECT_FALSE(closed.purgeInput());
+  EXPECT_FALSE(closed.drain());
+  EXPECT_FALSE(closed.setDtr(true));
+  EXPECT_TRUE(tty.calls.isEmpty());
+}
+
+// The input purge drops what has arrived and keeps what was written.
+TEST(PosixSerialPort, AnInputPurgeDropsArrivedBytesOnly) {
+  Pty pty;
+  ASSERT_TRUE(pty.ok);
+  tx::PosixSerialPort port;
+  ASSERT_TRUE(port.open(pty.device).empty());
+  const std::uint8_t stale[] = {0xC0, 0x00};
+  ASSERT_EQ(::write(pty.master, stale, 2), 2);
+  pollfd readable{pty.slave, POLLIN, 0};
+  ASSERT_EQ(::poll(&readable, 1, 1000), 1);
+  const std::uint8_t command = 0xF5;
+  ASSERT_TRUE(port.write(&command, 1));
+  EXPECT_TRUE(port.purgeInput());
+  EXPECT_FALSE(port.inputWaiting());
+  std::uint8_t got = 0;
+  ASSERT_EQ(::read(pty.master, &got, 1), 1);
+  EXPECT_EQ(got, 0xF5);
 }
 
 TEST(PortSetup, EveryFailedStepShowsItsMessageAndStartUpGoesOn) {

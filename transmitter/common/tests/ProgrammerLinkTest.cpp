@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+
 namespace {
 
 using txtest::Rig;
@@ -27,6 +32,7 @@ struct ReplyCase {
   bool ok;
   std::uint8_t replyByte;
   std::uint8_t replyData;
+  tx::ReplyShape shape = tx::ReplyShape::Any;
 };
 
 TEST(ReceiveReply, FramingAndTheTwoSecondWindow) {
@@ -41,11 +47,17 @@ TEST(ReceiveReply, FramingAndTheTwoSecondWindow) {
       {"second byte within the window", {{1.9, 0xC0}, {1.95, 0x10}}, true, 0xC0, 0x08},
       {"second byte after the window", {{1.9, 0xC0}, {2.05, 0x10}}, false, 0, 0},
       {"second byte late although the first was early", {{0.0, 0xC0}, {2.1, 0x10}}, false, 0, 0},
+      // ShiftIn and ProgramByte are answered with a data byte, whatever the
+      // reply's code; a lone byte there leaves no data to read.
+      {"data due: pair", {{0.0, 0xE5}, {0.0, 0x25}}, true, 0xE4, tx::BitReverse(0xA5), tx::ReplyShape::WithData},
+      {"data due: pair with any code", {{0.0, 0xD0}, {0.0, 0x01}}, true, 0xD0, 0x80, tx::ReplyShape::WithData},
+      {"data due: lone byte", {{0.0, 0xF5}}, false, 0, 0, tx::ReplyShape::WithData},
+      {"data due: lone byte, then a data byte", {{0.0, 0xF4}, {0.0, 0x25}}, false, 0, 0, tx::ReplyShape::WithData},
   };
   for (const ReplyCase& c : cases) {
     ScriptedLink s;
     for (auto [t, b] : c.arrivals) s.port.arrive(t, b);
-    EXPECT_EQ(s.link.ReceiveReply(false), c.ok) << c.name;
+    EXPECT_EQ(s.link.ReceiveReply(false, c.shape), c.ok) << c.name;
     EXPECT_TRUE(s.prompt.shown().empty()) << c.name;
     EXPECT_GT(s.pumps, 0) << c.name;
     if (c.ok) {
@@ -67,6 +79,29 @@ TEST(ReceiveReply, WithReportAFailureShowsTheMessageAndAbortsSilently) {
   EXPECT_EQ(s.prompt.shown()[0].type, suite::MessageType::Error);
   EXPECT_EQ(s.feedback.cursor(), tx::CursorShape::Default);
   EXPECT_GE(s.clock.seconds(), 2.0);
+}
+
+// A read answered without its data byte fails with the no-reply message;
+// the data of the exchange before must not pass for the byte read.
+TEST(ReceiveReply, AReadAnsweredByALoneByteFailsInsteadOfReusingTheLastData) {
+  struct Case {
+    const char* name;
+    std::function<std::uint8_t(tx::ProgrammerLink&)> read;
+    std::uint8_t replyCode;
+  };
+  const Case cases[] = {
+      {"ShiftIn", [](tx::ProgrammerLink& l) { return l.readChipByte(); }, 0xE4},
+      {"ProgramByte", [](tx::ProgrammerLink& l) { return l.ProgramByte(0x5A); }, 0xD0},
+  };
+  for (const Case& c : cases) {
+    ScriptedLink s;
+    s.port.arrive(0.0, c.replyCode);
+    s.port.arrive(0.0, 0x25);
+    EXPECT_EQ(c.read(s.link), tx::BitReverse(0x25)) << c.name;
+    s.port.arrive(0.0, 0xF4);
+    EXPECT_THROW(c.read(s.link), tx::SilentAbort) << c.name;
+    EXPECT_EQ(s.prompt.texts(), QStringList{QStringLiteral("Нет отклика от программатора")}) << c.name;
+  }
 }
 
 TEST(ReceiveReply, ExitRequestEndsTheWaitAtOnceWithoutAMessage) {
@@ -151,6 +186,8 @@ class DeadPort final : public tx::SerialPort {
  public:
   explicit DeadPort(tx::VirtualClock& clock) : clock_(clock) {}
   bool purge() override { return false; }
+  bool purgeInput() override { return false; }
+  bool drain() override { return false; }
   bool setDtr(bool) override { return false; }
   bool write(const std::uint8_t*, std::size_t) override { return false; }
   std::optional<std::uint8_t> readByte() override {
@@ -170,11 +207,79 @@ TEST(ResetProgrammer, FailingPortCallsAreCountedAndDoNotStopTheProgram) {
   tx::ProgrammerLink link(port, clock, prompt, feedback, {}, {});
   EXPECT_FALSE(link.ResetProgrammer(false));
   EXPECT_EQ(link.stats().purgeFailures, 1);
+  EXPECT_EQ(link.stats().inputPurgeFailures, 1);
+  EXPECT_EQ(link.stats().drainFailures, 3);  // before the two DTR waits and the pause after 0x60
   EXPECT_EQ(link.stats().dtrFailures, 2);
   EXPECT_EQ(link.stats().writeFailures, 5);
   EXPECT_TRUE(prompt.shown().empty());
   EXPECT_THROW(link.ResetProgrammer(true), tx::SilentAbort);
   EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("Нет отклика от программатора")});
+}
+
+// A line with the kernel's input queue: scripted bytes arrive at their
+// times and wait there until read; a purge of either kind drops the bytes
+// that have arrived. Records the order of purges and writes.
+class QueueingPort final : public tx::SerialPort {
+ public:
+  explicit QueueingPort(tx::VirtualClock& clock) : clock_(clock) {}
+  void arrive(double time, std::uint8_t b) { arrivals_.push_back({time, b}); }  // in time order
+  bool purge() override {
+    calls.push_back("purge");
+    dropArrived();
+    return true;
+  }
+  bool purgeInput() override {
+    calls.push_back("purge input");
+    dropArrived();
+    return true;
+  }
+  bool setDtr(bool) override { return true; }
+  bool write(const std::uint8_t* data, std::size_t) override {
+    calls.push_back(QStringLiteral("write %1").arg(static_cast<int>(data[0]), 2, 16).toStdString());
+    return true;
+  }
+  std::optional<std::uint8_t> readByte() override {
+    const double now = clock_.seconds();
+    if (arrivals_.empty() || arrivals_.front().first > now + 0.1) {
+      clock_.sleep(0.1);
+      return std::nullopt;
+    }
+    if (arrivals_.front().first > now) clock_.sleep(arrivals_.front().first - now);
+    const std::uint8_t b = arrivals_.front().second;
+    arrivals_.pop_front();
+    return b;
+  }
+  std::vector<std::string> calls;
+
+ private:
+  void dropArrived() {
+    while (!arrivals_.empty() && arrivals_.front().first <= clock_.seconds()) arrivals_.pop_front();
+  }
+  tx::VirtualClock& clock_;
+  std::deque<std::pair<double, std::uint8_t>> arrivals_;
+};
+
+// The first try's answer comes after its 2-second window and lands while
+// the second try waits after its DTR pulse (after that try's purge). Read
+// then, it would answer the second QueryChip with "no chip".
+TEST(ResetProgrammer, AnAnswerLeftFromTheLastTryIsNotTakenForTheNextOne) {
+  tx::VirtualClock clock;
+  QueueingPort port(clock);
+  suite::RecordingPrompt prompt;
+  tx::NullFeedback feedback;
+  tx::ProgrammerLink link(port, clock, prompt, feedback, {}, {tx::WriteMode::Byte, tx::ChipType::AT89C2051, false});
+  // Try 1: QueryChip at 1.4 s, its window ends at 3.4 s (3.5 s at the most,
+  // reads take 100 ms). Try 2: purge at 3.5 s at the latest, QueryChip 1.4 s later.
+  port.arrive(4.0, 0xF0);
+  port.arrive(5.2, 0xC0);
+  port.arrive(5.2, 0x00);
+  EXPECT_FALSE(link.ResetProgrammer(false));
+  EXPECT_TRUE(link.ResetProgrammer(false));
+  EXPECT_EQ(link.replyByte(), 0xC0);
+  // The input is purged right before the command whose reply is awaited.
+  const auto query = std::find(port.calls.begin(), port.calls.end(), "write f3");
+  ASSERT_NE(query, port.calls.end());
+  EXPECT_EQ(*(query - 1), "purge input");
 }
 
 TEST(ResetProgrammer, StartUpKeepsTryingUntilTheProgrammerAnswersOrTheUserGivesUp) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using tx::sim::ByteModeChip;
@@ -130,6 +132,108 @@ TEST(SimulatedSerialPort, InputWaitingOnlyWhenAByteIsDueNow) {
   clock.advance(0.05);
   EXPECT_TRUE(port.inputWaiting());
   EXPECT_EQ(port.readByte(), 0xC0);
+}
+
+// The program's end of the real line: written bytes wait in the output
+// queue until sent, 11 bits each at 115200 baud. A flush drops what the line
+// has not sent; a purge drains first, so every command reaches the box.
+TEST(SimulatedSerialPort, AFlushLosesWhatTheLineHasNotSentAndAPurgeSendsItFirst) {
+  constexpr double kByte = tx::sim::kLineByteSeconds;
+  using Commands = std::vector<std::pair<int, int>>;
+  struct Case {
+    const char* name;
+    double lineRuns;  // time the line has before the call
+    bool purge;       // purge (drain, then flush) or a bare flush
+    Commands heard;
+  };
+  const Case cases[] = {
+      {"flush at once", 0, false, {}},
+      {"flush after one command's time", 2 * kByte, false, {{0xC6, 0x33}}},
+      {"flush after both", 4 * kByte, false, {{0xC6, 0x33}, {0xC6, 0x73}}},
+      {"purge at once", 0, true, {{0xC6, 0x33}, {0xC6, 0x73}}},
+  };
+  for (const Case& c : cases) {
+    tx::VirtualClock clock;
+    tx::sim::ProgrammerSimulator box(tx::WriteMode::Byte, {.lineByteSeconds = kByte});
+    tx::sim::SimulatedSerialPort port(box, clock);
+    const std::uint8_t words[] = {0xC6, 0x33, 0xC6, 0x73};
+    port.write(words, 4);
+    EXPECT_TRUE(box.log().empty()) << c.name;  // nothing is on the box the moment it is written
+    clock.advance(c.lineRuns);
+    if (c.purge)
+      EXPECT_TRUE(port.purge());
+    else
+      port.flush();
+    Commands heard;
+    for (const tx::sim::LogEntry& e : box.log()) heard.emplace_back(e.code, e.data);
+    EXPECT_EQ(heard, c.heard) << c.name;
+    EXPECT_EQ(port.outputQueued(), 0u) << c.name;
+    if (!heard.empty()) {
+      // Each command is heard once its last byte is through.
+      EXPECT_NEAR(box.log()[0].time, 2 * kByte, 1e-12) << c.name;
+    }
+  }
+}
+
+// The input queue: a purge of the input drops the bytes that have arrived,
+// not those still on their way; a box reset does not take back bytes the
+// port has received.
+TEST(SimulatedSerialPort, TheInputQueueHoldsWhatHasArrived) {
+  struct Case {
+    const char* name;
+    double before;  // time between the command and the call
+    std::function<void(tx::sim::SimulatedSerialPort&)> call;
+    bool replyRead;
+  };
+  const Case cases[] = {
+      {"input purge after the reply came", 0.05, [](auto& p) { p.purgeInput(); }, false},
+      {"input purge before the reply came", 0.01, [](auto& p) { p.purgeInput(); }, true},
+      {"purge after the reply came", 0.05, [](auto& p) { p.purge(); }, false},
+      {"box reset after the reply came", 0.05, [](auto& p) { p.setDtr(false); }, true},
+      {"box reset before the reply came", 0.01, [](auto& p) { p.setDtr(false); }, false},
+  };
+  for (const Case& c : cases) {
+    tx::VirtualClock clock;
+    tx::sim::ProgrammerSimulator box(tx::WriteMode::Page, {.bootSeconds = 0, .replyLatency = 0.05});
+    tx::sim::SimulatedSerialPort port(box, clock);
+    const std::uint8_t query = 0xF3;
+    port.write(&query, 1);
+    clock.advance(c.before);
+    c.call(port);
+    const std::optional<std::uint8_t> b = port.readByte();
+    EXPECT_EQ(b.has_value(), c.replyRead) << c.name;
+    if (b) {
+      EXPECT_EQ(*b, 0xC0) << c.name;
+    }
+  }
+}
+
+TEST(ProgrammerSimulator, RepliesCanComeWithoutTheirDataOrTwice) {
+  struct Case {
+    const char* name;
+    std::function<void(tx::sim::SimulatorFaults&)> fault;
+    std::vector<std::uint8_t> wire;
+  };
+  // ShiftIn of an erased chip outside programming: 0xFF, bit-reversed 0xFF.
+  const Case cases[] = {
+      {"as it should", [](auto&) {}, {0xE5, 0x7F}},
+      {"without data",
+       [](auto& f) {
+         f.malformedReply = 0;
+         f.malformedKind = tx::sim::MalformedKind::WithoutData;
+       },
+       {0xF4}},
+      {"twice", [](auto& f) { f.repeatedReply = 0; }, {0xE5, 0x7F, 0xE5, 0x7F}},
+  };
+  for (const Case& c : cases) {
+    tx::sim::ProgrammerSimulator box(tx::WriteMode::Page, {.bootSeconds = 0});
+    c.fault(box.faults());
+    const std::uint8_t shiftIn = 0xF5;
+    box.receive(&shiftIn, 1, 0);
+    std::vector<std::uint8_t> wire;
+    while (auto b = box.takeByte(0)) wire.push_back(*b);
+    EXPECT_EQ(wire, c.wire) << c.name;
+  }
 }
 
 TEST(ProgrammerSimulator, AFreshChipCanBePutIntoTheSocketAgain) {

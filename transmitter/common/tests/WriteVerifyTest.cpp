@@ -168,18 +168,28 @@ TEST(WriteVerify, MismatchQuestionText) {
   EXPECT_EQ(tx::mismatchQuestion(0x0FFF, 0x0A, 0xB0), QStringLiteral("Адрес 0FFF: Считано 0A, ожидается B0. Продолжить?"));
 }
 
-TEST(WriteVerify, ABitThatReadsBackWrongAsksAndYesGoesOnToOk) {
+// "Да" lets the write go on to the end, but the chip then holds a byte that
+// is not the image's: the final status says so, in red, never "Ok!".
+TEST(WriteVerify, ABitThatReadsBackWrongAsksAndYesGoesOnToAStatusThatTheChipDiffers) {
   for (const char* id : {"txrvkex", "txrlk"}) {
     Rig rig(id);
     const tx::TxImage image = txtest::patternImage();
     rig.box.chip()->flash().setReadFault(0x01A3, 0x04);
     rig.prompt.queueAnswer(suite::Yes);
-    ASSERT_EQ(rig.write(image), tx::WriteOutcome::Ok) << id;
+    ASSERT_EQ(rig.write(image), tx::WriteOutcome::Differs) << id;
     ASSERT_EQ(rig.prompt.shown().size(), 1u) << id;
     EXPECT_EQ(rig.prompt.shown()[0].type, suite::MessageType::Error);
     EXPECT_EQ(rig.prompt.shown()[0].buttons, suite::Yes | suite::No);
     EXPECT_EQ(rig.prompt.texts()[0], tx::mismatchQuestion(0x01A3, image[0x01A3] ^ 0x04, image[0x01A3]));
-    EXPECT_EQ(rig.feedback.statusText(), QStringLiteral("Ok!"));
+    EXPECT_EQ(rig.feedback.statusText(), QStringLiteral("Микросхема отличается от образа!")) << id;
+    EXPECT_EQ(rig.feedback.statusColour(), tx::StatusColour::Red) << id;
+    const auto& history = rig.feedback.history();
+    EXPECT_EQ(std::count(history.begin(), history.end(), QStringLiteral("text:Ok!")), 0) << id;
+    EXPECT_EQ(std::count(history.begin(), history.end(), QStringLiteral("colour:green")), 0) << id;
+    // Everything after the byte was still written, and the clean-up ran.
+    EXPECT_EQ(rig.box.chip()->flash().cells()[0x0FFF], image[0x0FFF]) << id;
+    EXPECT_EQ(rig.feedback.cursor(), tx::CursorShape::Default);
+    EXPECT_TRUE(rig.link.keyReadingAttached()) << id;
   }
 }
 
@@ -232,6 +242,20 @@ TEST(WriteVerify, InjectedFaultsEndAsTheProcedureSays) {
        {kNoReply}, true, true, {{0xC0, 0xFF}}},
       {"malformed detection reply", "txrsk", [](Rig& r) { r.box.faults().malformedReply = 0; }, {kNoReply}, true, false,
        {{0xC6, 0x60}, {0xC0, 0xFF}}},
+      // A read answered by a lone byte has no data: a failed command, not
+      // the data of the byte before.
+      {"ShiftIn answered without its data byte", "txrvkex",
+       [](Rig& r) {
+         r.box.faults().malformedReply = 5;
+         r.box.faults().malformedKind = tx::sim::MalformedKind::WithoutData;
+       },
+       {kNoReply}, true, true, {{0xC6, 0x60}, {0xC0, 0xFF}}},
+      {"ProgramByte answered without its data byte", "txrlk",
+       [](Rig& r) {
+         r.box.faults().malformedReply = 700;
+         r.box.faults().malformedKind = tx::sim::MalformedKind::WithoutData;
+       },
+       {kNoReply}, true, true, {{0xC0, 0xFF}}},
   };
   for (const FaultCase& c : cases) {
     Rig rig(c.program);
@@ -250,6 +274,53 @@ TEST(WriteVerify, InjectedFaultsEndAsTheProcedureSays) {
     EXPECT_EQ(rig.feedback.history().back(), QStringLiteral("text:Ошибка!!!")) << c.name;
     if (!c.cleanUp.empty()) {
       EXPECT_GE(findSequence(sent, c.cleanUp), 0) << c.name;
+    }
+  }
+}
+
+// A reply that comes twice leaves a whole reply behind. Each read purges
+// the input before its command, so the next read gets its own byte and the
+// verify stays in step with the chip.
+TEST(WriteVerify, AReplySentTwiceIsNotTakenForTheNextRead) {
+  for (auto [id, reply] : {std::pair{"txrvkex", 40}, std::pair{"txrlk", 40}}) {
+    Rig rig(id);
+    rig.box.faults().repeatedReply = reply;
+    const tx::TxImage image = txtest::patternImage();
+    EXPECT_EQ(rig.write(image), tx::WriteOutcome::Ok) << id;
+    EXPECT_EQ(rig.prompt.texts(), QStringList{}) << id;
+    EXPECT_TRUE(flashHolds(rig, image)) << id;
+  }
+}
+
+// The real line: written bytes wait in the port's output queue until sent
+// (about 95 us each). Every command still reaches the box, also the ones a
+// purge follows at once (the byte-mode erase words before the reset, the
+// clean-up words before key reading starts again), and every pause the chip
+// needs is measured at the box from the end of the command before it.
+TEST(WriteVerify, OnTheRealLineEveryCommandArrivesAndEveryPauseHoldsAtTheBox) {
+  for (const char* id : {"txrvkex", "txrlk"}) {
+    Rig rig(id, {.lineByteSeconds = tx::sim::kLineByteSeconds});
+    Rig instant(id);
+    const tx::TxImage image = txtest::patternImage();
+    EXPECT_EQ(rig.write(image), tx::WriteOutcome::Ok) << id;
+    ASSERT_EQ(instant.write(image), tx::WriteOutcome::Ok) << id;
+    rig.port.drain();  // the last words of key reading may still be on their way
+    EXPECT_TRUE(rig.prompt.shown().empty()) << id;
+    EXPECT_TRUE(flashHolds(rig, image)) << id;
+    // The same commands as on a line without delay, none lost.
+    EXPECT_EQ(rig.commands(), instant.commands()) << id;
+    if (rig.program.writeMode == tx::WriteMode::Byte) {
+      const Commands erase = {{0xC6, 0x33}, {0xC6, 0x13}, {0xC6, 0x33}, {0xC6, 0x73}, {0xC4, 0x7F}, {0xF3, -1}};
+      EXPECT_GE(findSequence(rig.commands(), erase), 0) << id;
+    }
+    EXPECT_EQ(rig.commands().back(), (std::pair<int, int>{0xF8, -1})) << id;
+    // Each pause after a control word, as the box saw it.
+    const auto& log = rig.box.log();
+    const auto& waits = instant.box.log();
+    EXPECT_EQ(log.size(), waits.size()) << id;
+    for (std::size_t i = 0; i + 1 < std::min(log.size(), waits.size()); ++i) {
+      const double planned = waits[i + 1].time - waits[i].time;
+      EXPECT_GE(log[i + 1].time - log[i].time, planned - 1e-9) << id << " entry " << i;
     }
   }
 }

@@ -24,11 +24,18 @@ constexpr std::uint8_t kSelect = 0x00;
 constexpr std::uint8_t kDeselect = 0x20;
 constexpr std::uint8_t kRun = 0x60;
 
-void askOnMismatch(WriteServices& s, int address, std::uint8_t read, std::uint8_t expected) {
+// Bytes the user let through with "Да": the chip then differs from the image.
+struct Differences {
+  int accepted = 0;
+};
+
+void askOnMismatch(WriteServices& s, Differences& differences, int address, std::uint8_t read,
+                   std::uint8_t expected) {
   if (read == expected) return;
   const suite::MessageButton answer =
       s.prompt.show(suite::MessageType::Error, mismatchQuestion(address, read, expected), suite::Yes | suite::No);
   if (answer != suite::Yes) throw SilentAbort();
+  ++differences.accepted;
 }
 
 void showStatus(WriteServices& s, const QString& text) {
@@ -37,19 +44,27 @@ void showStatus(WriteServices& s, const QString& text) {
 }
 
 // Steps common to both modes: the busy cursor and "Стирание" first, the
-// procedure, then "Ok!" in green or "Ошибка!!!" in the colour of the moment,
-// and the clean-up that always runs.
-WriteOutcome runWrite(WriteServices& s, const std::function<void()>& procedure,
+// procedure, then "Ok!" in green, or in red "Микросхема отличается от
+// образа!" when the user let differing bytes through, or "Ошибка!!!" in the
+// colour of the moment; and the clean-up that always runs.
+WriteOutcome runWrite(WriteServices& s, const std::function<void(Differences&)>& procedure,
                       const std::function<void()>& portCleanUp) {
   s.feedback.setCursorShape(CursorShape::HourGlass);
   s.feedback.setStatusColour(StatusColour::Red);
   showStatus(s, QStringLiteral("Стирание"));
   WriteOutcome outcome = WriteOutcome::Failed;
   try {
-    procedure();
-    s.feedback.setStatusColour(StatusColour::Green);
-    showStatus(s, QStringLiteral("Ok!"));
-    outcome = WriteOutcome::Ok;
+    Differences differences;
+    procedure(differences);
+    if (differences.accepted > 0) {
+      s.feedback.setStatusColour(StatusColour::Red);
+      showStatus(s, QStringLiteral("Микросхема отличается от образа!"));
+      outcome = WriteOutcome::Differs;
+    } else {
+      s.feedback.setStatusColour(StatusColour::Green);
+      showStatus(s, QStringLiteral("Ok!"));
+      outcome = WriteOutcome::Ok;
+    }
   } catch (const SilentAbort&) {
     showStatus(s, QStringLiteral("Ошибка!!!"));
   } catch (...) {
@@ -70,7 +85,7 @@ void sendChipBytes(ProgrammerLink& link, std::initializer_list<std::uint8_t> byt
   for (std::uint8_t b : bytes) link.writeChipByte(b);
 }
 
-void pageModeProcedure(WriteServices& s, const TxImage& image) {
+void pageModeProcedure(WriteServices& s, Differences& differences, const TxImage& image) {
   ProgrammerLink& link = s.link;
   const auto control = [&](std::uint8_t word) { link.sendCommand(cmd::SetControl, word); };
 
@@ -116,7 +131,7 @@ void pageModeProcedure(WriteServices& s, const TxImage& image) {
     link.sendCommand(cmd::SetMode, 0x7F);
     for (int i = 0; i < chip::kPageSize; ++i) {
       const std::uint8_t read = link.readChipByte();
-      askOnMismatch(s, base + i, read, buffer[static_cast<std::size_t>(base + i)]);
+      askOnMismatch(s, differences, base + i, read, buffer[static_cast<std::size_t>(base + i)]);
     }
     control(kDeselect);
     link.WaitSeconds(k1ms);
@@ -124,7 +139,7 @@ void pageModeProcedure(WriteServices& s, const TxImage& image) {
   }
 }
 
-void byteModeProcedure(WriteServices& s, const TxImage& image) {
+void byteModeProcedure(WriteServices& s, Differences& differences, const TxImage& image) {
   ProgrammerLink& link = s.link;
   link.ResetProgrammer(true);
 
@@ -143,7 +158,7 @@ void byteModeProcedure(WriteServices& s, const TxImage& image) {
   link.ResetProgrammer(true);
   for (int a = 0; a < TxImage::kSize; ++a) {
     const std::uint8_t expected = buffer[static_cast<std::size_t>(a)];
-    askOnMismatch(s, a, link.ProgramByte(expected), expected);
+    askOnMismatch(s, differences, a, link.ProgramByte(expected), expected);
     if (a % 16 == 15) s.progress.setProgressPosition(a);
   }
 }
@@ -157,7 +172,7 @@ QString mismatchQuestion(int address, std::uint8_t read, std::uint8_t expected) 
 }
 
 WriteOutcome writePageMode(WriteServices& s, const TxImage& image) {
-  return runWrite(s, [&] { pageModeProcedure(s, image); },
+  return runWrite(s, [&](Differences& d) { pageModeProcedure(s, d, image); },
                   [&] {
                     s.link.sendCommand(cmd::SetControl, kRun);
                     s.link.sendCommand(cmd::SetOutputs, 0xFF);
@@ -165,7 +180,8 @@ WriteOutcome writePageMode(WriteServices& s, const TxImage& image) {
 }
 
 WriteOutcome writeByteMode(WriteServices& s, const TxImage& image) {
-  return runWrite(s, [&] { byteModeProcedure(s, image); }, [&] { s.link.sendCommand(cmd::SetOutputs, 0xFF); });
+  return runWrite(s, [&](Differences& d) { byteModeProcedure(s, d, image); },
+                  [&] { s.link.sendCommand(cmd::SetOutputs, 0xFF); });
 }
 
 WriteOutcome writeImage(WriteServices& s, const TxImage& image) {

@@ -27,7 +27,10 @@ struct WriteServices {
   suite::PromptService& prompt;
 };
 
-enum class WriteOutcome { Ok, Failed };
+// Differs: written to the end, but the user let bytes through that read
+// back different from the image ("Да" on the question); the status says so
+// instead of "Ok!".
+enum class WriteOutcome { Ok, Differs, Failed };
 
 // Success and failure are shown on the form; the outcome is for callers that
 // want it. When key reading cannot be restarted at the end, its message has
