@@ -11,13 +11,46 @@
 #include "zoneform/ZoneFormProfile.h"
 #include "zoneform/ZoneRestore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <optional>
 
 namespace tx {
 namespace {
 
+constexpr int kMinStartCode = 1;
+constexpr int kMaxStartCode = 7;
+
 QString usage(const char* program) {
-  return QStringLiteral("Запуск без окна: %1 --image ОБЪЕКТ -o ФАЙЛ.tsk").arg(QLatin1String(program));
+  return QStringLiteral("Запуск без окна: %1 --image ОБЪЕКТ -o ФАЙЛ.tsk [--start-code 1-7]")
+      .arg(QLatin1String(program));
+}
+
+// The file a path names once links and "."/".." are resolved; for a file
+// that does not exist yet, its folder resolved and its name. Empty when the
+// folder does not exist either.
+QString resolvedPath(const QString& path, int linksLeft = 8) {
+  const QFileInfo info(path);
+  if (info.exists()) return info.canonicalFilePath();
+  // A link to a file that is not there yet: a write creates its target.
+  if (info.isSymLink() && linksLeft > 0) return resolvedPath(info.symLinkTarget(), linksLeft - 1);
+  const QString folder = info.absoluteDir().canonicalPath();
+  return folder.isEmpty() ? QString() : QDir(folder).filePath(info.fileName());
+}
+
+// The message when the output is one of the program's own files.
+std::optional<QString> ownFileRefusal(const QString& output, const QString& templateFile,
+                                      const ImageCommandPlaces& places) {
+  const QString target = resolvedPath(output);
+  if (target.isEmpty()) return std::nullopt;
+  const auto is = [&](const QString& own) { return !own.isEmpty() && resolvedPath(own) == target; };
+  const QString shown = QDir::toNativeSeparators(target);
+  if (is(templateFile)) return QStringLiteral("Образ не записывается поверх шаблона программы: %1").arg(shown);
+  if (is(places.settingsFile) || is(places.settingsFallback))
+    return QStringLiteral("Образ не записывается поверх файла настроек программы: %1").arg(shown);
+  return std::nullopt;
 }
 
 // "--name value" or "--name=value"; true when arguments[i] is that option.
@@ -46,11 +79,13 @@ bool takeValue(const QStringList& arguments, qsizetype& i, std::initializer_list
 
 ImageCommandOptions parseImageCommand(const QStringList& arguments) {
   ImageCommandOptions options;
-  QString object;
-  bool objectMissing = false, outputMissing = false;
+  QString object, startCode;
+  bool objectMissing = false, outputMissing = false, startCodeMissing = false, startCodeGiven = false;
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     if (takeValue(arguments, i, {"--image"}, &object, &objectMissing))
       options.requested = true;
+    else if (takeValue(arguments, i, {"--start-code"}, &startCode, &startCodeMissing))
+      startCodeGiven = true;
     else if (!takeValue(arguments, i, {"-o", "--output"}, &options.output, &outputMissing) &&
              arguments[i] == QLatin1String("--simulate"))
       options.simulate = true;
@@ -58,15 +93,20 @@ ImageCommandOptions parseImageCommand(const QStringList& arguments) {
   if (!options.requested) return options;
   bool ok = false;
   options.objectNumber = object.toInt(&ok);
+  bool startCodeOk = true;
+  if (startCodeGiven) options.startCode = startCode.toInt(&startCodeOk);
   if (objectMissing || !ok || options.objectNumber < 1001 || options.objectNumber > 32000)
     options.error = QStringLiteral("Номер объекта после --image должен быть от 1001 до 32000");
   else if (outputMissing || options.output.isEmpty())
     options.error = QStringLiteral("Укажите файл образа: -o ФАЙЛ.tsk");
+  else if (startCodeMissing || !startCodeOk || options.startCode < kMinStartCode || options.startCode > kMaxStartCode)
+    options.error =
+        QStringLiteral("Код запуска после --start-code должен быть от %1 до %2").arg(kMinStartCode).arg(kMaxStartCode);
   return options;
 }
 
 int runZoneImageCommand(const ZoneFormProfile& profile, const ImageCommandOptions& options,
-                        const ImageCommandPlaces& places, QTextStream& errors) {
+                        const ImageCommandPlaces& places, QTextStream& output, QTextStream& errors) {
   const TxProgramInfo& program = *profile.program;
   const auto refuse = [&](const QString& message) {
     errors << message << Qt::endl;
@@ -77,9 +117,15 @@ int runZoneImageCommand(const ZoneFormProfile& profile, const ImageCommandOption
     return ImageUsageError;
   }
 
-  // The values "Восст." loads on a form that has just started.
+  const TemplateSource source =
+      templateSourceFor(program, places.workingDir, places.programDir, options.simulate);
+  if (const std::optional<QString> own = ownFileRefusal(options.output, source.path, places)) return refuse(*own);
+
+  // The values "Восст." loads on a form that has just started, with the
+  // start code of the command line.
   ZoneParameters params = profile.defaults();
   params.objectNumber = options.objectNumber;
+  params.startCode = options.startCode;
   try {
     const TSimpleIniFile ini(places.settingsFile, places.settingsFallback);
     // Read only: the command leaves "ComPort" and everything else as it is.
@@ -92,8 +138,6 @@ int runZoneImageCommand(const ZoneFormProfile& profile, const ImageCommandOption
 
   if (const std::optional<QString> failed = zoneWriteCheck(params, profile.zones)) return refuse(*failed);
 
-  const TemplateSource source =
-      templateSourceFor(program, places.workingDir, places.programDir, options.simulate);
   const std::optional<TransmitterTemplate> tpl = loadTemplate(program, source);
   if (!tpl) return refuse(templateMismatchText(program));
   const ComposeResult result =
@@ -105,6 +149,11 @@ int runZoneImageCommand(const ZoneFormProfile& profile, const ImageCommandOption
   }
   QString error;
   if (!saveImageFile(options.output, result.image, &error)) return refuse(error);
+  output << QStringLiteral("Объект %1, код запуска %2: образ записан в %3")
+                .arg(options.objectNumber)
+                .arg(params.startCode)
+                .arg(QDir::toNativeSeparators(options.output))
+         << Qt::endl;
   return ImageWritten;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // Building an image without a window, for scripts:
 //
-//   txrvkex --image OBJECT -o FILE.tsk [--simulate]
+//   txrvkex --image OBJECT -o FILE.tsk [--start-code N] [--simulate]
 //
 // takes the object's values from the settings file as "Восст." would load
 // them, runs the checks of "Запись", builds the image and writes its first L
-// bytes as "В файл" does. Every message goes to standard error; the exit
-// code is 0 on success, 1 after a message, 2 for a malformed command line.
-// The settings file is only read. With --simulate a missing template is
-// replaced by the generated placeholder, as in the window.
+// bytes as "В файл" does. The start code is not kept in the settings file:
+// it is given with --start-code (1 to 7, default 1, as on a fresh form).
+// Refusals go to standard error; on success one line on standard output
+// names the object, the start code and the file. The exit code is 0 on
+// success, 1 after a message, 2 for a malformed command line. The settings
+// file is only read, and neither it nor the template is ever the output.
+// With --simulate a missing template is replaced by the generated
+// placeholder, as in the window.
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +25,7 @@ struct ZoneFormProfile;
 struct ImageCommandOptions {
   bool requested = false;  // --image was given
   int objectNumber = 0;
+  int startCode = 1;
   QString output;
   bool simulate = false;
   QString error;  // Russian text of a malformed command line, else empty
@@ -38,6 +43,6 @@ struct ImageCommandPlaces {
 enum ImageCommandExit { ImageWritten = 0, ImageRefused = 1, ImageUsageError = 2 };
 
 int runZoneImageCommand(const ZoneFormProfile& profile, const ImageCommandOptions& options,
-                        const ImageCommandPlaces& places, QTextStream& errors);
+                        const ImageCommandPlaces& places, QTextStream& output, QTextStream& errors);
 
 }  // namespace tx

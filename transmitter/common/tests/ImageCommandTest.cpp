@@ -1,7 +1,10 @@
 // The window-less image command: its command line, and the road from the
 // settings file to the image file with the messages of each stop.
 #include "command/ImageCommand.h"
+#include "events/TxEventList.h"
+#include "image/EventRecord.h"
 #include "image/TemplateFile.h"
+#include "image/ZoneImage.h"
 #include "image/ZoneParameters.h"
 #include "settings/TSimpleIniFile.h"
 #include "settings/ZoneSettings.h"
@@ -12,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -20,12 +24,14 @@
 namespace {
 
 TEST(ImageCommandLine, OptionsAndTheirErrors) {
+  const QString startCodeError = QStringLiteral("Код запуска после --start-code должен быть от 1 до 7");
   struct Case {
     QStringList args;
     bool requested;
     int object;
     const char* output;
     bool error;
+    int startCode = 1;
   };
   const Case cases[] = {
       {{"txrvkex"}, false, 0, "", false},
@@ -36,6 +42,9 @@ TEST(ImageCommandLine, OptionsAndTheirErrors) {
       {{"txrvkex", "--image", "abc", "-o", "a.tsk"}, true, 0, "a.tsk", true},
       {{"txrvkex", "--image", "1001"}, true, 1001, "", true},
       {{"txrvkex", "-o", "a.tsk", "--image"}, true, 0, "a.tsk", true},
+      {{"txrvkex", "--image", "1001", "-o", "a.tsk", "--start-code", "7"}, true, 1001, "a.tsk", false, 7},
+      {{"txrvkex", "--start-code=1", "--image", "1001", "-o", "a.tsk"}, true, 1001, "a.tsk", false, 1},
+      {{"txrvkex", "--image", "1001", "-o", "a.tsk", "--start-code", "3", "--simulate"}, true, 1001, "a.tsk", false, 3},
   };
   for (const Case& c : cases) {
     const tx::ImageCommandOptions o = tx::parseImageCommand(c.args);
@@ -43,9 +52,19 @@ TEST(ImageCommandLine, OptionsAndTheirErrors) {
     EXPECT_EQ(o.requested, c.requested) << what;
     if (c.requested && !c.error) {
       EXPECT_EQ(o.objectNumber, c.object) << what;
+      EXPECT_EQ(o.startCode, c.startCode) << what;
     }
     EXPECT_EQ(o.output, QString::fromLatin1(c.output)) << what;
     EXPECT_EQ(!o.error.isEmpty(), c.error) << what;
+  }
+  // A start code outside 1-7, or none after the option.
+  for (const QStringList& tail : {QStringList{"--start-code", "0"}, QStringList{"--start-code", "8"},
+                                 QStringList{"--start-code", "-1"}, QStringList{"--start-code", "x"},
+                                 QStringList{"--start-code=2.5"}, QStringList{"--start-code="},
+                                 QStringList{"--start-code"}}) {
+    const QStringList args = QStringList{"txrvkex", "--image", "1001", "-o", "a.tsk"} + tail;
+    const tx::ImageCommandOptions o = tx::parseImageCommand(args);
+    EXPECT_EQ(o.error, startCodeError) << tail.join(u' ').toStdString();
   }
   EXPECT_TRUE(tx::parseImageCommand({"txrvkex", "--image", "1001", "-o", "a", "--simulate"}).simulate);
 }
@@ -71,8 +90,14 @@ class ImageCommand : public ::testing::Test {
   int run(QStringList args) {
     args.prepend(QStringLiteral("txrvkex"));
     errors.clear();
+    printed.clear();
     QTextStream stream(&errors);
-    return tx::runZoneImageCommand(tx::rvkExFormProfile(), tx::parseImageCommand(args), places, stream);
+    QTextStream out(&printed);
+    return tx::runZoneImageCommand(tx::rvkExFormProfile(), tx::parseImageCommand(args), places, out, stream);
+  }
+  static QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   QByteArray output() const {
     QFile f(dir.filePath(QStringLiteral("out.tsk")));
@@ -81,6 +106,7 @@ class ImageCommand : public ::testing::Test {
   QTemporaryDir dir;
   tx::ImageCommandPlaces places;
   QString errors;
+  QString printed;
 };
 
 TEST_F(ImageCommand, WritesTheFirstLBytesOfTheSavedObject) {
@@ -108,6 +134,97 @@ TEST_F(ImageCommand, WritesTheFirstLBytesOfTheSavedObject) {
   QFile f(places.settingsFile);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
+}
+
+// The start code is not in the settings file: it comes from the command
+// line (1 by default, as on a fresh form) and is printed with the result.
+TEST_F(ImageCommand, TheStartCodeOfTheCommandLineGoesIntoEveryEventRecord) {
+  putTemplate();
+  tx::ZoneParameters p = tx::rvkExFormDefaults();
+  p.objectNumber = 2345;
+  p.keys = {txtest::keyText({1, 2, 3, 4, 5, 6})};
+  save(p);
+  for (int code : {0, 1, 3, 7}) {
+    QStringList args{"--image", "2345", "-o", dir.filePath("out.tsk")};
+    if (code != 0) args << "--start-code" << QString::number(code);
+    const int expected = code == 0 ? 1 : code;
+    ASSERT_EQ(run(args), tx::ImageWritten) << errors.toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(printed, QStringLiteral("Объект 2345, код запуска %1: образ записан в %2\n")
+                           .arg(expected)
+                           .arg(QDir::toNativeSeparators(dir.filePath("out.tsk"))));
+    // Built as the form builds it with that start code.
+    tx::ZoneParameters form = p;
+    form.startCode = expected;
+    const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QStringLiteral("RVK_Ex.tsk")), 2371,
+                                       tx::findTxProgram("txrvkex")->version);
+    ASSERT_TRUE(tpl);
+    const tx::ComposeResult built =
+        tx::composeZoneImage(*tpl, *tx::rvkExFormProfile().variant, form, tx::TxEventList::standard());
+    EXPECT_EQ(output(), QByteArray(reinterpret_cast<const char*>(built.image.bytes().data()), built.image.length()))
+        << code;
+    // The autotest record (event 0) carries the start code; no record of start code 1 is left.
+    const auto record = [](int startCode) {
+      const tx::EventRecord r = tx::makeEventRecord(2345, startCode, 0);
+      return QByteArray(reinterpret_cast<const char*>(r.data()), 4);
+    };
+    EXPECT_TRUE(output().contains(record(expected))) << code;
+    if (expected != 1) {
+      EXPECT_FALSE(output().contains(record(1))) << code;
+    }
+  }
+}
+
+// The program's own files are never the output: not the template (which
+// would then be built from itself next time), not the settings file nor
+// the one read in its place, by whatever path they are named.
+TEST_F(ImageCommand, TheTemplateAndTheSettingsFileAreNeverTheOutput) {
+  putTemplate();
+  tx::ZoneParameters p = tx::rvkExFormDefaults();
+  p.keys = {txtest::keyText({1, 2, 3, 4, 5, 6})};
+  save(p);
+  ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
+  const QString fallback = dir.filePath(QStringLiteral("shipped/RVK_Ex.dat"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("shipped"));
+  ASSERT_TRUE(QFile::copy(places.settingsFile, fallback));
+  places.settingsFallback = fallback;
+  ASSERT_TRUE(QFile::link(dir.filePath("RVK_Ex.tsk"), dir.filePath("link.tsk")));
+  ASSERT_TRUE(QFile::link(places.settingsFile, dir.filePath("sub/settings.tsk")));
+  const QString tplPath = QFileInfo(dir.filePath("RVK_Ex.tsk")).canonicalFilePath();
+  const QString tplRefusal =
+      QStringLiteral("Образ не записывается поверх шаблона программы: %1").arg(QDir::toNativeSeparators(tplPath));
+  const QString settingsRefusal =
+      QStringLiteral("Образ не записывается поверх файла настроек программы: %1")
+          .arg(QDir::toNativeSeparators(QFileInfo(places.settingsFile).canonicalFilePath()));
+  const QString fallbackRefusal = QStringLiteral("Образ не записывается поверх файла настроек программы: %1")
+                                      .arg(QDir::toNativeSeparators(QFileInfo(fallback).canonicalFilePath()));
+  const std::pair<QString, QString> cases[] = {
+      {dir.filePath("RVK_Ex.tsk"), tplRefusal},
+      {dir.path() + "/sub/../RVK_Ex.tsk", tplRefusal},
+      {dir.path() + "/./RVK_Ex.tsk", tplRefusal},
+      {dir.filePath("link.tsk"), tplRefusal},
+      {places.settingsFile, settingsRefusal},
+      {dir.filePath("sub/settings.tsk"), settingsRefusal},
+      {dir.path() + "/sub/../shipped/RVK_Ex.dat", fallbackRefusal},
+  };
+  const QByteArray tpl = contents(dir.filePath("RVK_Ex.tsk"));
+  const QByteArray settings = contents(places.settingsFile);
+  for (const auto& [target, message] : cases) {
+    EXPECT_EQ(run({"--image", "1001", "-o", target}), tx::ImageRefused) << target.toStdString();
+    EXPECT_EQ(errors.trimmed(), message) << target.toStdString();
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(contents(dir.filePath("RVK_Ex.tsk")), tpl);
+    EXPECT_EQ(contents(places.settingsFile), settings);
+    EXPECT_EQ(contents(fallback), settings);
+  }
+  // A template that is not there yet is not made by the command either.
+  ASSERT_TRUE(QFile::remove(dir.filePath("RVK_Ex.tsk")));
+  EXPECT_EQ(run({"--image", "1001", "-o", dir.path() + "/sub/../RVK_Ex.tsk", "--simulate"}), tx::ImageRefused);
+  EXPECT_EQ(errors.trimmed(), tplRefusal);
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("RVK_Ex.tsk")));
+  // Other names in the same folder are fine.
+  EXPECT_EQ(run({"--image", "1001", "-o", dir.filePath("RVK_Ex1001.tsk"), "--simulate"}), tx::ImageWritten)
+      << errors.toStdString();
 }
 
 TEST_F(ImageCommand, EveryStopPrintsItsMessageAndWritesNothing) {

@@ -11,7 +11,9 @@
 #include "zoneform/ZoneFormProfile.h"
 #include "zoneform/ZoneRestore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,12 +26,22 @@ class ImageCommandTest : public QObject {
   void buildsTheSavedObjectWithoutADisplay();
   void refusalsGoToStandardErrorWithTheirExitCodes_data();
   void refusalsGoToStandardErrorWithTheirExitCodes();
+  void theStartCodeComesFromTheCommandLineAndIsPrinted_data();
+  void theStartCodeComesFromTheCommandLineAndIsPrinted();
+  void theProgramsOwnFilesAreNeverTheOutput_data();
+  void theProgramsOwnFilesAreNeverTheOutput();
 
  private:
   struct Run {
     int exitCode;
     QString errors;
+    QString output;
   };
+  static QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QByteArray expectedImage(int startCode) const;
   Run run(const QStringList& arguments);
   QString settingsPath() const { return dir->filePath(QStringLiteral("RVK_Ex.dat")); }
 
@@ -67,9 +79,24 @@ ImageCommandTest::Run ImageCommandTest::run(const QStringList& arguments) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
   process.setProcessEnvironment(env);
   process.start(dir->filePath(QStringLiteral("txrvkex")), arguments);
-  if (!process.waitForFinished(20000)) return {-1, QStringLiteral("did not finish")};
+  if (!process.waitForFinished(20000)) return {-1, QStringLiteral("did not finish"), {}};
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardError())};
+          QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+// Byte for byte the image of the values "Восст." loads into a fresh form
+// for object 1234, with the given start code.
+QByteArray ImageCommandTest::expectedImage(int startCode) const {
+  tx::ZoneParameters restored = tx::rvkExFormDefaults();
+  restored.objectNumber = 1234;
+  restored.startCode = startCode;
+  tx::restoreZoneForm(tx::TSimpleIniFile(settingsPath()), tx::rvkExFormProfile(), restored);
+  const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QStringLiteral("RVK_Ex.tsk")), 2371,
+                                     tx::findTxProgram("txrvkex")->version);
+  if (!tpl) return {};
+  const tx::ComposeResult expected =
+      tx::composeZoneImage(*tpl, *tx::rvkExFormProfile().variant, restored, tx::TxEventList::standard());
+  return QByteArray(reinterpret_cast<const char*>(expected.image.bytes().data()), expected.image.length());
 }
 
 void ImageCommandTest::buildsTheSavedObjectWithoutADisplay() {
@@ -119,6 +146,69 @@ void ImageCommandTest::refusalsGoToStandardErrorWithTheirExitCodes() {
   QCOMPARE(r.exitCode, exitCode);
   QCOMPARE(r.errors.split(u'\n').front(), message);
   QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.tsk"))));
+}
+
+void ImageCommandTest::theStartCodeComesFromTheCommandLineAndIsPrinted_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<int>("startCode");  // in the image and the printed line; 0: refused
+  QTest::newRow("default") << QStringList{"--image", "1234", "-o", "out.tsk"} << 0 << 1;
+  QTest::newRow("3") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code", "3"} << 0 << 3;
+  QTest::newRow("7, written with =") << QStringList{"--start-code=7", "--image", "1234", "-o", "out.tsk"} << 0 << 7;
+  QTest::newRow("0") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code", "0"} << 2 << 0;
+  QTest::newRow("8") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code", "8"} << 2 << 0;
+  QTest::newRow("not a number") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code", "два"} << 2 << 0;
+  QTest::newRow("missing") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code"} << 2 << 0;
+}
+
+void ImageCommandTest::theStartCodeComesFromTheCommandLineAndIsPrinted() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(int, startCode);
+  const Run r = run(arguments);
+  QCOMPARE(r.exitCode, exitCode);
+  if (startCode == 0) {
+    QCOMPARE(r.errors.split(u'\n').front(), QStringLiteral("Код запуска после --start-code должен быть от 1 до 7"));
+    QVERIFY(r.errors.contains(QStringLiteral("[--start-code 1-7]")));
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.tsk"))));
+    return;
+  }
+  QCOMPARE(r.errors, QString());
+  QCOMPARE(r.output, QStringLiteral("Объект 1234, код запуска %1: образ записан в out.tsk\n").arg(startCode));
+  QCOMPARE(contents(dir->filePath(QStringLiteral("out.tsk"))), expectedImage(startCode));
+  if (startCode != 1) QVERIFY(expectedImage(startCode) != expectedImage(1));
+}
+
+void ImageCommandTest::theProgramsOwnFilesAreNeverTheOutput_data() {
+  QTest::addColumn<QString>("output");
+  QTest::addColumn<QString>("refusal");
+  const QString tpl = QStringLiteral("Образ не записывается поверх шаблона программы: ");
+  const QString settings = QStringLiteral("Образ не записывается поверх файла настроек программы: ");
+  QTest::newRow("template") << "RVK_Ex.tsk" << tpl;
+  QTest::newRow("./template") << "./RVK_Ex.tsk" << tpl;
+  QTest::newRow("template through a folder and ..") << "sub/../RVK_Ex.tsk" << tpl;
+  QTest::newRow("link to the template") << "sub/link.tsk" << tpl;
+  QTest::newRow("settings") << "RVK_Ex.dat" << settings;
+  QTest::newRow("./settings") << "./RVK_Ex.dat" << settings;
+  QTest::newRow("settings by absolute path") << "ABSOLUTE/RVK_Ex.dat" << settings;
+}
+
+void ImageCommandTest::theProgramsOwnFilesAreNeverTheOutput() {
+  QFETCH(QString, output);
+  QFETCH(QString, refusal);
+  output.replace(QStringLiteral("ABSOLUTE"), dir->path());
+  QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("sub")));
+  QVERIFY(QFile::link(QStringLiteral("../RVK_Ex.tsk"), dir->filePath(QStringLiteral("sub/link.tsk"))));
+  const QByteArray tpl = contents(dir->filePath(QStringLiteral("RVK_Ex.tsk")));
+  const QByteArray settings = contents(settingsPath());
+  const Run r = run({QStringLiteral("--image"), QStringLiteral("1234"), QStringLiteral("-o"), output});
+  QCOMPARE(r.exitCode, 1);
+  const QString own =
+      refusal.contains(QStringLiteral("шаблона")) ? QStringLiteral("RVK_Ex.tsk") : QStringLiteral("RVK_Ex.dat");
+  QCOMPARE(r.errors, refusal + QFileInfo(dir->filePath(own)).canonicalFilePath() + u'\n');
+  QCOMPARE(r.output, QString());
+  QCOMPARE(contents(dir->filePath(QStringLiteral("RVK_Ex.tsk"))), tpl);
+  QCOMPARE(contents(settingsPath()), settings);
 }
 
 QTEST_GUILESS_MAIN(ImageCommandTest)
