@@ -4,10 +4,16 @@
 #include "RefusalTexts.h"
 
 #include "DeviceTestSupport.h"
+#include "ProfileFile.h"
+#include "SmallFilesystem.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +116,8 @@ TEST_F(Cli, SetRefusesAValueWithTheTextTheWindowShowsForIt) {
 }
 
 TEST_F(Cli, BadFilesAndModelsGiveAMessageAndAFailureStatus) {
-  test::writeFile(path("junk.tlc"), QByteArray("\x00\x01\x02 not a configuration", 25));
+  static constexpr char kJunk[] = "\x00\x01\x02 not a configuration";
+  test::writeFile(path("junk.tlc"), QByteArray(kJunk, sizeof kJunk - 1));
   test::writeFile(path("other.tlc"), "[DEVICES]\r\nType=TSomething\r\n");
   struct Case {
     QStringList args;
@@ -161,6 +168,63 @@ TEST_F(Cli, ExportWritesTheImageAsTheWindowWouldProgramIt) {
   EXPECT_EQ(run({QStringLiteral("export"), tarsel, QStringLiteral("--eep"), path("t.eep")}), 1);
   EXPECT_TRUE(err.contains(QStringLiteral("нет памяти EEPROM")));
   EXPECT_EQ(run({QStringLiteral("new"), QStringLiteral("TTarsel"), QStringLiteral("-o"), tarsel}), 1);  // exists
+}
+
+TEST_F(Cli, ASaveOntoAFullDiskFailsAndKeepsTheOldFile) {
+  suite::test::SmallFilesystem disk(64);
+  if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small filesystem here";
+  const QString file = disk.path(QStringLiteral("a.tlc"));
+  ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("TTarsel"), QStringLiteral("-o"), file}), 0);
+  const QByteArray before = test::readFile(file);
+  disk.fill();
+  EXPECT_EQ(run({QStringLiteral("set"), file, QStringLiteral("Ipaddr=12")}), 1);
+  EXPECT_EQ(err, QStringLiteral("Не могу записать в %1\nПричина: нет места на диске.\n").arg(file));
+  EXPECT_EQ(test::readFile(file), before);
+  EXPECT_EQ(run({QStringLiteral("export"), file, QStringLiteral("--rom"), disk.path(QStringLiteral("r.hex"))}), 1);
+  EXPECT_FALSE(QFileInfo::exists(disk.path(QStringLiteral("r.hex"))));
+}
+
+TEST_F(Cli, ExportReplacesBothFilesOrNeitherAndNeverADeviceOrFifo) {
+  const QString file = path("o.tlc");
+  ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("TVX500P001"), QStringLiteral("-o"), file}), 0);
+  const QString rom = path("rom.hex");
+  const QString fifo = path("pipe.hex");
+  test::writeFile(rom, "old rom");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("eep.hex")));
+  struct Case {
+    QString rom, eep;
+  };
+  const Case cases[] = {{rom, path("eep.hex")}, {rom, fifo}, {fifo, path("e.hex")}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(run({QStringLiteral("export"), file, QStringLiteral("--rom"), c.rom, QStringLiteral("--eep"), c.eep}), 1)
+        << c.eep.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("это не обычный файл"))) << err.toStdString();
+  }
+  EXPECT_EQ(test::readFile(rom), QByteArray("old rom"));
+  EXPECT_FALSE(QFileInfo::exists(path("e.hex")));
+  EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+TEST_F(Cli, FilesThatCannotBeReadSayWhy) {
+  const QString big = path("big.tlc");
+  {
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(ProfileFile::kMaxFileSize + 1));
+  }
+  const QString fifo = path("pipe.tlc");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_EQ(run({QStringLiteral("show"), big}), 1);
+  EXPECT_EQ(err, QStringLiteral("Не удалось прочитать файл %1: файл слишком большой\n").arg(big));
+  EXPECT_EQ(run({QStringLiteral("set"), fifo, QStringLiteral("Ipaddr=12")}), 1);
+  EXPECT_TRUE(err.contains(QStringLiteral("это не обычный файл"))) << err.toStdString();
+}
+
+TEST_F(Cli, NewSaysWhenTheConfigurationRestsOnAPlaceholderImage) {
+  ASSERT_EQ(run({QStringLiteral("new"), QStringLiteral("TKestra"), QStringLiteral("-o"), path("k.tlc")}), 0);
+  EXPECT_TRUE(err.startsWith(QStringLiteral("Внимание: Заводская прошивка прибора не найдена"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(FirmwareImageStore::userFolder())) << err.toStdString();
 }
 
 TEST_F(Cli, ProgramRunsOnTheSimulatorAndLeavesTheChipHoldingTheImage) {

@@ -324,12 +324,24 @@ class QuellorWindowTest : public QObject {
     QVERIFY(!w.inspector->view());
   }
 
+  void aConfigurationOnAPlaceholderImageSaysSoInTheStatusBar() {
+    Window w;  // only the placeholder images built into the program
+    QCOMPARE(w.window->statusPanel(4)->text(), QString());
+    w.newModel(ModelId::Kestra);
+    QCOMPARE(w.window->statusPanel(4)->text(), QStringLiteral("Прошивка: заготовка"));
+    QVERIFY(w.window->statusPanel(4)->toolTip().contains(FirmwareImageStore::userFolder()));
+    w.prompt.queueAnswer(suite::No);
+    w.click("mnuClose");
+    QCOMPARE(w.window->statusPanel(4)->text(), QString());
+  }
+
   void aFailedSaveShowsTheErrorAndLaterCommandsWork() {
     Window w;
     w.newModel(ModelId::Kestra);
     w.saves.push_back(QStringLiteral("/nonexistent-folder/k.tlc"));
     w.click("mnuSave");
-    QCOMPARE(w.prompt.texts().last(), QStringLiteral("Не могу записать в /nonexistent-folder/k.tlc"));
+    QCOMPARE(w.prompt.texts().last(),
+             QStringLiteral("Не могу записать в /nonexistent-folder/k.tlc\rПричина: папка не найдена."));
     QVERIFY(w.open()->Modified);
     QVERIFY(!w.window->commandRunning());
     w.prompt.queueAnswer(suite::No);
