@@ -3,6 +3,8 @@
 #include "Devices.h"
 
 #include "InspectorTestSupport.h"
+#include "ModelsWithMaps.h"
+#include "TreeDump.h"
 
 #include <algorithm>
 #include <random>
@@ -24,6 +26,16 @@ std::vector<OfferedRow> rowsOfKind(const ParameterTree& tree, RowKind kind) {
   return rows;
 }
 
+// The pick rows that take only one of their items, in creation order.
+std::vector<OfferedRow> listOnlyRows(const ParameterTree& tree) {
+  std::vector<OfferedRow> rows;
+  for (int i = 0; i < tree.rowCount(); ++i) {
+    const ParameterRow& row = tree.row(i);
+    if (row.kind() == RowKind::Pick && row.listOnly()) rows.push_back({row.name(), row.items()});
+  }
+  return rows;
+}
+
 class RoundTrip {
  public:
   explicit RoundTrip(ModelId id) : id_(id), file_(world_.path(QStringLiteral("round.tlc"))) {
@@ -32,6 +44,11 @@ class RoundTrip {
   }
 
   const ParameterTree& tree() const { return *world_.host.inspector(); }
+  // The tree as the window shows it, once the dependent rows are refreshed.
+  QString dump() {
+    world_.settle();
+    return treeDump(tree());
+  }
 
   // Writes the values in creation order; each must be accepted.
   void write(const std::vector<std::pair<QString, QString>>& values) {
@@ -59,35 +76,35 @@ class RoundTrip {
   std::unique_ptr<TDevices> device_;
 };
 
-// Round r gives every pick row its item r (modulo its count), so after as
-// many rounds as the longest list every item of every row has been stored
-// and read back.
-void everyPickItemSurvives(ModelId id, int expectedPickRows) {
+// Round r gives every list-only row its item r (modulo its count), so after
+// as many rounds as the longest list every item of every row has been stored
+// and read back. Runs over every model with a parameter map.
+class EveryListOnlyRow : public ::testing::TestWithParam<ModelId> {};
+
+TEST_P(EveryListOnlyRow, EveryItemSurvivesSavingAndOpening) {
+  const ModelId id = GetParam();
   RoundTrip trip(id);
-  const std::vector<OfferedRow> picks = rowsOfKind(trip.tree(), RowKind::Pick);
-  ASSERT_EQ(static_cast<int>(picks.size()), expectedPickRows);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<OfferedRow> lists = listOnlyRows(trip.tree());
   qsizetype rounds = 0;
-  for (const OfferedRow& row : picks) rounds = std::max(rounds, row.items.size());
+  for (const OfferedRow& row : lists) rounds = std::max(rounds, row.items.size());
   for (qsizetype r = 0; r < rounds; ++r) {
     std::vector<std::pair<QString, QString>> values;
-    for (const OfferedRow& row : picks) values.push_back({row.name, row.items[r % row.items.size()]});
+    for (const OfferedRow& row : lists) values.push_back({row.name, row.items[r % row.items.size()]});
     trip.write(values);
     const std::map<QString, QString> shown = trip.reopen();
     for (const auto& [name, value] : values)
       ASSERT_EQ(shown.at(name), value) << name.toStdString() << " in round " << r;
   }
+  // Whatever the last round left, saving what was opened and opening it
+  // again shows the very same tree.
+  const QString opened = trip.dump();
+  trip.reopen();
+  EXPECT_EQ(trip.dump(), opened);
 }
 
-TEST(RoundTrip, EveryItemOfEveryTarselPickRowSurvivesSavingAndOpening) {
-  // 8 x 5 loop rows, T_viklsl, 4 x 2 output rows, 4 x 3 times, Ipaddr, ModeJob,
-  // TypeSegment and the five sound rows ("Povtor" shows its difference with
-  // the siren duration, which is the chosen item).
-  everyPickItemSurvives(ModelId::Tarsel, 40 + 1 + 8 + 12 + 3 + 5);
-}
-
-TEST(RoundTrip, EveryItemOfEveryVX500P001PickRowSurvivesSavingAndOpening) {
-  everyPickItemSurvives(ModelId::VX500P001, 3);
-}
+INSTANTIATE_TEST_SUITE_P(EveryModelWithAMap, EveryListOnlyRow, ::testing::ValuesIn(test::modelsWithMaps()),
+                         test::builderTestName);
 
 TEST(RoundTrip, EveryTarselCheckRowKeepsItsStateInAnyCombination) {
   RoundTrip trip(ModelId::Tarsel);
