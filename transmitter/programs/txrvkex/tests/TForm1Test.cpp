@@ -1,0 +1,853 @@
+// The `txrvkex` window under the offscreen platform, on the programmer-box
+// simulator in virtual time: start-up, the checks and messages of "Запись",
+// a full write, "В файл", "Восст." with the control handlers, the zone 1
+// delay rule, zones 3 and 7, the key list, the keyboard code, the service
+// keys, "Выход" during a write, "Печать" and the About window.
+#include "FormHarness.h"
+
+#include "AboutWindow.h"
+#include "KeyReadingPump.h"
+#include "core/Cp1251.h"
+#include "events/TxEventList.h"
+#include "image/TemplateFile.h"
+#include "image/ZoneImage.h"
+#include "link/Framing.h"
+#include "link/ProgrammerLink.h"
+#include "write/TransmitterWriter.h"
+#include "settings/TSimpleIniFile.h"
+#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneFormProfile.h"
+#include "zoneform/ZoneRestore.h"
+#include "zones/IndicatorPanel.h"
+#include "zones/KeyListPanel.h"
+#include "zones/ZoneRowsPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStringListModel>
+#include <QtTest>
+
+using txtest::FormHarness;
+
+namespace {
+
+constexpr int kDelayed = 218;
+const QString kReady = QStringLiteral("Зефра РВК с расширителем  V2.0.0");
+
+QStringList texts(const suite::RecordingPrompt& prompt) { return prompt.texts(); }
+
+// Page writes (0xAA 0x50 ...) the simulated box carried out.
+int pageWrites(const tx::sim::ProgrammerSimulator& box) {
+  int writes = 0;
+  std::uint8_t previous = 0;
+  for (const tx::sim::LogEntry& e : box.log()) {
+    if (e.kind != tx::sim::LogEntry::Command || e.code != 0xC2) continue;
+    const std::uint8_t chipByte = tx::BitReverse(static_cast<std::uint8_t>(e.data));
+    if (previous == 0xAA && chipByte == 0x50) ++writes;
+    previous = chipByte;
+  }
+  return writes;
+}
+
+void choose(QComboBox* list, int index) {
+  list->setCurrentIndex(index);
+  Q_EMIT list->activated(index);
+}
+
+}  // namespace
+
+class TForm1Test : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+  void startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption();
+  void minVodyAddsItsSuffixAndAFlagBit();
+  void controlsStartWithTheirDesignValues();
+  void eachCheckBeforeAWriteShowsItsMessageAndWritesNothing();
+  void writeEndsOkWithTheChipHoldingTheBuiltImage();
+  void writeFailuresEndInTheErrorStatus();
+  void aSecondWriteIsIgnoredWhileOneRuns();
+  void saveToFileWritesTheFirstLBytesUnderTheDefaultName();
+  void restoreRunsTheHandlersOfTheControls();
+  void restoreOfADamagedFileLeavesTheFormAsItWas();
+  void zoneOneDelayRule_data();
+  void zoneOneDelayRule();
+  void zoneOneListsWithADelaySnapBackWithAWarning();
+  void twoFrequencyAndDoublerTakeZonesSevenAndThree();
+  void keyListRules();
+  void keyPanelFollowsTheDevice();
+  void keyboardCodeFormatErrors_data();
+  void keyboardCodeFormatErrors();
+  void keyboardCodeIsAddedAndShownBack();
+  void ctrlAltInsertEndsTheStartUpWait();
+  void otherModifiersWithInsertDoNothing();
+  void exitDuringAWriteEndsTheProgram();
+  void exitDuringTheStartUpWaitEndsTheProgram();
+  void indicatorPicturesSwap();
+  void printWithoutAPrinterOffersAPdf();
+  void f1OpensTheAboutWindow();
+  void eventListsShareOneModel();
+};
+
+void TForm1Test::initTestCase() {
+  // The offscreen platform says so for every window it cannot size or raise.
+  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.startsWith(QLatin1String("This plugin does not support"))) previous(type, context, message);
+  });
+}
+
+void TForm1Test::startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption() {
+  FormHarness h;
+  QString captionDuringWait;
+  Qt::CursorShape cursorDuringWait = Qt::ArrowCursor;
+  bool writeEnabledDuringWait = true;
+  h.form->pumpHook = [&] {
+    if (!captionDuringWait.isEmpty()) return;
+    captionDuringWait = h.form->windowTitle();
+    cursorDuringWait = h.form->cursor().shape();
+    writeEnabledDuringWait = h.form->BitBtn1->isEnabled() || h.form->BitBtn4->isEnabled();
+  };
+  QVERIFY(h.start());
+  QCOMPARE(captionDuringWait, QStringLiteral("Ожидание отклика программатора"));
+  QCOMPARE(cursorDuringWait, Qt::WhatsThisCursor);
+  QVERIFY(!writeEnabledDuringWait);
+  QCOMPARE(h.form->windowTitle(), kReady);
+  QCOMPARE(h.form->cursor().shape(), Qt::ArrowCursor);
+  QVERIFY(h.form->BitBtn1->isEnabled());
+  QVERIFY(h.form->BitBtn4->isEnabled());
+  QVERIFY(h.form->BitBtn6->isHidden());
+  QVERIFY(h.form->link().keyReadingAttached());
+  QVERIFY(h.form->keyPump().active());
+  QVERIFY(h.box().keyReading());
+  QVERIFY(h.prompt.shown().empty());
+  // The settings file is created with the port number.
+  QFile file(h.settingsPath());
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), QByteArray("[Common]\r\nComPort=1\r\n"));
+}
+
+void TForm1Test::minVodyAddsItsSuffixAndAFlagBit() {
+  FormHarness h;
+  QFile file(h.settingsPath());
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(suite::encodeCp1251(QStringLiteral("[Common]\r\nComPort=3\r\nМинВоды=1\r\n")));
+  file.close();
+  QVERIFY(h.start());
+  QCOMPARE(h.form->windowTitle(), QStringLiteral("Зефра РВК с расширителем  Безусловный автотест  V2.0.0"));
+  QVERIFY(h.form->collectParameters().minVody);
+  QCOMPARE(h.form->common().comPort, 3);
+}
+
+void TForm1Test::controlsStartWithTheirDesignValues() {
+  FormHarness h;
+  auto* f = h.form.get();
+  struct Spin {
+    QSpinBox* box;
+    int min, max, step, value;
+  };
+  const Spin spins[] = {
+      {f->SpinEdit1, 1, 7, 1, 1},       {f->SpinEdit5, 1001, 32000, 1, 1001}, {f->SpinEdit9, 0, 255, 1, 4},
+      {f->SpinEdit11, 0, 59, 1, 0},     {f->Dr1, 0, 5000, 50, 500},           {f->RepX, 1, 10, 1, 3},
+      {f->SoundTime, 2, 510, 2, 120},   {f->ArmDly, 0, 500, 2, 0},            {f->DisarmDly, 0, 500, 2, 0},
+  };
+  for (const Spin& s : spins) {
+    QCOMPARE(s.box->minimum(), s.min);
+    QCOMPARE(s.box->maximum(), s.max);
+    QCOMPARE(s.box->singleStep(), s.step);
+    QCOMPARE(s.box->value(), s.value);
+  }
+  tx::ZoneRowsPanel* zones = f->zoneRows();
+  QCOMPARE(int(zones->NCs().size()), 16);
+  QCOMPARE(int(zones->H24s().size()), 15);
+  QCOMPARE(int(zones->Sirens().size()), 32);
+  QCOMPARE(int(zones->Cmbs().size()), 32);
+  // The tables hold the form's own controls in slot order.
+  QCOMPARE(zones->Sirens()[13]->objectName(), QStringLiteral("CheckBox14"));
+  QCOMPARE(zones->Sirens()[14]->objectName(), QStringLiteral("CheckBox26"));
+  QCOMPARE(zones->Sirens()[27]->objectName(), QStringLiteral("CheckBox41"));
+  QCOMPARE(zones->Sirens()[31]->objectName(), QStringLiteral("CheckBox50"));
+  QCOMPARE(zones->H24s()[9]->objectName(), QStringLiteral("H24A"));
+  QCOMPARE(zones->Cmbs()[31]->objectName(), QStringLiteral("Cmb32"));
+  QCOMPARE(f->findChild<QCheckBox*>(QStringLiteral("H24F")), zones->H24s()[14]);
+  for (int k = 1; k <= 16; ++k) {
+    QVERIFY(zones->NCs()[k - 1]->isChecked());
+    if (k >= 2) QCOMPARE(zones->H24s()[k - 2]->isChecked(), k >= 5);
+    QCOMPARE(zones->Cmbs()[2 * k - 2]->currentIndex(), 0);
+    const int opening = k == 5 ? 198 : k == 6 ? 26 : 97 + k;
+    QCOMPARE(zones->Cmbs()[2 * k - 1]->currentIndex(), opening);
+  }
+  QCOMPARE(zones->Cmbs()[9]->currentText().trimmed(), QStringLiteral("ПОЖАР В ЗОНЕ 5."));
+  QCOMPARE(zones->Cmbs()[11]->currentText().trimmed(), QStringLiteral("ТРЕВОЖНАЯ КНОПКА"));
+  QVERIFY(f->iBtn->isChecked());
+  QCOMPARE(f->iBtn->text(), QStringLiteral("\"Таблетка\""));
+  QVERIFY(f->indicator()->redInArming());
+  QVERIFY(f->keyGroup()->ArmWhenClose->isChecked());
+  QVERIFY(f->keyGroup()->DisarmWhenClose->isChecked());
+  QCOMPARE(f->keyGroup()->KbdCode->text(), QStringLiteral("5860"));
+  QCOMPARE(f->keyGroup()->ListBox2->count(), 16);
+  QCOMPARE(f->keyGroup()->ListBox2->item(15)->text(), QStringLiteral("16"));
+  QVERIFY(!f->keyGroup()->ListBox2->isEnabled());
+  QCOMPARE(f->Panel2->text(), QStringLiteral("Mono"));
+  QCOMPARE(f->Gauge1->maximum(), 127);
+  QCOMPARE(f->Gauge1->value(), 0);
+  QVERIFY(f->Panel1->text().isEmpty());
+}
+
+void TForm1Test::eachCheckBeforeAWriteShowsItsMessageAndWritesNothing() {
+  struct Case {
+    const char* name;
+    std::function<void(txrvkex::TForm1&, FormHarness&)> setUp;
+    QString message;
+  };
+  const Case cases[] = {
+      {"zero autotest period",
+       [](auto& f, auto& h) {
+         h.touchKey(1);
+         f.SpinEdit9->setValue(0);
+       },
+       QStringLiteral("Установите ненулевой период тестового сигнала")},
+      {"no keys with the key reader", [](auto&, auto&) {}, QStringLiteral("Не введены ключи постановки-снятия")},
+      {"delay with both zone 1 events",
+       [](auto& f, auto& h) {
+         h.touchKey(1);
+         f.ArmDly->setValue(2);  // the rule leaves the closing list empty...
+         f.zoneRows()->Cmbs()[0]->setCurrentIndex(5);  // ...and a restore without the handler fills it
+       },
+       QStringLiteral("Ошибка: восстановление зоны с задержкой")},
+      {"delay with every zone 24-hour",
+       [](auto& f, auto& h) {
+         h.touchKey(1);
+         for (QCheckBox* b : f.zoneRows()->H24s()) b->setChecked(true);
+         f.DisarmDly->setValue(4);
+       },
+       QStringLiteral("Ошибка: нет зон с постановкой/снятием")},
+  };
+  for (const Case& c : cases) {
+    FormHarness h;
+    QVERIFY(h.start());
+    c.setUp(*h.form, h);
+    h.box().clearLog();
+    QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+    QCOMPARE(texts(h.prompt), QStringList{c.message});
+    QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
+    QVERIFY2(h.box().log().empty(), c.name);  // nothing sent: no reset, no erase
+    // Nothing saved either: the object's section is written only after the checks.
+    tx::TSimpleIniFile ini(h.settingsPath());
+    QVERIFY2(!ini.ValueExists(QStringLiteral("Tx1001"), QStringLiteral("TimeTestHour")), c.name);
+  }
+}
+
+void TForm1Test::writeEndsOkWithTheChipHoldingTheBuiltImage() {
+  FormHarness h;
+  QVERIFY(h.start());
+  const QString key = h.touchKey(0x5A);
+  QCOMPARE(h.form->keyGroup()->keys(), QStringList{key});
+  h.form->SpinEdit5->setValue(4321);
+  h.form->SpinEdit1->setValue(3);
+  h.form->IgnoreRep->setChecked(true);
+  QStringList statuses;
+  h.form->pumpHook = [&] {
+    if (statuses.isEmpty() || statuses.back() != h.form->Panel1->text()) statuses << h.form->Panel1->text();
+  };
+
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QVERIFY2(h.prompt.shown().empty(), qPrintable(texts(h.prompt).join(u'|')));
+  QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
+  QCOMPARE(h.form->Panel1->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  QVERIFY(statuses.contains(QStringLiteral("Стирание")));
+  QVERIFY(statuses.contains(QStringLiteral("Запись")));
+  QCOMPARE(h.form->Gauge1->value(), 127);
+  QCOMPARE(h.form->cursor().shape(), Qt::ArrowCursor);
+  QCOMPARE(pageWrites(h.box()), 128);
+
+  // The chip holds exactly the image of the form's values.
+  const tx::TxProgramInfo& program = txrvkex::program();
+  const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QStringLiteral("RVK_Ex.tsk")), 2371, program.version);
+  QVERIFY(tpl);
+  const tx::ComposeResult expected =
+      tx::composeZoneImage(*tpl, *tx::rvkExFormProfile().variant, h.form->collectParameters(), h.form->events());
+  QCOMPARE(int(expected.error), int(tx::ComposeError::None));
+  QVERIFY(h.box().chip()->flash().cells() == expected.image.bytes());
+  QCOMPARE(expected.image.length(), 2371 + 7);
+
+  // The object's settings were saved, and key reading runs again.
+  tx::TSimpleIniFile ini(h.settingsPath());
+  QCOMPARE(ini.ReadInteger(QStringLiteral("Tx4321"), QStringLiteral("IgnoreRepeat"), -1), 1);
+  QVERIFY(!ini.ReadString(QStringLiteral("Tx4321"), QStringLiteral("Key1"), {}).isEmpty());
+  QVERIFY(h.form->link().keyReadingAttached());
+  QVERIFY(!h.form->commandRunning());
+}
+
+void TForm1Test::writeFailuresEndInTheErrorStatus() {
+  const QString noChip = QStringLiteral("Микросхема AT89C2051 не обнаружена");
+  const QString noReply = QStringLiteral("Нет отклика от программатора");
+  struct Case {
+    const char* name;
+    std::function<void(FormHarness&)> fault;
+    QStringList messages;
+    bool keyReadingAfter;
+  };
+  const Case cases[] = {
+      // The chip is missing at the write's reset and again when key reading
+      // restarts after it: both resets report.
+      {"no chip", [](FormHarness& h) { h.box().removeChip(); }, {noChip, noChip}, false},
+      {"programmer silent", [](FormHarness& h) { h.box().faults().silent = true; }, {noReply, noReply}, false},
+      {"byte read back wrong, answered No",
+       [](FormHarness& h) {
+         h.box().chip()->flash().setReadFault(0x0123, 0x10);
+         h.prompt.queueAnswer(suite::No);
+       },
+       {tx::mismatchQuestion(0x0123, 0, 0)}, true},
+  };
+  for (const Case& c : cases) {
+    FormHarness h;
+    QVERIFY(h.start());
+    h.touchKey(1);
+    c.fault(h);
+    QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+    QStringList shown = texts(h.prompt);
+    // The mismatch question carries the bytes read; compare its frame only.
+    for (QString& text : shown)
+      if (text.startsWith(QStringLiteral("Адрес 0123"))) text = tx::mismatchQuestion(0x0123, 0, 0);
+    QCOMPARE(shown, c.messages);
+    QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ошибка!!!"));
+    QCOMPARE(h.form->Panel1->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(h.form->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(h.form->link().keyReadingAttached(), c.keyReadingAfter);
+    QVERIFY(!h.form->commandRunning());
+    QVERIFY(h.form->isVisible());
+  }
+}
+
+void TForm1Test::aSecondWriteIsIgnoredWhileOneRuns() {
+  FormHarness h;
+  QVERIFY(h.start());
+  h.touchKey(1);
+  bool clicked = false;
+  h.form->pumpHook = [&] {
+    if (!clicked && h.form->Gauge1->value() == 40) {
+      clicked = true;
+      QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+      QTest::mouseClick(h.form->BitBtn4, Qt::LeftButton);
+    }
+  };
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QVERIFY(clicked);
+  QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
+  QCOMPARE(pageWrites(h.box()), 128);
+  QVERIFY(h.prompt.shown().empty());
+}
+
+void TForm1Test::saveToFileWritesTheFirstLBytesUnderTheDefaultName() {
+  FormHarness h;
+  QVERIFY(h.start());
+  h.touchKey(1);
+  h.touchKey(2);
+  QTest::keyClick(h.form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+  QVERIFY(!h.form->BitBtn6->isHidden());
+  QString suggested;
+  h.form->saveDialogHook = [&](const QString& s) -> std::optional<QString> {
+    suggested = s;
+    return s;
+  };
+  h.box().clearLog();
+  // The simulator builds from the placeholder template: saving asks first,
+  // and Enter alone (the default answer) saves nothing.
+  h.prompt.queueAnswer(suite::No);
+  QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
+  QCOMPARE(h.prompt.shown().size(), std::size_t(1));
+  QCOMPARE(int(h.prompt.shown().front().type), int(suite::MessageType::Confirmation));
+  QVERIFY(h.prompt.shown().front().text.contains(QStringLiteral("заготовка")));
+  QCOMPARE(suite::defaultButtonOf(h.prompt.shown().front().buttons), suite::No);
+  QVERIFY(suggested.isEmpty());
+  h.prompt.clear();
+  h.prompt.queueAnswer(suite::Yes);
+  QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
+  QCOMPARE(h.prompt.shown().size(), std::size_t(1));
+  QCOMPARE(suggested, h.dir.filePath(QStringLiteral("RVKEx1001.tsk")));
+  QFile image(suggested);
+  QVERIFY(image.open(QIODevice::ReadOnly));
+  QCOMPARE(image.size(), qint64(2371 + 2 * 7));
+  QVERIFY(h.box().log().empty());  // nothing went to the programmer
+  // Key reading stays off until the next write.
+  QVERIFY(!h.form->link().keyReadingAttached());
+
+  // A cancelled dialog writes nothing.
+  QFile::remove(suggested);
+  h.form->saveDialogHook = [](const QString&) { return std::optional<QString>(); };
+  h.prompt.queueAnswer(suite::Yes);
+  QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
+  QVERIFY(!QFile::exists(suggested));
+}
+
+void TForm1Test::restoreRunsTheHandlersOfTheControls() {
+  FormHarness h;
+  QVERIFY(h.start());
+  tx::ZoneParameters saved = tx::rvkExFormDefaults();
+  saved.objectNumber = 2002;
+  saved.autotestHours = 12;
+  saved.autotestMinutes = 30;
+  saved.debounceMs = 250;
+  saved.sirenSeconds = 60;
+  saved.redLedInArming = false;
+  saved.armDelay = 10;
+  saved.normallyClosedZone(1) = false;
+  saved.closing(1) = {33, true};  // what a hand-edited file might say
+  saved.opening(1) = {0, true};
+  saved.closing(3).event = 44;
+  saved.opening(7).event = 55;
+  saved.twoFrequency = true;
+  saved.doubler = true;
+  saved.keyContact = true;
+  saved.armOnOpening = true;
+  saved.keys = {tx::keyTextOfRom(tx::sim::keyRom(0x01, {9, 8, 7, 6, 5, 4})),
+                tx::keyTextOfRom(tx::sim::keyRom(0x01, {1, 2, 3, 4, 5, 6}))};
+  tx::runSettingsTask(h.settingsPath(), {}, [&](tx::TSimpleIniFile& ini) {
+    tx::saveZoneSettings(ini, tx::rvkExSettingFields(), saved);
+  });
+
+  h.form->SpinEdit5->setValue(2002);
+  QTest::mouseClick(h.form->BitBtn4, Qt::LeftButton);
+  QVERIFY(h.prompt.shown().empty());
+  auto* f = h.form.get();
+  QCOMPARE(f->SpinEdit9->value(), 12);
+  QCOMPARE(f->SpinEdit11->value(), 30);
+  QCOMPARE(f->Dr1->value(), 250);
+  QCOMPARE(f->SoundTime->value(), 60);
+  QVERIFY(!f->indicator()->redInArming());
+  // Zone 1 rule: the delay came in after the events and put the delayed
+  // alarm on the closing edge (NC1 clear), with its sirens hidden and off.
+  QCOMPARE(f->zoneRows()->Cmbs()[0]->currentIndex(), kDelayed);
+  QCOMPARE(f->zoneRows()->Cmbs()[1]->currentIndex(), 0);
+  QVERIFY(f->zoneRows()->Sirens()[0]->isHidden());
+  QVERIFY(!f->zoneRows()->Sirens()[0]->isChecked());
+  // Zones 3 and 7 hidden and emptied by the doubler and the two-frequency box.
+  QVERIFY(!f->zoneRows()->zoneVisible(3));
+  QVERIFY(!f->zoneRows()->zoneVisible(7));
+  QCOMPARE(f->zoneRows()->Cmbs()[4]->currentIndex(), 0);
+  QCOMPARE(f->zoneRows()->Cmbs()[13]->currentIndex(), 0);
+  // Key panel switched to the key contact; keys restored in order.
+  QVERIFY(f->KeyContact->isChecked());
+  QCOMPARE(f->keyGroup()->title(), QStringLiteral("Ключ-контакт"));
+  QVERIFY(f->keyGroup()->ListBox1->isHidden());
+  QVERIFY(!f->keyGroup()->ArmGroup->isHidden());
+  QVERIFY(f->keyGroup()->ArmWhenOpen->isChecked());
+  QCOMPARE(f->keyGroup()->keys(), saved.keys);
+
+  // The window-less restore gives the same values.
+  tx::ZoneParameters headless = tx::rvkExFormDefaults();
+  headless.objectNumber = 2002;
+  tx::restoreZoneForm(tx::TSimpleIniFile(h.settingsPath()), tx::rvkExFormProfile(), headless);
+  const tx::ZoneParameters shown = f->collectParameters();
+  QCOMPARE(shown.slots, headless.slots);
+  QCOMPARE(shown.normallyClosed, headless.normallyClosed);
+  QCOMPARE(shown.allDay, headless.allDay);
+  QCOMPARE(shown.keys, headless.keys);
+  QCOMPARE(shown.armDelay, headless.armDelay);
+  QCOMPARE(shown.redLedInArming, headless.redLedInArming);
+
+  // Restoring an object without a section gives the restore defaults.
+  f->SpinEdit5->setValue(3003);
+  QTest::mouseClick(f->BitBtn4, Qt::LeftButton);
+  QCOMPARE(f->Dr1->value(), 150);
+  QVERIFY(f->iBtn->isChecked());
+  QCOMPARE(f->keyGroup()->title(), QStringLiteral("Ключи iButton"));
+  QVERIFY(f->keyGroup()->keys().isEmpty());
+  QVERIFY(f->zoneRows()->zoneVisible(3));
+  QVERIFY(f->zoneRows()->zoneVisible(7));
+  QVERIFY(!f->zoneRows()->Sirens()[0]->isHidden());
+}
+
+void TForm1Test::restoreOfADamagedFileLeavesTheFormAsItWas() {
+  FormHarness h;
+  QVERIFY(h.start());
+  QFile file(h.settingsPath());
+  QVERIFY(file.open(QIODevice::Append));
+  file.write("[Tx1001]\r\nTimeTestHour=12\r\nDoubler=yes\r\n");
+  file.close();
+  QTest::mouseClick(h.form->BitBtn4, Qt::LeftButton);
+  QCOMPARE(h.prompt.shown().size(), std::size_t{1});
+  QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
+  QCOMPARE(h.form->SpinEdit9->value(), 4);
+}
+
+void TForm1Test::zoneOneDelayRule_data() {
+  QTest::addColumn<int>("arm");
+  QTest::addColumn<int>("disarm");
+  QTest::addColumn<bool>("nc1");
+  QTest::addColumn<int>("closing");
+  QTest::addColumn<int>("opening");
+  QTest::addColumn<bool>("sirensShown");
+  QTest::newRow("arming delay, NC1 checked") << 2 << 0 << true << 0 << kDelayed << false;
+  QTest::newRow("arming delay, NC1 clear") << 2 << 0 << false << kDelayed << 0 << false;
+  QTest::newRow("disarming delay only") << 0 << 6 << true << 0 << kDelayed << false;
+  QTest::newRow("no delay") << 0 << 0 << true << 0 << 98 << true;
+}
+
+void TForm1Test::zoneOneDelayRule() {
+  QFETCH(int, arm);
+  QFETCH(int, disarm);
+  QFETCH(bool, nc1);
+  QFETCH(int, closing);
+  QFETCH(int, opening);
+  QFETCH(bool, sirensShown);
+  FormHarness h;
+  auto* f = h.form.get();
+  auto* zones = f->zoneRows();
+  zones->Sirens()[0]->setChecked(true);
+  zones->Sirens()[1]->setChecked(true);
+  zones->NCs()[0]->setChecked(nc1);
+  f->ArmDly->setValue(arm);
+  f->DisarmDly->setValue(disarm);
+  QCOMPARE(zones->Cmbs()[0]->currentIndex(), closing);
+  QCOMPARE(zones->Cmbs()[1]->currentIndex(), opening);
+  QCOMPARE(!zones->Sirens()[0]->isHidden(), sirensShown);
+  QCOMPARE(!zones->Sirens()[1]->isHidden(), sirensShown);
+  QCOMPARE(zones->Sirens()[0]->isChecked(), sirensShown);
+  if (arm || disarm) {
+    QCOMPARE(zones->Cmbs()[nc1 ? 1 : 0]->currentText().trimmed(), QStringLiteral("ТРЕВ. С ЗАДЕРЖКОЙ."));
+    QCOMPARE(zones->Cmbs()[nc1 ? 0 : 1]->currentText().trimmed(), QStringLiteral("[не используется]"));
+    // Clicking NC1 moves the event to the other edge.
+    zones->NCs()[0]->click();
+    QCOMPARE(zones->Cmbs()[nc1 ? 0 : 1]->currentIndex(), kDelayed);
+    QCOMPARE(zones->Cmbs()[nc1 ? 1 : 0]->currentIndex(), 0);
+  }
+  // Back to no delay: the sirens show again.
+  f->ArmDly->setValue(0);
+  f->DisarmDly->setValue(0);
+  QVERIFY(!zones->Sirens()[0]->isHidden());
+  QVERIFY(h.prompt.shown().empty());
+}
+
+void TForm1Test::zoneOneListsWithADelaySnapBackWithAWarning() {
+  FormHarness h;
+  auto* zones = h.form->zoneRows();
+  // Without a delay the lists are free.
+  choose(zones->Cmbs()[0], 7);
+  QCOMPARE(zones->Cmbs()[0]->currentIndex(), 7);
+  QVERIFY(h.prompt.shown().empty());
+
+  h.form->ArmDly->setValue(2);  // NC1 checked: opening gets the delayed alarm
+  choose(zones->Cmbs()[0], 7);  // another event on closing
+  QCOMPARE(texts(h.prompt), QStringList{QStringLiteral("Зона с задержкой!")});
+  QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Warning);
+  QCOMPARE(zones->Cmbs()[0]->currentIndex(), kDelayed);
+  QCOMPARE(zones->Cmbs()[1]->currentIndex(), 0);
+  QVERIFY(!zones->NCs()[0]->isChecked());
+
+  h.prompt.clear();
+  choose(zones->Cmbs()[1], kDelayed);  // the delayed alarm itself: no warning
+  QVERIFY(h.prompt.shown().empty());
+  QCOMPARE(zones->Cmbs()[0]->currentIndex(), 0);
+  QCOMPARE(zones->Cmbs()[1]->currentIndex(), kDelayed);
+  QVERIFY(zones->NCs()[0]->isChecked());
+
+  choose(zones->Cmbs()[0], 0);  // "[не используется]": nothing happens
+  QVERIFY(h.prompt.shown().empty());
+  QCOMPARE(zones->Cmbs()[1]->currentIndex(), kDelayed);
+}
+
+void TForm1Test::twoFrequencyAndDoublerTakeZonesSevenAndThree() {
+  FormHarness h;
+  auto* zones = h.form->zoneRows();
+  zones->Cmbs()[12]->setCurrentIndex(9);  // zone 7 closing
+  zones->Sirens()[13]->setChecked(true);
+  h.form->Freq2->click();
+  QVERIFY(!zones->zoneVisible(7));
+  const QList<QWidget*> zoneSeven{zones->Cmbs()[12],   zones->Cmbs()[13], zones->Sirens()[12],
+                                  zones->Sirens()[13], zones->NCs()[6],  zones->H24s()[5]};
+  for (QWidget* w : zoneSeven)
+    QVERIFY(w->isHidden());
+  QVERIFY(h.form->findChild<QLabel*>(QStringLiteral("ZoneLabel7"))->isHidden());
+  QCOMPARE(zones->Cmbs()[12]->currentIndex(), 0);
+  QCOMPARE(zones->Cmbs()[13]->currentIndex(), 0);
+  QVERIFY(zones->zoneVisible(6));
+  QVERIFY(zones->zoneVisible(8));
+  h.form->Freq2->click();
+  QVERIFY(zones->zoneVisible(7));
+  QVERIFY(!zones->Cmbs()[13]->isHidden());
+  QCOMPARE(zones->Cmbs()[13]->currentIndex(), 0);  // not brought back
+
+  h.form->Doubler->click();
+  QVERIFY(!zones->zoneVisible(3));
+  QVERIFY(zones->Cmbs()[4]->isHidden());
+  QVERIFY(zones->H24s()[1]->isHidden());
+  QCOMPARE(zones->Cmbs()[5]->currentIndex(), 0);
+  h.form->Doubler->click();
+  QVERIFY(zones->zoneVisible(3));
+  QCOMPARE(zones->Cmbs()[5]->currentIndex(), 0);
+}
+
+void TForm1Test::keyListRules() {
+  FormHarness h;
+  QVERIFY(h.start());
+  tx::KeyListPanel* keys = h.form->keyGroup();
+  QStringList touched;
+  for (int k = 0; k < 16; ++k) touched << h.touchKey(static_cast<std::uint8_t>(k));
+  QCOMPARE(keys->keys(), touched);
+  QCOMPARE(keys->title(), QStringLiteral("Ключи"));
+  QCOMPARE(h.form->link().keyByteCount(), 0);
+
+  // The same key again: selected, the list does not grow.
+  h.touchKey(5);
+  QCOMPARE(keys->title(), QStringLiteral("Этот ключ есть в списке"));
+  QCOMPARE(keys->ListBox1->currentRow(), 5);
+  QCOMPARE(keys->keys().size(), 16);
+
+  // The 17th pushes the first out.
+  const QString seventeenth = h.touchKey(0xEE);
+  QCOMPARE(keys->title(), QStringLiteral("Первый ключ удален"));
+  QCOMPARE(keys->keys().size(), 16);
+  QCOMPARE(keys->keys().front(), touched[1]);
+  QCOMPARE(keys->keys().back(), seventeenth);
+
+  // "Удалить" removes the selected key only; nothing without a selection.
+  keys->ListBox1->setCurrentRow(0);
+  QTest::mouseClick(keys->BitBtn7, Qt::LeftButton);
+  QCOMPARE(keys->keys().front(), touched[2]);
+  keys->ListBox1->clearSelection();
+  keys->ListBox1->setCurrentRow(-1);
+  QTest::mouseClick(keys->BitBtn7, Qt::LeftButton);
+  QCOMPARE(keys->keys().size(), 15);
+  QTest::mouseClick(keys->BitBtn3, Qt::LeftButton);
+  QVERIFY(keys->keys().isEmpty());
+
+  // A partial key waits in the buffer for the rest of its bytes.
+  const auto rom = tx::sim::keyRom(0x01, {1, 1, 1, 1, 1, 1});
+  QVERIFY(h.box().touchKey(rom, h.clock->seconds()));
+  h.form->link().PollKeyByte();
+  h.form->link().PollKeyByte();
+  QCOMPARE(h.form->link().keyByteCount(), 2);
+  h.form->keyPump().poll();
+  QCOMPARE(keys->keys(), QStringList{tx::keyTextOfRom(rom)});
+}
+
+void TForm1Test::keyPanelFollowsTheDevice() {
+  FormHarness h;
+  QVERIFY(h.start());
+  tx::KeyListPanel* keys = h.form->keyGroup();
+  QVERIFY(keys->ArmGroup->isHidden());
+  QVERIFY(!keys->KbdCodeEnter->isHidden());
+  h.form->KeyContact->click();
+  QCOMPARE(keys->title(), QStringLiteral("Ключ-контакт"));
+  const QList<QWidget*> keyListControls{keys->ListBox1, keys->ListBox2, keys->BitBtn3,
+                                        keys->BitBtn7,  keys->KbdCode,  keys->KbdCodeEnter};
+  for (QWidget* w : keyListControls)
+    QVERIFY(w->isHidden());
+  QVERIFY(!keys->ArmGroup->isHidden());
+  QVERIFY(!keys->DisarmGroup->isHidden());
+  // No key reading while the key contact is selected.
+  QVERIFY(h.box().touchKey(tx::sim::keyRom(0x01, {1, 2, 3, 4, 5, 6}), h.clock->seconds()));
+  h.form->keyPump().poll();
+  QVERIFY(keys->keys().isEmpty());
+  QCOMPARE(h.form->link().keyByteCount(), 0);
+  h.form->iBtn->click();
+  QCOMPARE(keys->title(), QStringLiteral("Ключи iButton"));
+  QVERIFY(keys->ArmGroup->isHidden());
+  QVERIFY(!keys->ListBox1->isHidden());
+}
+
+void TForm1Test::keyboardCodeFormatErrors_data() {
+  QTest::addColumn<QString>("code");
+  QTest::newRow("a letter") << QStringLiteral("58a0");
+  QTest::newRow("three digits") << QStringLiteral("586");
+  QTest::newRow("five digits") << QStringLiteral("58601");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("a blank") << QStringLiteral("58 0");
+}
+
+void TForm1Test::keyboardCodeFormatErrors() {
+  QFETCH(QString, code);
+  FormHarness h;
+  h.form->keyGroup()->KbdCode->setText(code);
+  QTest::mouseClick(h.form->keyGroup()->KbdCodeEnter, Qt::LeftButton);
+  QCOMPARE(texts(h.prompt), QStringList{QStringLiteral("Ошибка в формате кода ключа")});
+  QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
+  QVERIFY(h.form->keyGroup()->keys().isEmpty());
+}
+
+void TForm1Test::keyboardCodeIsAddedAndShownBack() {
+  FormHarness h;
+  QVERIFY(h.start());
+  tx::KeyListPanel* keys = h.form->keyGroup();
+  h.touchKey(0x31);
+  keys->KbdCode->setText(QStringLiteral("0479"));
+  QTest::mouseClick(keys->KbdCodeEnter, Qt::LeftButton);
+  QVERIFY(h.prompt.shown().empty());
+  QCOMPARE(keys->keys().size(), 2);
+  const QString code = keys->keys()[1];
+  QVERIFY(code.endsWith(QStringLiteral("000039373430") + QStringLiteral("01")));
+  QVERIFY(tx::parseKeyText(code));
+  QCOMPARE(keys->title(), QStringLiteral("Ключи"));
+
+  // Clicking an entry shows a keyboard code back; an ordinary key leaves the edit.
+  keys->KbdCode->setText(QStringLiteral("1111"));
+  QListWidget* list = keys->ListBox1;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  QCOMPARE(keys->KbdCode->text(), QStringLiteral("0479"));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+  QCOMPARE(keys->KbdCode->text(), QStringLiteral("0479"));
+  // Entering it again selects it.
+  QTest::mouseClick(keys->KbdCodeEnter, Qt::LeftButton);
+  QCOMPARE(keys->title(), QStringLiteral("Этот ключ есть в списке"));
+  QCOMPARE(list->currentRow(), 1);
+}
+
+void TForm1Test::ctrlAltInsertEndsTheStartUpWait() {
+  FormHarness h(true);  // no programmer on the port
+  int pumps = 0;
+  h.form->pumpHook = [&] {
+    if (++pumps == 50) QTest::keyClick(h.form->SpinEdit5, Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+  };
+  QVERIFY(h.start());
+  QVERIFY(pumps >= 50);
+  QVERIFY(!h.form->BitBtn6->isHidden());
+  QCOMPARE(h.form->windowTitle(), kReady);
+  QVERIFY(h.form->BitBtn1->isEnabled());
+  // Key reading could not start: the programmer does not answer.
+  QCOMPARE(texts(h.prompt), QStringList{QStringLiteral("Нет отклика от программатора")});
+  QVERIFY(!h.form->link().keyReadingAttached());
+  QVERIFY(h.form->isVisible());
+  // The service key hides "В файл" again.
+  QTest::keyClick(h.form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier);
+  QVERIFY(h.form->BitBtn6->isHidden());
+}
+
+void TForm1Test::otherModifiersWithInsertDoNothing() {
+  FormHarness h(true);
+  int pumps = 0;
+  bool shownDuringWait = false;
+  h.form->pumpHook = [&] {
+    ++pumps;
+    if (pumps == 20) QTest::keyClick(h.form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (pumps == 21) QTest::keyClick(h.form.get(), Qt::Key_Insert, Qt::ControlModifier);
+    if (pumps == 22) QTest::keyClick(h.form.get(), Qt::Key_Insert, Qt::AltModifier);
+    if (pumps == 2000) {
+      shownDuringWait = !h.form->BitBtn6->isHidden() || h.form->BitBtn1->isEnabled();
+      h.form->BitBtn2->click();
+    }
+  };
+  QVERIFY(!h.start());  // ended with "Выход": the wait went on until then
+  QVERIFY(pumps >= 2000);
+  QVERIFY(!shownDuringWait);
+  QCOMPARE(h.programEnded, 1);
+}
+
+void TForm1Test::exitDuringAWriteEndsTheProgram() {
+  FormHarness h;
+  QVERIFY(h.start());
+  h.touchKey(7);
+  h.form->pumpHook = [&] {
+    if (h.form->Gauge1->value() == 10 && !h.form->exitRequested()) QTest::mouseClick(h.form->BitBtn2, Qt::LeftButton);
+  };
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QVERIFY(h.form->exitRequested());
+  QCOMPARE(h.programEnded, 1);
+  QVERIFY(h.form->isHidden());
+  QVERIFY(h.prompt.shown().empty());  // no message on the way out
+  QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ошибка!!!"));
+  QVERIFY(pageWrites(h.box()) < 128);
+  QVERIFY(!h.form->link().keyReadingAttached());
+  QVERIFY(!h.form->commandRunning());
+  // The window is gone for good: another click does nothing.
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QCOMPARE(h.programEnded, 1);
+}
+
+void TForm1Test::exitDuringTheStartUpWaitEndsTheProgram() {
+  FormHarness h(true);
+  h.form->pumpHook = [&] {
+    if (!h.form->exitRequested()) h.form->close();  // the window's close box counts as "Выход"
+  };
+  QVERIFY(!h.start());
+  QCOMPARE(h.programEnded, 1);
+  QVERIFY(h.prompt.shown().empty());
+  QVERIFY(!h.form->ready());
+}
+
+void TForm1Test::indicatorPicturesSwap() {
+  FormHarness h;
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  tx::IndicatorPanel* indicator = h.form->indicator();
+  const auto redAbove = [&] {
+    indicator->layout()->activate();
+    return indicator->Image1->y() < indicator->Image2->y();
+  };
+  QVERIFY(redAbove());
+  // A click on either picture or either label swaps them.
+  QTest::mouseClick(indicator->Image2, Qt::LeftButton);
+  QVERIFY(!indicator->redInArming());
+  QVERIFY(!redAbove());
+  QVERIFY(!h.form->collectParameters().redLedInArming);
+  QTest::mouseClick(indicator->findChildren<QLabel*>().front(), Qt::LeftButton);
+  QVERIFY(indicator->redInArming());
+  QVERIFY(redAbove());
+}
+
+void TForm1Test::printWithoutAPrinterOffersAPdf() {
+  FormHarness h;
+  QVERIFY(h.start());
+  h.form->printer().printerAvailable = [] { return false; };
+  const QString pdf = h.dir.filePath(QStringLiteral("form.pdf"));
+  h.form->printer().pdfFileDialog = [&](QWidget*, const QString&) { return std::optional<QString>(pdf); };
+  h.prompt.queueAnswer(suite::Yes);
+  QTest::mouseClick(h.form->BitBtn5, Qt::LeftButton);
+  QCOMPARE(texts(h.prompt), QStringList{QStringLiteral("Принтер не настроен. Сохранить страницу в файл PDF?")});
+  QFile file(pdf);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QVERIFY(file.read(5) == "%PDF-");
+  QVERIFY(file.size() > 10000);  // the window's picture is in it
+
+  // "Нет": nothing is written.
+  QFile::remove(pdf);
+  h.prompt.clear();
+  h.prompt.queueAnswer(suite::No);
+  QTest::mouseClick(h.form->BitBtn5, Qt::LeftButton);
+  QVERIFY(!QFile::exists(pdf));
+}
+
+void TForm1Test::f1OpensTheAboutWindow() {
+  FormHarness h;
+  QVERIFY(h.start());
+  QTest::keyClick(h.form->SpinEdit1, Qt::Key_F1);
+  tx::AboutWindow* about = h.form->aboutWindow();
+  QVERIFY(about);
+  QCOMPARE(about->windowTitle(), QStringLiteral("About \"Nuvik\""));
+  QVERIFY(about->isWindow());
+  QCOMPARE(about->parentWidget(), nullptr);
+  QCOMPARE(about->size(), QSize(580, 450));
+  QVERIFY(about->windowFlags() & Qt::WindowMaximizeButtonHint);
+  QVERIFY(about->isVisible());
+  QTRY_VERIFY(about->framesDrawn() >= 3);
+  // A second F1 brings the same window up.
+  QTest::keyClick(h.form.get(), Qt::Key_F1);
+  QCOMPARE(h.form->aboutWindow(), about);
+  about->close();
+  QTRY_VERIFY(!h.form->aboutWindow());
+}
+
+void TForm1Test::eventListsShareOneModel() {
+  FormHarness h;
+  for (QComboBox* list : h.form->zoneRows()->Cmbs()) {
+    QCOMPARE(list->model(), static_cast<QAbstractItemModel*>(h.form->eventModel()));
+    QCOMPARE(list->count(), 256);
+  }
+  QCOMPARE(h.form->eventModel()->rowCount(), 256);
+  QCOMPARE(h.form->zoneRows()->Cmbs()[0]->itemText(86).size(), 18);
+  QCOMPARE(h.form->zoneRows()->Cmbs()[0]->itemText(86).trimmed(), QStringLiteral("ВЗЛОМ"));
+}
+
+QTEST_MAIN(TForm1Test)
+#include "TForm1Test.moc"
