@@ -7,36 +7,67 @@
 #include "InsTarselDevices.h"
 #include "InsTarselVariants.h"
 #include "InsVX500Devices.h"
+#include "MapBuilder.h"
+#include "TarselPanelMap.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace quellor {
+namespace {
+
+using Make = std::unique_ptr<TInsDevices> (*)(ModelId);
+
+// A model whose builder is a class of its own.
+template <class Builder>
+std::unique_ptr<TInsDevices> own(ModelId) {
+  return std::make_unique<Builder>();
+}
+
+// A model whose builder runs a parameter map.
+template <const ParameterMap& (*Map)()>
+std::unique_ptr<TInsDevices> mapped(ModelId id) {
+  return std::make_unique<TInsMapDevices>(id, Map());
+}
+
+struct BuilderRow {
+  ModelId id;
+  Make make;
+};
+
+// How each model's builder is made, in catalogue order.
+constexpr BuilderRow kBuilders[] = {
+    {ModelId::VX500P001, own<TInsVX500P001Devices>},
+    {ModelId::VX500P002, own<TInsVX500P002Devices>},
+    {ModelId::VX500P003, own<TInsVX500P003Devices>},
+    {ModelId::VX500U001, own<TInsVX500U001Devices>},
+    {ModelId::VX500U002, own<TInsVX500U002Devices>},
+    {ModelId::VX500U003, own<TInsVX500U003Devices>},
+    {ModelId::VX500U004, own<TInsVX500U004Devices>},
+    {ModelId::KRM, own<TInsKRMDevices>},
+    {ModelId::Tarsel, mapped<tarsel::panelMap>},
+    {ModelId::TarselPT, own<TInsTarselPTDevices>},
+    {ModelId::Tarsel8A, own<TInsTarsel8ADevices>},
+    {ModelId::Tarsel8B, own<TInsTarsel8BDevices>},
+    {ModelId::Tarsel8C, own<TInsTarsel8CDevices>},
+    {ModelId::Tarsel9, own<TInsTarsel9Devices>},
+    {ModelId::TarselIMP, own<TInsTarselIMPDevices>},
+    {ModelId::Orvino, own<TInsOrvinoDevices>},
+    {ModelId::Orvino34, own<TInsOrvino34Devices>},
+    {ModelId::OrvinoTech, own<TInsOrvinoTechDevices>},
+    {ModelId::LumedaA, own<TInsLumedaADevices>},
+    {ModelId::LumedaN, own<TInsLumedaNDevices>},
+    {ModelId::LumedaPT, own<TInsLumedaPTDevices>},
+    {ModelId::Kestra, own<TInsKestraDevices>},
+    {ModelId::BUKTarsel, own<TInsBUKTarselDevices>},
+};
+static_assert(std::size(kBuilders) == kModelCount);
+
+}  // namespace
 
 std::unique_ptr<TInsDevices> createBuilder(ModelId id) {
-  switch (id) {
-    case ModelId::VX500P001: return std::make_unique<TInsVX500P001Devices>();
-    case ModelId::VX500P002: return std::make_unique<TInsVX500P002Devices>();
-    case ModelId::VX500P003: return std::make_unique<TInsVX500P003Devices>();
-    case ModelId::VX500U001: return std::make_unique<TInsVX500U001Devices>();
-    case ModelId::VX500U002: return std::make_unique<TInsVX500U002Devices>();
-    case ModelId::VX500U003: return std::make_unique<TInsVX500U003Devices>();
-    case ModelId::VX500U004: return std::make_unique<TInsVX500U004Devices>();
-    case ModelId::KRM: return std::make_unique<TInsKRMDevices>();
-    case ModelId::Tarsel: return std::make_unique<TInsTarselDevices>();
-    case ModelId::TarselPT: return std::make_unique<TInsTarselPTDevices>();
-    case ModelId::Tarsel8A: return std::make_unique<TInsTarsel8ADevices>();
-    case ModelId::Tarsel8B: return std::make_unique<TInsTarsel8BDevices>();
-    case ModelId::Tarsel8C: return std::make_unique<TInsTarsel8CDevices>();
-    case ModelId::Tarsel9: return std::make_unique<TInsTarsel9Devices>();
-    case ModelId::TarselIMP: return std::make_unique<TInsTarselIMPDevices>();
-    case ModelId::Orvino: return std::make_unique<TInsOrvinoDevices>();
-    case ModelId::Orvino34: return std::make_unique<TInsOrvino34Devices>();
-    case ModelId::OrvinoTech: return std::make_unique<TInsOrvinoTechDevices>();
-    case ModelId::LumedaA: return std::make_unique<TInsLumedaADevices>();
-    case ModelId::LumedaN: return std::make_unique<TInsLumedaNDevices>();
-    case ModelId::LumedaPT: return std::make_unique<TInsLumedaPTDevices>();
-    case ModelId::Kestra: return std::make_unique<TInsKestraDevices>();
-    case ModelId::BUKTarsel: return std::make_unique<TInsBUKTarselDevices>();
-  }
-  return nullptr;
+  const auto row = std::find_if(std::begin(kBuilders), std::end(kBuilders), [id](const BuilderRow& r) { return r.id == id; });
+  return row == std::end(kBuilders) ? nullptr : row->make(id);
 }
 
 int TInsDevicesList::BuildList() {

@@ -2,7 +2,10 @@
 
 #include "BitHelpers.h"
 #include "ItemLists.h"
+#include "MapError.h"
 #include "RefusalTexts.h"
+
+#include <utility>
 
 namespace quellor {
 namespace {
@@ -10,6 +13,18 @@ namespace {
 QString checkText(bool checked) { return checked ? QStringLiteral("1") : QStringLiteral("0"); }
 
 }  // namespace
+
+std::uint8_t byteAt(const Bytes& bytes, std::uint16_t address) {
+  if (address >= bytes.size())
+    throw MapError(QStringLiteral("Адрес 0x%1 вне образа памяти устройства.")
+                       .arg(QString::number(address, 16).toUpper()));
+  return bytes[address];
+}
+
+std::uint8_t& byteAt(Bytes& bytes, std::uint16_t address) {
+  (void)byteAt(std::as_const(bytes), address);  // throws outside the image
+  return bytes[address];
+}
 
 std::optional<int> decimalValue(const QString& text) {
   const QString trimmed = text.trimmed();
@@ -37,7 +52,7 @@ std::optional<std::uint8_t> byteValue(const QString& value, SetResult& result) {
 // --- BitChoice ---------------------------------------------------------------
 
 QString BitChoice::show(const Bytes& bytes) const {
-  return items.value(BitIsSet(bytes.at(address), wholeByte ? 0 : bit) ? 1 : 0);
+  return items.value(BitIsSet(byteAt(bytes, address), wholeByte ? 0 : bit) ? 1 : 0);
 }
 
 bool BitChoice::storedBit(const QString& value) const {
@@ -45,7 +60,7 @@ bool BitChoice::storedBit(const QString& value) const {
 }
 
 SetResult BitChoice::write(Bytes& bytes, const QString& value) const {
-  std::uint8_t& byte = bytes.at(address);
+  std::uint8_t& byte = byteAt(bytes, address);
   const bool set = storedBit(value);
   if (wholeByte)
     byte = set ? 1 : 0;
@@ -56,10 +71,10 @@ SetResult BitChoice::write(Bytes& bytes, const QString& value) const {
 
 // --- BitCheck ----------------------------------------------------------------
 
-QString BitCheck::show(const Bytes& bytes) const { return checkText(BitIsSet(bytes.at(address), bit)); }
+QString BitCheck::show(const Bytes& bytes) const { return checkText(BitIsSet(byteAt(bytes, address), bit)); }
 
 SetResult BitCheck::write(Bytes& bytes, const QString& value) const {
-  std::uint8_t& byte = bytes.at(address);
+  std::uint8_t& byte = byteAt(bytes, address);
   if (value == QLatin1String("1"))
     byte = SetBit(byte, bit);
   else if (value == QLatin1String("0"))
@@ -70,17 +85,17 @@ SetResult BitCheck::write(Bytes& bytes, const QString& value) const {
 // --- IndexedChoice -----------------------------------------------------------
 
 QString IndexedChoice::show(const Bytes& bytes) const {
-  const int byte = bytes.at(address);
+  const int byte = byteAt(bytes, address);
   return byte < items.size() ? items[byte] : QString::number(byte);
 }
 
 SetResult IndexedChoice::write(Bytes& bytes, const QString& value) const {
   if (value == items.value(0)) {
-    bytes.at(address) = 0;
+    byteAt(bytes, address) = 0;
     return SetResult::ok();
   }
   SetResult result;
-  if (const auto number = byteValue(value, result)) bytes.at(address) = *number;
+  if (const auto number = byteValue(value, result)) byteAt(bytes, address) = *number;
   return result;
 }
 
@@ -88,51 +103,98 @@ SetResult IndexedChoice::write(Bytes& bytes, const QString& value) const {
 
 QStringList NumberChoice::items() const { return numberItems(lo, hi); }
 
-QString NumberChoice::show(const Bytes& bytes) const { return QString::number(bytes.at(address)); }
+QString NumberChoice::show(const Bytes& bytes) const {
+  const int byte = byteAt(bytes, address);
+  return blankOutside && (byte < lo || byte > hi) ? QString() : QString::number(byte);
+}
 
 SetResult NumberChoice::write(Bytes& bytes, const QString& value) const {
   if (rangeChecked) {
     const std::optional<int> number = decimalValue(value);
     if (!number) return SetResult::refused(refusal::wrongForm());
     if (*number < lo || *number > hi) return SetResult::refused(refusal::outOfRange(lo, hi));
-    bytes.at(address) = static_cast<std::uint8_t>(*number);
+    byteAt(bytes, address) = static_cast<std::uint8_t>(*number);
     return SetResult::ok();
   }
   SetResult result;
-  if (const auto number = byteValue(value, result)) bytes.at(address) = *number;
+  if (const auto number = byteValue(value, result)) byteAt(bytes, address) = *number;
   return result;
 }
 
 // --- NumberWithSpecial -------------------------------------------------------
 
 QString NumberWithSpecial::show(const Bytes& bytes) const {
-  const int byte = bytes.at(address);
+  const int byte = byteAt(bytes, address);
   return byte >= 1 && byte <= last() ? QString::number(byte) : items.value(0);
 }
 
 SetResult NumberWithSpecial::write(Bytes& bytes, const QString& value) const {
   if (value == items.value(0)) {
-    bytes.at(address) = specialCode;
+    byteAt(bytes, address) = specialCode;
     return SetResult::ok();
   }
   SetResult result;
-  if (const auto number = byteValue(value, result)) bytes.at(address) = *number;
+  if (const auto number = byteValue(value, result)) byteAt(bytes, address) = *number;
   return result;
 }
 
 // --- PresenceCheck -----------------------------------------------------------
 
-QString PresenceCheck::show(const Bytes& bytes) const { return checkText(bytes.at(address) != 0); }
+QString PresenceCheck::show(const Bytes& bytes) const { return checkText(byteAt(bytes, address) != 0); }
 
 SetResult PresenceCheck::write(Bytes& bytes, const QString& value) const {
   if (value == QLatin1String("1")) {
-    bytes.at(address) = code;
+    byteAt(bytes, address) = code;
   } else if (value == QLatin1String("0")) {
-    bytes.at(address) = 0;
+    byteAt(bytes, address) = 0;
   } else {
     return SetResult::refused(refusal::wrongForm());
   }
   return SetResult::ok();
+}
+
+// --- SumChoice ---------------------------------------------------------------
+
+QStringList SumChoice::items() const { return numberItems(lo, hi); }
+
+QString SumChoice::show(const Bytes& bytes) const {
+  return QString::number(int{byteAt(bytes, address)} - int{byteAt(bytes, addend)});
+}
+
+SetResult SumChoice::write(Bytes& bytes, const QString& value) const {
+  const std::optional<int> number = decimalValue(value);
+  if (!number) return SetResult::refused(refusal::wrongForm());
+  const int sum = *number + byteAt(bytes, addend);
+  if (sum < 0 || sum > 255) return SetResult::refused(refusal::wrongForm());
+  byteAt(bytes, address) = static_cast<std::uint8_t>(sum);
+  return SetResult::ok();
+}
+
+// --- Any encoding --------------------------------------------------------------
+
+bool isCheck(const Encoding& e) {
+  return std::holds_alternative<BitCheck>(e) || std::holds_alternative<PresenceCheck>(e);
+}
+
+QStringList itemsOf(const Encoding& e) {
+  return std::visit(
+      [](const auto& encoding) -> QStringList {
+        if constexpr (requires { encoding.items(); })
+          return encoding.items();
+        else if constexpr (requires { encoding.items; })
+          return encoding.items;
+        else
+          return {};
+      },
+      e);
+}
+
+QString show(const Encoding& e, const Bytes& bytes) {
+  return std::visit([&bytes](const auto& encoding) { return encoding.show(bytes); }, e);
+}
+
+SetResult write(const Encoding& e, Bytes& bytes, const QString& value) {
+  return std::visit([&](const auto& encoding) { return encoding.write(bytes, value); }, e);
 }
 
 }  // namespace quellor

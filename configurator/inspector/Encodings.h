@@ -10,11 +10,16 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace quellor {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The byte at address; an address outside the image throws MapError.
+std::uint8_t& byteAt(Bytes& bytes, std::uint16_t address);
+std::uint8_t byteAt(const Bytes& bytes, std::uint16_t address);
 
 // A decimal integer, blanks around it allowed; nothing for any other text.
 std::optional<int> decimalValue(const QString& text);
@@ -59,12 +64,14 @@ struct IndexedChoice {
 };
 
 // Items "lo" to "hi"; the byte is shown as its decimal text, also outside the
-// items. With rangeChecked, a number outside lo..hi is refused.
+// items unless blankOutside (then a byte outside lo..hi shows no value).
+// With rangeChecked, a number outside lo..hi is refused.
 struct NumberChoice {
   std::uint16_t address;
   int lo;
   int hi;
   bool rangeChecked = false;
+  bool blankOutside = false;
 
   QStringList items() const;
   QString show(const Bytes& bytes) const;
@@ -91,5 +98,31 @@ struct PresenceCheck {
   QString show(const Bytes& bytes) const;
   SetResult write(Bytes& bytes, const QString& value) const;
 };
+
+// Items "lo" to "hi", stored as the chosen number plus the byte at addend at
+// the moment of choosing; shown as the difference of the two bytes (the
+// chosen item as long as the addend has not changed since). A sum beyond a
+// byte is refused.
+struct SumChoice {
+  std::uint16_t address;
+  std::uint16_t addend;
+  int lo;
+  int hi;
+
+  QStringList items() const;
+  QString show(const Bytes& bytes) const;
+  SetResult write(Bytes& bytes, const QString& value) const;
+};
+
+// Any one of the encodings: what a parameter description holds.
+using Encoding =
+    std::variant<BitChoice, BitCheck, IndexedChoice, NumberChoice, NumberWithSpecial, PresenceCheck, SumChoice>;
+
+// Check rows: bit check and presence check; every other encoding is a pick row.
+bool isCheck(const Encoding& e);
+// The items of a pick row (none for a check row).
+QStringList itemsOf(const Encoding& e);
+QString show(const Encoding& e, const Bytes& bytes);
+SetResult write(const Encoding& e, Bytes& bytes, const QString& value);
 
 }  // namespace quellor

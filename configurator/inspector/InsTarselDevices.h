@@ -1,14 +1,10 @@
 #pragma once
-// The parameter builder of the Tarsel control panel (model key "Tarsel").
-#include "InsDevices.h"
+// The builder of the Tarsel panel (model key "Tarsel") runs the parameter map
+// tarsel::panelMap(); its class name is that of the model's builder.
+#include "MapBuilder.h"
 
 namespace quellor {
 
-class TInsTarselDevices final : public TInsDevices {
- public:
-  const char* ClassName() const override { return "TInsTarselDevices"; }
-  std::int32_t LoadParameters(InspectorHost& window, TDevices& device) override;
-  SetResult SetParameter(const QString& name, const QString& value, TDevices& device, InspectorHost& window) override;
-};
+using TInsTarselDevices = TInsMapDevices;
 
 }  // namespace quellor

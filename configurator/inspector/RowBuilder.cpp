@@ -49,32 +49,24 @@ ParameterRow* RowBuilder::check(ParameterRow* parent, const QString& name, const
   return &tree_.add(parent, std::move(fields));
 }
 
-ParameterRow* RowBuilder::add(ParameterRow* parent, const QString& name, const QString& caption, const BitChoice& e) {
-  return pick(parent, name, caption, e.items, e.show(rom()));
+ParameterRow* RowBuilder::add(ParameterRow* parent, const QString& name, const QString& caption, const Encoding& e) {
+  if (isCheck(e)) return check(parent, name, caption, show(e, rom()));
+  return pick(parent, name, caption, itemsOf(e), show(e, rom()));
 }
 
-ParameterRow* RowBuilder::add(ParameterRow* parent, const QString& name, const QString& caption, const BitCheck& e) {
-  return check(parent, name, caption, e.show(rom()));
+ParameterRow* RowBuilder::row(ParameterRow* parent, const Param& p) {
+  ParameterRow* r = add(parent, p.name, p.caption, p.encoding);
+  switch (p.look) {
+    case Look::Normal: break;
+    case Look::Hidden: r->setVisible(false); break;
+    case Look::ReadOnly: r->setReadOnly(true); break;
+    case Look::Disabled: r->setCategoryStyle(true); break;
+  }
+  return r;
 }
 
-ParameterRow* RowBuilder::add(ParameterRow* parent, const QString& name, const QString& caption,
-                              const IndexedChoice& e) {
-  return pick(parent, name, caption, e.items, e.show(rom()));
-}
-
-ParameterRow* RowBuilder::add(ParameterRow* parent, const QString& name, const QString& caption,
-                              const NumberChoice& e) {
-  return pick(parent, name, caption, e.items(), e.show(rom()));
-}
-
-ParameterRow* RowBuilder::add(ParameterRow* parent, const QString& name, const QString& caption,
-                              const NumberWithSpecial& e) {
-  return pick(parent, name, caption, e.items, e.show(rom()));
-}
-
-ParameterRow* RowBuilder::add(ParameterRow* parent, const QString& name, const QString& caption,
-                              const PresenceCheck& e) {
-  return check(parent, name, caption, e.show(rom()));
+void RowBuilder::rows(ParameterRow* parent, const Numbered& family) {
+  for (int n = family.first; n <= family.last; ++n) row(parent, family.at(n));
 }
 
 void RowBuilder::advance(int by) {

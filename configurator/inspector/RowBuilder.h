@@ -4,6 +4,7 @@
 // encoding decodes from the memory image. It also advances the status-bar
 // progress bar after each group of rows.
 #include "Encodings.h"
+#include "MapParameters.h"
 #include "ParameterTree.h"
 
 #include "core/ProgressSink.h"
@@ -30,13 +31,15 @@ class RowBuilder {
   // A check row shows "1" (checked) or "0" (unchecked).
   ParameterRow* check(ParameterRow* parent, const QString& name, const QString& caption, const QString& text);
 
-  // Rows decoded through an encoding of the ROM image.
-  ParameterRow* add(ParameterRow* parent, const QString& name, const QString& caption, const BitChoice& e);
-  ParameterRow* add(ParameterRow* parent, const QString& name, const QString& caption, const BitCheck& e);
-  ParameterRow* add(ParameterRow* parent, const QString& name, const QString& caption, const IndexedChoice& e);
-  ParameterRow* add(ParameterRow* parent, const QString& name, const QString& caption, const NumberChoice& e);
-  ParameterRow* add(ParameterRow* parent, const QString& name, const QString& caption, const NumberWithSpecial& e);
-  ParameterRow* add(ParameterRow* parent, const QString& name, const QString& caption, const PresenceCheck& e);
+  ParameterRow* category(ParameterRow* parent, const Category& c) { return category(parent, c.name, c.caption); }
+
+  // A row decoded through an encoding of the ROM image: a check row for the
+  // check encodings, a pick row with the encoding's items for the others.
+  ParameterRow* add(ParameterRow* parent, const QString& name, const QString& caption, const Encoding& e);
+  // The row of a parameter, with its look.
+  ParameterRow* row(ParameterRow* parent, const Param& p);
+  // The rows of a family, in number order.
+  void rows(ParameterRow* parent, const Numbered& family);
 
   // Advances the progress bar (kept within 0..100).
   void advance(int by = 1);

@@ -1,6 +1,8 @@
 #include "RuleList.h"
 
 #include "Devices.h"
+#include "InspectorHost.h"
+#include "MapError.h"
 
 #include <stdexcept>
 
@@ -35,6 +37,13 @@ std::optional<int> RuleCall::group(int n, int lo, int hi) const {
 
 Bytes& RuleCall::rom() const { return device.Image.rom; }
 
+ParameterRow* RuleCall::row(const QString& rowName) const {
+  ParameterTree* inspector = host.inspector();
+  if (!inspector) return nullptr;
+  if (ParameterRow* r = inspector->find(rowName)) return r;
+  throw MapError(QStringLiteral("В инспекторе нет строки %1.").arg(rowName));
+}
+
 RuleList::RuleList(std::vector<Rule> rules) {
   rules_.reserve(rules.size());
   for (Rule& rule : rules) {
@@ -53,7 +62,7 @@ SetResult RuleList::dispatch(const QString& name, const QString& value, TDevices
   for (const Compiled& c : rules_) {
     QRegularExpressionMatch match = c.regex.match(name);
     if (!match.hasMatch()) continue;
-    return c.rule.action(RuleCall{name, value, device, host, std::move(match)});
+    return c.rule.action(RuleCall{name, value, device, host, *this, std::move(match)});
   }
   return SetResult::ok();
 }

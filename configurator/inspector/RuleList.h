@@ -17,6 +17,8 @@
 namespace quellor {
 
 class InspectorHost;
+class ParameterRow;
+class RuleList;
 class TDevices;
 
 // One call of a rule's action.
@@ -25,6 +27,9 @@ struct RuleCall {
   const QString& value;
   TDevices& device;
   InspectorHost& host;
+  // The list that dispatched the call: a rule that applies other rules
+  // dispatches into its own model's list.
+  const RuleList& rules;
   QRegularExpressionMatch match;
 
   // Group n of the matched pattern as a decimal number; nothing when the
@@ -34,6 +39,10 @@ struct RuleCall {
   std::optional<int> group(int n, int lo, int hi) const;
   // The ROM image of the device (the program memory the addresses name).
   Bytes& rom() const;
+  // The row called rowName in the open inspector; null when no inspector is
+  // open (an edit on trial). A row that the inspector lacks is a fault of the
+  // map and throws MapError.
+  ParameterRow* row(const QString& rowName) const;
 };
 
 struct Rule {

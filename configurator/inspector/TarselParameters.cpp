@@ -120,9 +120,8 @@ BitChoice operatingMode() { return {kNetworkMode, 1, operatingModeItems()}; }
 BitChoice segmentRole() { return {kNetworkMode, 0, segmentRoleItems()}; }
 PresenceCheck channelDevice(int n) { return {at(kDevices, n), static_cast<std::uint8_t>(n)}; }
 
-NumberWithSpecial sirenDuration() {
-  static const QStringList& items = leadThenNumbers(QStringLiteral("Непрерывно"), 225);
-  return {kSirenDuration, items, 0};
+NumberWithSpecial sirenDuration(int last) {
+  return {kSirenDuration, leadThenNumbers(QStringLiteral("Непрерывно"), last), 0};
 }
 
 BitChoice buzzer() { return {kBuzzer, 0, buzzerItems(), Store::FirstClears, true}; }
@@ -130,15 +129,7 @@ BitChoice sirenMode() { return {kSirenMode, 0, sirenModeItems(), Store::SecondSe
 BitChoice armingBeep() { return {kArmingBeep, 0, armingBeepItems(), Store::SecondSets, true}; }
 BitCheck attentionGroupLoop(int k, int g) { return {at(kAttentionGroups, k), g - 1}; }
 
-// The stored byte is the reaction time plus the siren duration at the moment
-// of choosing; the row shows their difference, which is the chosen item as
-// long as the siren duration has not changed since (else an off-list number
-// shows that the two no longer fit together).
-QString reactionTimeShown(const Bytes& rom) {
-  return QString::number(int{rom.at(kReactionSum)} - int{rom.at(kSirenDuration)});
-}
-
-QStringList reactionTimeItems() { return numberItems(1, 30); }
+SumChoice reactionTime() { return {kReactionSum, kSirenDuration, 1, 30}; }
 
 std::optional<std::uint16_t> eventMaskAddress(int output, std::string_view kind) {
   for (const EventMask& mask : kEventMasks)

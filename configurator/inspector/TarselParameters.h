@@ -76,15 +76,16 @@ NumberWithSpecial networkAddress();
 BitChoice operatingMode();
 BitChoice segmentRole();
 PresenceCheck channelDevice(int n);
-NumberWithSpecial sirenDuration();
+// "Непрерывно" (stored as 0), then "1" to "last" minutes.
+NumberWithSpecial sirenDuration(int last);
 BitChoice buzzer();
 BitChoice sirenMode();
 BitChoice armingBeep();
 // Loop g of attention group k of output К1.
 BitCheck attentionGroupLoop(int k, int g);
-// The reaction time shown for the stored sum.
-QString reactionTimeShown(const Bytes& rom);
-QStringList reactionTimeItems();
+// The re-intrusion reaction time, 1 to 30 minutes, stored as its sum with
+// the siren duration.
+SumChoice reactionTime();
 
 // The event mask byte of output c (1..4) for an event kind ("vn", "p", "tr",
 // "neis", "pogd", "trevd", "oxr", "prz", "neisd", "sos"); nothing when the

@@ -12,7 +12,8 @@
 #include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
 #include "InspectorHost.h"
-#include "TarselRows.h"
+#include "RowBuilder.h"
+#include "TarselPanelMap.h"
 #include "core/PromptService.h"
 
 extern "C" {
@@ -74,20 +75,20 @@ struct Setup {
 };
 
 // LoadParameters as New runs it: factory image, rows, folding.
-void BM_LoadTarselParameters(benchmark::State& state) {
+void loadParameters(benchmark::State& state, ModelId id) {
   Setup setup;
   HeadlessInspectorWindow window;
   InspectorHost host(window);
   TInsDevicesList builders;
   builders.BuildList();
-  TInsDevices& builder = *builders.at(static_cast<int>(ModelId::Tarsel));
+  TInsDevices& builder = *builders.at(static_cast<int>(id));
   long long retained = 0;
   long long peak = 0;
   int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
     host.closeInspector();
-    auto device = createDevice(ModelId::Tarsel, setup.context);
+    auto device = createDevice(id, setup.context);
     const long long before = liveBytes.load();
     peakBytes = before;
     state.ResumeTiming();
@@ -105,6 +106,8 @@ void BM_LoadTarselParameters(benchmark::State& state) {
   state.counters["tree_bytes"] = static_cast<double>(retained);
   state.counters["peak_bytes"] = static_cast<double>(peak);
 }
+
+void BM_LoadTarselParameters(benchmark::State& state) { loadParameters(state, ModelId::Tarsel); }
 BENCHMARK(BM_LoadTarselParameters)->Unit(benchmark::kMillisecond);
 
 // The rows alone, from an image that is already loaded.
@@ -118,7 +121,7 @@ void BM_BuildTarselRows(benchmark::State& state) {
     const long long before = liveBytes.load();
     auto tree = std::make_unique<ParameterTree>();
     RowBuilder rows(*tree, *device, progress);
-    tarsel::buildPanelRows(rows);
+    for (const Section& section : tarsel::panelMap().sections) section(rows);
     benchmark::DoNotOptimize(tree->rowCount());
     retained = liveBytes.load() - before;
   }

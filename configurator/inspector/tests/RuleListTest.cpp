@@ -1,5 +1,5 @@
 #include "RuleList.h"
-#include "TarselRules.h"
+#include "TarselPanelMap.h"
 
 #include "InspectorTestSupport.h"
 
@@ -31,9 +31,38 @@ TEST(RuleList, TheFirstMatchingPatternDecidesAndReadsItsNumberedGroups) {
   EXPECT_EQ(rules.indexOfMatch(QStringLiteral("Other")), -1);
 }
 
+// A rule that applies another rule dispatches into the list that called it,
+// so a variant's rules never reach into another model's list.
+TEST(RuleList, ARuleThatDispatchesAgainUsesItsOwnList) {
+  test::InspectorWorld world;
+  auto device = world.device(ModelId::Tarsel);
+  QStringList calls;
+  auto listWith = [&calls](const char* tag) {
+    return RuleList({
+        {QStringLiteral("^Outer$"),
+         [](const RuleCall& call) {
+           return call.rules.dispatch(QStringLiteral("Inner"), call.value, call.device, call.host);
+         }},
+        {QStringLiteral("^Inner$"),
+         [&calls, tag](const RuleCall& call) {
+           calls << QLatin1String(tag) + QLatin1Char(' ') + call.value;
+           return SetResult::refused(QStringLiteral("inner"));
+         }},
+    });
+  };
+  const RuleList first = listWith("first");
+  const RuleList second = listWith("second");
+  const SetResult r = second.dispatch(QStringLiteral("Outer"), QStringLiteral("5"), *device, world.host);
+  EXPECT_FALSE(r.accepted);
+  EXPECT_EQ(r.refusal, QStringLiteral("inner"));
+  EXPECT_EQ(first.dispatch(QStringLiteral("Outer"), QStringLiteral("6"), *device, world.host).refusal,
+            QStringLiteral("inner"));
+  EXPECT_EQ(calls, (QStringList{"second 5", "first 6"}));
+}
+
 // Which of the panel's rules (numbered from 1) each name reaches.
 TEST(TarselRules, EachNameReachesItsRuleInTheOrderGiven) {
-  const RuleList& rules = tarsel::panelRules();
+  const RuleList& rules = tarsel::panelMap().rules;
   ASSERT_EQ(rules.size(), 35);
   const std::pair<const char*, int> cases[] = {
       {"Ipaddr", 1},

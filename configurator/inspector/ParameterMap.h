@@ -1,0 +1,28 @@
+#pragma once
+// A model's parameter map as data: its row sections in display order, its
+// ordered rules, the refresh tag armed once the inspector is shown, and an
+// optional step between the factory image and the configuration file. One
+// builder (TInsMapDevices) runs any map.
+#include "RuleList.h"
+
+#include <functional>
+#include <vector>
+
+namespace quellor {
+
+class RowBuilder;
+class TDevices;
+
+// Builds one section of rows and advances the progress bar after each group.
+using Section = std::function<void(RowBuilder&)>;
+
+struct ParameterMap {
+  std::vector<Section> sections;
+  // Tried in order; the first pattern that matches decides.
+  RuleList rules;
+  // Armed when the inspector is shown; 0 for none.
+  int refreshTag = 0;
+  std::function<void(TDevices&)> afterFactoryImage = {};
+};
+
+}  // namespace quellor
