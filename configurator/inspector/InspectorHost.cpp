@@ -2,8 +2,11 @@
 
 #include "Devices.h"
 #include "InsDevices.h"
+#include "MapError.h"
 #include "RefreshRules.h"
 #include "RefusalTexts.h"
+
+#include <exception>
 
 namespace quellor {
 
@@ -28,9 +31,27 @@ EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
   const QString name = row->name();
   if (!offered) return refuseNotOffered(name, text);
 
+  // The one boundary of every edit: a value the rule refuses, or a rule that
+  // fails half way, leaves the memory image as it was before the edit, and
+  // no exception goes past this point.
+  TDevices& device = *device_;
   const int generation = generation_;
-  const SetResult result = builder_->SetParameter(name, text, *device_, *this);
-  if (!result.accepted) return {EditStatus::Refused, result.refusal};
+  const MemoryImage before = device.Image;
+  auto fail = [&](const QString& refusal) -> EditResult {
+    // A commit inside the rule could have closed the configuration.
+    if (generation_ == generation) device.Image = before;
+    return {EditStatus::Refused, refusal};
+  };
+  try {
+    const SetResult result = builder_->SetParameter(name, text, device, *this);
+    if (!result.accepted) return fail(result.refusal);
+  } catch (const MapError& error) {
+    return fail(refusal::notWritten(error.text()));
+  } catch (const std::exception& error) {
+    return fail(refusal::notWritten(QString::fromLocal8Bit(error.what())));
+  } catch (...) {
+    return fail(refusal::notWritten(QStringLiteral("Внутренняя ошибка программы.")));
+  }
   // A commit inside the rule reaches the window; should that have closed the
   // inspector, the row is gone and there is nothing left to show.
   if (generation_ == generation) row->setText(text);
@@ -48,7 +69,12 @@ EditResult InspectorHost::refuseNotOffered(const QString& name, const QString& t
   } restore{*device_, device_->Image};
   HeadlessInspectorWindow noWindow;
   InspectorHost trial(noWindow, clock_);
-  const SetResult result = builder_->SetParameter(name, text, *device_, trial);
+  SetResult result;
+  try {
+    result = builder_->SetParameter(name, text, *device_, trial);
+  } catch (...) {
+    // The row does not offer the value, whatever its rule would have done.
+  }
   if (result.accepted || result.refusal.isEmpty()) return {EditStatus::Refused, refusal::wrongForm()};
   return {EditStatus::Refused, result.refusal};
 }

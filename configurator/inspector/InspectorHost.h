@@ -67,6 +67,10 @@ class InspectorHost {
   // The value goes to the builder's SetParameter under the row's own name;
   // when accepted, the row shows it. Accepted and refused values mark the
   // configuration modified, as any change in an editor does.
+  // This is the one boundary of every edit: a refused value leaves the memory
+  // image as it was, and a rule that throws (an address outside the image, a
+  // row the inspector lacks) comes back as Refused with a text that says why,
+  // the image put back as well.
   EditResult edit(const QString& rowName, const QString& text);
 
   // Destroys the inspector and all its rows and disarms the dependent-row

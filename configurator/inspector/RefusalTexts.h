@@ -19,4 +19,7 @@ inline QString notEven() { return wrongForm() + QStringLiteral("\rДанные �
 // Digit codes that must differ from each other.
 inline QString repeatedCodes() { return QStringLiteral("Коды не должны повторяться."); }
 
+// An edit that could not be carried out (reason says why); nothing was written.
+inline QString notWritten(const QString& reason) { return QStringLiteral("Значение не записано.\r") + reason; }
+
 }  // namespace quellor::refusal

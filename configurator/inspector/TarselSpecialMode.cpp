@@ -12,20 +12,30 @@ Rule specialModeRule(const Numbered& modes, std::vector<ForcedValue> forced) {
             if (!n) return SetResult::ok();
             const std::optional<int> v = decimalValue(call.value);
             if (!v) return SetResult::refused(refusal::wrongForm());
-            (void)write(modes.encoding(*n), call.rom(), QString::number(*v));
+            if (SetResult r = write(modes.encoding(*n), call.rom(), QString::number(*v)); !r.accepted) return r;
 
             if (*v == 0) {
               call.host.commitPendingEdit();
-              for (const ForcedValue& f : forced)
-                if (ParameterRow* row = call.row(f.rows.name(*n))) row->setReadOnly(false);
+              std::vector<ParameterRow*> rows;
+              for (const ForcedValue& f : forced) rows.push_back(call.row(f.rows.name(*n)));
+              for (ParameterRow* row : rows)
+                if (row) row->setReadOnly(false);
             } else if (*v == 1) {
+              // Every forced value first, each after a commit; the rows are
+              // locked only once all of them were accepted.
               for (const ForcedValue& f : forced) {
                 call.host.commitPendingEdit();
-                (void)call.rules.dispatch(f.rows.name(*n), f.value, call.device, call.host);
-                if (ParameterRow* row = call.row(f.rows.name(*n))) {
-                  row->setText(show(f.rows.encoding(*n), call.rom()));
-                  row->setReadOnly(true);
-                }
+                const SetResult r = call.rules.dispatch(f.rows.name(*n), f.value, call.device, call.host);
+                if (!r.accepted) return r;
+              }
+              // Every row is looked up before any changes, so a missing one
+              // leaves all of them as they were.
+              std::vector<ParameterRow*> rows;
+              for (const ForcedValue& f : forced) rows.push_back(call.row(f.rows.name(*n)));
+              for (std::size_t i = 0; i < rows.size(); ++i) {
+                if (!rows[i]) continue;
+                rows[i]->setText(show(forced[i].rows.encoding(*n), call.rom()));
+                rows[i]->setReadOnly(true);
               }
             }
             return SetResult::ok();

@@ -17,7 +17,9 @@ struct ForcedValue {
   QString value;
 };
 
-// The rule of the family modes.
+// The rule of the family modes. A forced value that its rule refuses (or
+// that fails) makes the whole edit fail with that result: no row is locked,
+// and the edit's boundary puts the memory image back.
 Rule specialModeRule(const Numbered& modes, std::vector<ForcedValue> forced);
 
 }  // namespace quellor::tarsel
