@@ -17,6 +17,7 @@
 #include "sim/ProgrammerSimulator.h"
 #include "sim/SimulatedSerialPort.h"
 #include "variants/TxProgramTable.h"
+#include "zoneform/ZoneFormProfile.h"
 #include "write/TransmitterWriter.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ constexpr double kBaud = 115200;
 tx::TxImage imageFor(const tx::TxProgramInfo& program) {
   const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QLatin1String(program.templateFile)),
                                      program.templateSize, program.version);
-  tx::ZoneParameters params = tx::rvkExFormDefaults();
+  tx::ZoneParameters params = tx::zoneFormDefaults(*program.zoneForm);
   for (int k = 0; k < 16; ++k)
     params.keys << tx::keyTextOfRom(tx::sim::keyRom(0x01, {static_cast<std::uint8_t>(k), 0x10, 0x20, 0x30, 0x40, 0x50}));
   const tx::ComposeResult result = tx::composeZoneImage(*tpl, *tx::findZoneVariant(program.id), params,

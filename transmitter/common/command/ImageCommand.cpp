@@ -1,20 +1,19 @@
 #include "command/ImageCommand.h"
 
-#include "events/TxEventList.h"
 #include "image/ImageFile.h"
 #include "image/TemplateSource.h"
-#include "image/ZoneImage.h"
+#include "model/ProgramModels.h"
+#include "model/TxProgramModel.h"
+#include "settings/CommonSettings.h"
 #include "settings/SettingsError.h"
 #include "settings/TSimpleIniFile.h"
 #include "variants/TxProgramTable.h"
-#include "zoneform/ZoneChecks.h"
-#include "zoneform/ZoneFormProfile.h"
-#include "zoneform/ZoneRestore.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <memory>
 #include <optional>
 
 namespace tx {
@@ -105,9 +104,8 @@ ImageCommandOptions parseImageCommand(const QStringList& arguments) {
   return options;
 }
 
-int runZoneImageCommand(const ZoneFormProfile& profile, const ImageCommandOptions& options,
-                        const ImageCommandPlaces& places, QTextStream& output, QTextStream& errors) {
-  const TxProgramInfo& program = *profile.program;
+int runImageCommand(const TxProgramInfo& program, const ImageCommandOptions& options,
+                    const ImageCommandPlaces& places, QTextStream& output, QTextStream& errors) {
   const auto refuse = [&](const QString& message) {
     errors << message << Qt::endl;
     return ImageRefused;
@@ -116,32 +114,33 @@ int runZoneImageCommand(const ZoneFormProfile& profile, const ImageCommandOption
     errors << options.error << Qt::endl << usage(program.id) << Qt::endl;
     return ImageUsageError;
   }
+  const std::unique_ptr<TxProgramModel> model = makeProgramModel(program);
+  if (!model) return refuse(QStringLiteral("Эта программа не строит образ без окна"));
 
   const TemplateSource source =
       templateSourceFor(program, places.workingDir, places.programDir, options.simulate);
   if (const std::optional<QString> own = ownFileRefusal(options.output, source.path, places)) return refuse(*own);
 
-  // The values "Восст." loads on a form that has just started, with the
-  // start code of the command line.
-  ZoneParameters params = profile.defaults();
-  params.objectNumber = options.objectNumber;
-  params.startCode = options.startCode;
+  // A form that has just started, "Восст." for the object, with the start
+  // code of the command line.
   try {
     const TSimpleIniFile ini(places.settingsFile, places.settingsFallback);
     // Read only: the command leaves "ComPort" and everything else as it is.
-    const QString common = QStringLiteral("Common");
-    if (program.readsMinVody) params.minVody = ini.ReadByte(common, QStringLiteral("МинВоды"), 0) != 0;
-    restoreZoneForm(ini, profile, params);
+    CommonSettings common;
+    if (program.readsMinVody) common.minVody = ini.ReadByte(QStringLiteral("Common"), QStringLiteral("МинВоды"), 0) != 0;
+    model->commonSettingsRead(common);
+    model->setObjectNumber(options.objectNumber);
+    model->setStartCode(options.startCode);
+    model->restoreObject(ini);
   } catch (const SettingsError& e) {
     return refuse(e.message());
   }
 
-  if (const std::optional<QString> failed = zoneWriteCheck(params, profile.zones)) return refuse(*failed);
+  if (const std::optional<QString> failed = model->writeCheck()) return refuse(*failed);
 
   const std::optional<TransmitterTemplate> tpl = loadTemplate(program, source);
   if (!tpl) return refuse(templateMismatchText(program));
-  const ComposeResult result =
-      composeZoneImage(*tpl, *profile.variant, params, TxEventList::forKind(program.eventList));
+  const ComposeResult result = model->compose(*tpl);
   switch (result.error) {
     case ComposeError::None: break;
     case ComposeError::BlockSize: return refuse(templateSizeText(program));
@@ -151,7 +150,7 @@ int runZoneImageCommand(const ZoneFormProfile& profile, const ImageCommandOption
   if (!saveImageFile(options.output, result.image, &error)) return refuse(error);
   output << QStringLiteral("Объект %1, код запуска %2: образ записан в %3")
                 .arg(options.objectNumber)
-                .arg(params.startCode)
+                .arg(options.startCode)
                 .arg(QDir::toNativeSeparators(options.output))
          << Qt::endl;
   return ImageWritten;

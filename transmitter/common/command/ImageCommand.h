@@ -1,11 +1,12 @@
 #pragma once
-// Building an image without a window, for scripts:
+// Building an image without a window, for scripts, in every program:
 //
-//   txrvkex --image OBJECT -o FILE.tsk [--start-code N] [--simulate]
+//   PROGRAM --image OBJECT -o FILE.tsk [--start-code N] [--simulate]
 //
-// takes the object's values from the settings file as "Восст." would load
-// them, runs the checks of "Запись", builds the image and writes its first L
-// bytes as "В файл" does. The start code is not kept in the settings file:
+// drives the program's model as its window would: a fresh form, "Common"
+// read, the object's values loaded as "Восст." loads them, the checks of
+// "Запись"; then it builds the image and writes its first L bytes as "В
+// файл" does. The start code is not kept in the settings file:
 // it is given with --start-code (1 to 7, default 1, as on a fresh form).
 // Refusals go to standard error; on success one line on standard output
 // names the object, the start code and the file. The exit code is 0 on
@@ -20,7 +21,7 @@ class QTextStream;
 
 namespace tx {
 
-struct ZoneFormProfile;
+struct TxProgramInfo;
 
 struct ImageCommandOptions {
   bool requested = false;  // --image was given
@@ -42,7 +43,7 @@ struct ImageCommandPlaces {
 
 enum ImageCommandExit { ImageWritten = 0, ImageRefused = 1, ImageUsageError = 2 };
 
-int runZoneImageCommand(const ZoneFormProfile& profile, const ImageCommandOptions& options,
-                        const ImageCommandPlaces& places, QTextStream& output, QTextStream& errors);
+int runImageCommand(const TxProgramInfo& program, const ImageCommandOptions& options,
+                    const ImageCommandPlaces& places, QTextStream& output, QTextStream& errors);
 
 }  // namespace tx

@@ -6,10 +6,12 @@
 #include "widgets/MessageBoxPrompt.h"
 #include "SimulatorPanel.h"
 #include "StartupTiming.h"
+#include "command/WriteRoad.h"
 #include "core/PromptService.h"
-#include "image/ImageBuild.h"
 #include "image/ImageFile.h"
+#include "image/TemplateSource.h"
 #include "link/ProgrammerConnection.h"
+#include "model/TxProgramModel.h"
 #include "link/SilentAbort.h"
 #include "settings/SettingsError.h"
 #include "settings/TSimpleIniFile.h"
@@ -45,18 +47,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char16_t* capti
   return button;
 }
 
-QString versionText(const TxProgramInfo& program) {
-  if (program.captionVersion[0] < 0) return {};
-  return QStringLiteral("%1.%2.%3")
-      .arg(program.captionVersion[0])
-      .arg(program.captionVersion[1])
-      .arg(program.captionVersion[2]);
-}
-
 }  // namespace
 
-TxFormFrame::TxFormFrame(TxFrameEnvironment environment, QWidget* parent)
-    : QWidget(parent, Qt::Window), env_(std::move(environment)) {
+TxFormFrame::TxFormFrame(TxFrameEnvironment environment, std::unique_ptr<TxProgramModel> model, QWidget* parent)
+    : QWidget(parent, Qt::Window), env_(std::move(environment)), model_(std::move(model)) {
   setObjectName(QStringLiteral("Form1"));
   if (env_.prompt) {
     prompt_ = env_.prompt;
@@ -72,7 +66,7 @@ TxFormFrame::TxFormFrame(TxFrameEnvironment environment, QWidget* parent)
   keyPump_ = new KeyReadingPump(link(), connection_->port(), this);
   link().setKeyReadingListener([this](bool attached) { keyPump_->setAttached(attached); });
   link().setKeyReceiver([this](const QString& key) { keyRead(key); });
-  link().setKeyContactSelected([this] { return keyContactSelected(); });
+  link().setKeyContactSelected([this] { return model_->keyContactSelected(); });
   qApp->installEventFilter(this);
 }
 
@@ -145,7 +139,8 @@ bool TxFormFrame::FormCreate() {
   } catch (const SettingsError& e) {
     prompt_->error(e.message());
   }
-  commonSettingsRead(common_);
+  model_->commonSettingsRead(common_);
+  showModel();
   connection_->open(common_.comPort);
   if (connection_->simulated() && env_.simulatorPanel) {
     simulatorPanel_ = new SimulatorPanel(*connection_, this);
@@ -197,13 +192,10 @@ void TxFormFrame::runCommand(const std::function<void()>& body, bool allowedWhil
 void TxFormFrame::BitBtn1Click(QObject* sender) {
   const bool toFile = sender == BitBtn6;
   runCommand([this, toFile] {
-    if (!checkBeforeWrite()) return;
-    runSettingsTask(env_.settings.path, env_.settings.readFallback,
-                    [this](TSimpleIniFile& ini) { saveObjectSettings(ini); });
     BuildServices services{*prompt_, *feedback_, link()};
     const TemplateSource source =
         templateSourceFor(*env_.program, env_.workingDir, env_.programDir, connection_->simulated());
-    const std::optional<TxImage> image = buildImage(services, source);
+    const std::optional<TxImage> image = imageForWrite(*model_, env_.settings, source, services);
     if (!image) return;
     if (toFile)
       saveToFile(*image);
@@ -212,21 +204,11 @@ void TxFormFrame::BitBtn1Click(QObject* sender) {
   });
 }
 
-bool TxFormFrame::placeholderAccepted(const TxImage& image, const QString& consequence) {
-  if (!image.fromPlaceholder()) return true;
-  const QString question = QStringLiteral("Файл %1 — заготовка, а не программа передатчика: %2")
-                               .arg(QLatin1String(env_.program->templateFile), consequence);
-  // No is the default: one Enter must not put a non-working program anywhere.
-  return prompt_->show(suite::MessageType::Confirmation, question,
-                       suite::Yes | suite::No | suite::defaultIs(suite::No)) == suite::Yes;
-}
-
 void TxFormFrame::writeToChip(const TxImage& image) {
   // A generated placeholder is no transmitter program: never let it reach
   // a real chip without the user's say. The simulated chip is there to try
   // things out.
-  if (!connection_->simulated() &&
-      !placeholderAccepted(image, QStringLiteral("записанный с ней передатчик работать не будет. Всё равно записать?"))) {
+  if (!connection_->simulated() && !placeholderAccepted(*prompt_, *env_.program, image, ImageUse::Chip)) {
     if (env_.program->keyList) link().StartKeyReading();
     return;
   }
@@ -243,9 +225,9 @@ QString TxFormFrame::imageFileFolder() const {
 void TxFormFrame::saveToFile(const TxImage& image) {
   // A file outlives the session and may reach a real chip through another
   // programmer, so it is questioned even when the box is simulated.
-  if (!placeholderAccepted(image, QStringLiteral("программа в файле работать не будет. Всё равно сохранить?")))
-    return;
-  const QString suggested = defaultImageFileName(imageFileFolder(), env_.program->imageFilePrefix, objectNumber());
+  if (!placeholderAccepted(*prompt_, *env_.program, image, ImageUse::File)) return;
+  const QString suggested =
+      defaultImageFileName(imageFileFolder(), env_.program->imageFilePrefix, model_->objectNumber());
   std::optional<QString> path;
   if (saveDialogHook) {
     path = saveDialogHook(suggested);
@@ -266,7 +248,8 @@ void TxFormFrame::saveToFile(const TxImage& image) {
 void TxFormFrame::BitBtn4Click() {
   runCommand([this] {
     const TSimpleIniFile ini(env_.settings.path, env_.settings.readFallback);
-    restoreObjectSettings(ini);
+    model_->restoreObject(ini);
+    showModel();
   });
 }
 
@@ -315,8 +298,9 @@ void TxFormFrame::closeEvent(QCloseEvent* event) {
 }
 
 void TxFormFrame::showAbout() {
-  if (!hasAboutWindow()) return;
-  if (!about_) about_ = new AboutWindow(QString::fromUtf16(env_.program->caption), versionText(*env_.program));
+  if (!env_.program->aboutWindow) return;
+  if (!about_)
+    about_ = new AboutWindow(QString::fromUtf16(env_.program->caption), captionVersionText(*env_.program));
   about_->show();
   about_->raise();
   about_->activateWindow();

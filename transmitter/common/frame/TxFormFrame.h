@@ -3,13 +3,13 @@
 // wait for the programmer, the status panel, the progress bar and the five
 // buttons ("Запись", "В файл", "Восст.", "Печать", "Выход"), the programmer
 // link and the settings file, printing, the About window (F1) and the
-// service key Ctrl+Alt+Insert. A program derives its `TForm1` from it, lays
-// its parameter controls into parameterArea() and answers the few questions
-// below (checks, settings of one object, the image); everything else is here.
+// service key Ctrl+Alt+Insert. Under it lies the program's headless model,
+// which decides the checks, the settings of one object and the image; a
+// form kind derives from the frame, lays its controls into parameterArea(),
+// shows the model and forwards the user's changes to it.
 #include "FormPrinter.h"
 #include "FrameFeedback.h"
 #include "TxFrameEnvironment.h"
-#include "image/TemplateSource.h"
 #include "image/TxImage.h"
 #include "settings/CommonSettings.h"
 
@@ -31,8 +31,7 @@ class KeyReadingPump;
 class ProgrammerConnection;
 class ProgrammerLink;
 class SimulatorPanel;
-class TSimpleIniFile;
-struct BuildServices;
+class TxProgramModel;
 
 // Thrown out of a wait once "Выход" was pressed, so that whatever runs
 // unwinds at once; caught where the command began.
@@ -41,7 +40,7 @@ struct ProgramExit {};
 class TxFormFrame : public QWidget {
   Q_OBJECT
  public:
-  explicit TxFormFrame(TxFrameEnvironment environment, QWidget* parent = nullptr);
+  TxFormFrame(TxFrameEnvironment environment, std::unique_ptr<TxProgramModel> model, QWidget* parent = nullptr);
   ~TxFormFrame() override;
 
   // Start-up: settings, port, the wait for the programmer, the ready
@@ -66,6 +65,8 @@ class TxFormFrame : public QWidget {
   void FormClose();
   void showAbout();
 
+  TxProgramModel& model() { return *model_; }
+  const TxProgramModel& model() const { return *model_; }
   suite::PromptService& prompt() { return *prompt_; }
   ProgrammerConnection& connection() { return *connection_; }
   ProgrammerLink& link();
@@ -91,18 +92,9 @@ class TxFormFrame : public QWidget {
   // Where the program lays out its controls.
   QWidget* parameterArea() const { return parameterArea_; }
 
-  // The program's part.
-  virtual void commonSettingsRead(const CommonSettings&) {}
-  // The checks of "Запись"/"В файл"; each failure shows its message.
-  virtual bool checkBeforeWrite() = 0;
-  virtual void saveObjectSettings(TSimpleIniFile& ini) = 0;
-  virtual void restoreObjectSettings(const TSimpleIniFile& ini) = 0;
-  // The image, or nothing after a stop whose message has been shown.
-  virtual std::optional<TxImage> buildImage(BuildServices& services, const TemplateSource& source) = 0;
-  virtual int objectNumber() const = 0;
-  virtual bool hasAboutWindow() const { return true; }
-  // Key reading (programs with a key list).
-  virtual bool keyContactSelected() const { return false; }
+  // The form kind's part: show the model's values (after the start-up hook
+  // and after "Восст."), and take a key read from the programmer.
+  virtual void showModel() {}
   virtual void keyRead(const QString&) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,15 +107,13 @@ class TxFormFrame : public QWidget {
   // SilentAbort are the only ones; "Выход" inside it ends the program after.
   void runCommand(const std::function<void()>& body, bool allowedWhileWaiting = false);
   void writeToChip(const TxImage& image);
-  // Whether an image built from a generated placeholder may go on; true for
-  // an image from a real template. consequence ends the question.
-  bool placeholderAccepted(const TxImage& image, const QString& consequence);
   void saveToFile(const TxImage& image);
   QString imageFileFolder() const;
   void endProgram();
   bool formKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
   TxFrameEnvironment env_;
+  std::unique_ptr<TxProgramModel> model_;
   std::unique_ptr<suite::PromptService> ownPrompt_;
   suite::PromptService* prompt_ = nullptr;
   QWidget* parameterArea_ = nullptr;

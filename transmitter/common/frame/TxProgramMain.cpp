@@ -1,5 +1,6 @@
 #include "TxProgramMain.h"
 
+#include "ProgramForms.h"
 #include "StartupTiming.h"
 #include "TxFormFrame.h"
 #include "command/ImageCommand.h"
@@ -19,14 +20,15 @@
 namespace tx {
 namespace {
 
-int runImageCommand(int argc, char** argv, const TxProgramInfo& program, const ImageCommandRunner& imageCommand) {
+int runImageCommand(int argc, char** argv, const TxProgramInfo& program) {
   QCoreApplication app(argc, argv);
   const ImageCommandOptions options = parseImageCommand(QCoreApplication::arguments());
   const SettingsPlace place = settingsPlaceFor(QLatin1String(program.id), QLatin1String(program.settingsFile));
   const ImageCommandPlaces places{place.path, place.readFallback, QDir::currentPath(),
                                   QCoreApplication::applicationDirPath()};
+  QTextStream output(stdout);
   QTextStream errors(stderr);
-  return imageCommand(options, places, errors);
+  return runImageCommand(program, options, places, output, errors);
 }
 
 bool wantsImageCommand(int argc, char** argv) {
@@ -37,13 +39,17 @@ bool wantsImageCommand(int argc, char** argv) {
 
 }  // namespace
 
-int runTxProgram(int argc, char** argv, const TxProgramInfo& program, const FormFactory& makeForm,
-                 const ImageCommandRunner& imageCommand) {
+int runTxProgram(int argc, char** argv, const char* programId) {
   startStartupClock();
-  if (wantsImageCommand(argc, argv)) return runImageCommand(argc, argv, program, imageCommand);
+  const TxProgramInfo* program = findTxProgram(programId);
+  if (!program) {
+    std::fprintf(stderr, "%s: no such transmitter programmer in the program table\n", programId);
+    return 2;
+  }
+  if (wantsImageCommand(argc, argv)) return runImageCommand(argc, argv, *program);
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QLatin1String(program.id));
+  QApplication::setApplicationName(QLatin1String(program->id));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // Qt's own dialogs (files, printing) in Russian, like the rest of the program.
   QTranslator qtTexts;
@@ -51,12 +57,16 @@ int runTxProgram(int argc, char** argv, const TxProgramInfo& program, const Form
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTexts);
 
-  TxFrameEnvironment environment = TxFrameEnvironment::forProgram(program, QApplication::arguments());
+  TxFrameEnvironment environment = TxFrameEnvironment::forProgram(*program, QApplication::arguments());
   if (!environment.link.error.isEmpty()) {
     QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), environment.link.error);
     return 2;
   }
-  std::unique_ptr<TxFormFrame> form = makeForm(std::move(environment));
+  std::unique_ptr<TxFormFrame> form = makeProgramForm(std::move(environment));
+  if (!form) {
+    std::fprintf(stderr, "%s: this form is not built yet\n", programId);
+    return 2;
+  }
   reportFirstPaint(form.get());
   if (!form->FormCreate()) return 0;
   reportStartupStep("key reading started");

@@ -2,7 +2,6 @@
 
 #include "core/PromptService.h"
 #include "image/TemplateFile.h"
-#include "image/TemplateSource.h"
 #include "image/ZoneImage.h"
 #include "link/FormFeedback.h"
 #include "link/ProgrammerLink.h"
@@ -10,15 +9,8 @@
 
 namespace tx {
 
-std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
-                                      const QString& templateFile, const ZoneParameters& params,
-                                      const TxEventList& events, BuildServices& services) {
-  return buildZoneImage(program, variant, TemplateSource{templateFile, false}, params, events, services);
-}
-
-std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
-                                      const TemplateSource& templateSource, const ZoneParameters& params,
-                                      const TxEventList& events, BuildServices& services) {
+std::optional<TxImage> buildImage(const TxProgramInfo& program, const TemplateSource& templateSource,
+                                  const ImageComposer& compose, BuildServices& services) {
   const std::optional<TransmitterTemplate> tpl = loadTemplate(program, templateSource);
   if (!tpl) {
     services.feedback.setStatusColour(StatusColour::Red);
@@ -28,7 +20,7 @@ std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVa
     return std::nullopt;
   }
   services.link.detachKeyReading();
-  ComposeResult result = composeZoneImage(*tpl, variant, params, events);
+  ComposeResult result = compose(*tpl);
   switch (result.error) {
     case ComposeError::None:
       return result.image;
@@ -41,6 +33,20 @@ std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVa
       return std::nullopt;
   }
   return std::nullopt;
+}
+
+std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
+                                      const TemplateSource& templateSource, const ZoneParameters& params,
+                                      const TxEventList& events, BuildServices& services) {
+  return buildImage(
+      program, templateSource,
+      [&](const TransmitterTemplate& tpl) { return composeZoneImage(tpl, variant, params, events); }, services);
+}
+
+std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
+                                      const QString& templateFile, const ZoneParameters& params,
+                                      const TxEventList& events, BuildServices& services) {
+  return buildZoneImage(program, variant, TemplateSource{templateFile, false}, params, events, services);
 }
 
 }  // namespace tx

@@ -1,15 +1,15 @@
 #pragma once
-// Building a zone-input transmitter's image for "Запись" or "В файл", with
-// the messages and side effects of each stop: a bad template shows
-// "Ошибка!!!" in red and the version message; a block that does not end at
-// the template's end gives the size message; a bad key gives "Ошибка в коде
-// ключа" and starts key reading again. Key reading is detached once the
-// template has been read.
+// Building a transmitter's image for "Запись" or "В файл", with the messages
+// and side effects of each stop: a bad template shows "Ошибка!!!" in red and
+// the version message; a block that does not end at the template's end gives
+// the size message; a bad key gives "Ошибка в коде ключа" and starts key
+// reading again. Key reading is detached once the template has been read.
+#include "image/ComposeResult.h"
 #include "image/TemplateSource.h"
-#include "image/TxImage.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace suite {
@@ -31,8 +31,15 @@ struct BuildServices {
   ProgrammerLink& link;
 };
 
+// Lays a program's values over its checked template.
+using ImageComposer = std::function<ComposeResult(const TransmitterTemplate&)>;
+
 // The finished image (L = length()), or nothing after a stop whose message
 // has been shown.
+std::optional<TxImage> buildImage(const TxProgramInfo& program, const TemplateSource& templateSource,
+                                  const ImageComposer& compose, BuildServices& services);
+
+// The same for a zone-input transmitter's values.
 std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
                                       const TemplateSource& templateSource, const ZoneParameters& params,
                                       const TxEventList& events, BuildServices& services);

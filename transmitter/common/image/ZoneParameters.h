@@ -1,6 +1,6 @@
 #pragma once
-// The form values of a zone-input transmitter (`txrvkex` and its kin) that
-// the image and the settings file carry. Slot s (1-32) is stored at s-1:
+// The form values of a zone-input transmitter that the image and the
+// settings file carry. Slot s (1-32) is stored at s-1:
 // slot 2k-1 is the closing event of zone k, slot 2k its opening event.
 #include <QStringList>
 
@@ -47,8 +47,5 @@ struct ZoneParameters {
   bool& allDayZone(int zone) { return allDay[static_cast<std::size_t>(zone - 1)]; }
   bool allDayZone(int zone) const { return allDay[static_cast<std::size_t>(zone - 1)]; }
 };
-
-// The values the `txrvkex` form starts with.
-ZoneParameters rvkExFormDefaults();
 
 }  // namespace tx

@@ -3,6 +3,7 @@
 #include "image/ZoneParameters.h"
 #include "settings/KeyScramble.h"
 #include "settings/TSimpleIniFile.h"
+#include "zoneform/ZoneFormProfile.h"
 
 namespace tx {
 namespace {
@@ -27,7 +28,19 @@ SettingField byteField(const char* key, int restoreDefault, bool ZoneParameters:
   return byteField(QLatin1String(key), restoreDefault, [member](auto& p) -> auto& { return p.*member; });
 }
 
-std::vector<SettingField> makeRvkExFields() {
+// The device and key-contact radio pairs are stored as one byte per button;
+// on restore the second button of a pair, set last, decides.
+SettingField firstOfPair(const char* key, bool ZoneParameters::*second) {
+  return {QLatin1String(key), SettingType::Byte, 1, [second](const ZoneParameters& p) { return p.*second ? 0 : 1; },
+          [](ZoneParameters&, int) {}};
+}
+
+QString keyName(int k) { return QStringLiteral("Key%1").arg(k); }
+
+}  // namespace
+
+std::vector<SettingField> zoneSettingFields(const ZoneFormProfile& profile) {
+  const int zones = profile.zones();
   std::vector<SettingField> f;
   f.push_back(integerField("TimeTestHour", 4, &ZoneParameters::autotestHours));
   f.push_back(integerField("TimeTestMin", 0, &ZoneParameters::autotestMinutes));
@@ -35,45 +48,33 @@ std::vector<SettingField> makeRvkExFields() {
   f.push_back(integerField("Repeat", 3, &ZoneParameters::repeatCount));
   f.push_back(integerField("SoundTime", 120, &ZoneParameters::sirenSeconds));
   f.push_back(byteField("RedLed", 1, &ZoneParameters::redLedInArming));
-  for (int k = 1; k <= 16; ++k)
+  for (int k = 1; k <= zones; ++k)
     f.push_back(byteField(QStringLiteral("NC%1").arg(k), 0,
                           [k](auto& p) -> auto& { return p.normallyClosed[static_cast<std::size_t>(k - 1)]; }));
-  for (int k = 2; k <= 16; ++k)
+  for (int k = 2; k <= zones; ++k)
     f.push_back(byteField(QStringLiteral("H24_%1").arg(k), k >= 5 ? 1 : 0,
                           [k](auto& p) -> auto& { return p.allDay[static_cast<std::size_t>(k - 1)]; }));
-  for (int k = 1; k <= 32; ++k)
+  for (int k = 1; k <= 2 * zones; ++k)
     f.push_back(byteField(QStringLiteral("Siren%1").arg(k), 0,
                           [k](auto& p) -> auto& { return p.slots[static_cast<std::size_t>(k - 1)].siren; }));
-  for (int k = 0; k < 32; ++k)
+  for (int k = 0; k < 2 * zones; ++k)
     f.push_back({QStringLiteral("Event%1").arg(k), SettingType::Integer, 0,
                  [k](const ZoneParameters& p) { return p.slots[static_cast<std::size_t>(k)].event; },
                  [k](ZoneParameters& p, int v) { p.slots[static_cast<std::size_t>(k)].event = v; }});
   f.push_back(integerField("ArmDly", 0, &ZoneParameters::armDelay));
   f.push_back(integerField("DisarmDly", 0, &ZoneParameters::disarmDelay));
-  // The device and key-contact radio pairs are stored as one byte per
-  // button; on restore the second button of a pair, set last, decides.
-  f.push_back({QStringLiteral("iButton"), SettingType::Byte, 1,
-               [](const ZoneParameters& p) { return p.keyContact ? 0 : 1; }, [](ZoneParameters&, int) {}});
+  f.push_back(firstOfPair("iButton", &ZoneParameters::keyContact));
   f.push_back(byteField("KeyContact", 0, &ZoneParameters::keyContact));
-  f.push_back({QStringLiteral("ArmWhenClose"), SettingType::Byte, 1,
-               [](const ZoneParameters& p) { return p.armOnOpening ? 0 : 1; }, [](ZoneParameters&, int) {}});
+  f.push_back(firstOfPair("ArmWhenClose", &ZoneParameters::armOnOpening));
   f.push_back(byteField("ArmWhenOpen", 0, &ZoneParameters::armOnOpening));
-  f.push_back({QStringLiteral("DisarmWhenClose"), SettingType::Byte, 1,
-               [](const ZoneParameters& p) { return p.disarmOnOpening ? 0 : 1; }, [](ZoneParameters&, int) {}});
+  f.push_back(firstOfPair("DisarmWhenClose", &ZoneParameters::disarmOnOpening));
   f.push_back(byteField("DisarmWhenOpen", 0, &ZoneParameters::disarmOnOpening));
+  if (profile.smsBox) f.push_back(byteField("SMS", 0, &ZoneParameters::sms));
   f.push_back(byteField("IgnoreRepeat", 0, &ZoneParameters::ignoreRepeat));
-  f.push_back(byteField("TwoFrequency", 0, &ZoneParameters::twoFrequency));
-  f.push_back(byteField("Doubler", 0, &ZoneParameters::doubler));
+  if (profile.twoFrequencyZone != 0)
+    f.push_back(byteField(profile.twoFrequencyKey, 0, &ZoneParameters::twoFrequency));
+  if (profile.doublerZone != 0) f.push_back(byteField("Doubler", 0, &ZoneParameters::doubler));
   return f;
-}
-
-QString keyName(int k) { return QStringLiteral("Key%1").arg(k); }
-
-}  // namespace
-
-const std::vector<SettingField>& rvkExSettingFields() {
-  static const std::vector<SettingField> fields = makeRvkExFields();
-  return fields;
 }
 
 QString transmitterSection(int objectNumber) { return QStringLiteral("Tx%1").arg(objectNumber); }

@@ -2,7 +2,8 @@
 // The per-transmitter section "Tx" + object number of a zone-input program:
 // one row per key, in the order a new section receives them, with its type,
 // its default on restore and the form value it holds. The key list follows
-// as "Key1".."Key16", scrambled.
+// as "Key1".."Key16", scrambled. The rows follow the form's profile: its
+// zone count, the key of its two-frequency box, and the boxes it has.
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 namespace tx {
 
 class TSimpleIniFile;
+struct ZoneFormProfile;
 struct ZoneParameters;
 
 enum class SettingType { Integer, Byte };
@@ -24,8 +26,11 @@ struct SettingField {
   std::function<void(ZoneParameters&, int)> set;
 };
 
-// The rows of `txrvkex`.
-const std::vector<SettingField>& rvkExSettingFields();
+// The rows of a zone-input form: "TimeTestHour" … "RedLed", "NC" + k,
+// "H24_" + k, "Siren" + k, "Event" + k for its zones, the delays, the radio
+// pairs, "SMS" (with the box), "IgnoreRepeat", the two-frequency key and
+// "Doubler" (with their boxes).
+std::vector<SettingField> zoneSettingFields(const ZoneFormProfile& profile);
 
 QString transmitterSection(int objectNumber);
 

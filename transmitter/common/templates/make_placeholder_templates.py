@@ -8,8 +8,9 @@ recognizable filler. The code part is an 8051 "SJMP $" at address 0, so a
 placeholder that reaches a real chip only loops on itself. Offset 10 carries
 the marker the programs use to recognize a placeholder.
 
-Usage: make_placeholder_templates.py OUTPUT_DIR
-The output depends on nothing but this file.
+Usage: make_placeholder_templates.py OUTPUT_DIR [NAME ...]
+Writes the named templates, or all of them when no name is given. The
+output depends on nothing but this file.
 """
 import os
 import sys
@@ -41,12 +42,20 @@ def template_bytes(name, size, version, offset):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) < 2:
         sys.stderr.write(__doc__)
         return 2
     out_dir = argv[1]
+    wanted = argv[2:]
+    known = [t[0] for t in TEMPLATES]
+    for name in wanted:
+        if name not in known:
+            sys.stderr.write("unknown template: %s\n" % name)
+            return 2
     os.makedirs(out_dir, exist_ok=True)
     for name, size, version, offset in TEMPLATES:
+        if wanted and name not in wanted:
+            continue
         data = template_bytes(name, size, version, offset)
         assert len(data) == size and offset < size
         path = os.path.join(out_dir, name)

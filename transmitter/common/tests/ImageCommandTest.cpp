@@ -84,7 +84,7 @@ class ImageCommand : public ::testing::Test {
   void save(const tx::ZoneParameters& p, bool minVody = false) {
     tx::runSettingsTask(places.settingsFile, {}, [&](tx::TSimpleIniFile& ini) {
       if (minVody) ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("МинВоды"), 1);
-      tx::saveZoneSettings(ini, tx::rvkExSettingFields(), p);
+      tx::saveZoneSettings(ini, tx::zoneSettingFields(txtest::zoneForm("txrvkex")), p);
     });
   }
   int run(QStringList args) {
@@ -93,7 +93,7 @@ class ImageCommand : public ::testing::Test {
     printed.clear();
     QTextStream stream(&errors);
     QTextStream out(&printed);
-    return tx::runZoneImageCommand(tx::rvkExFormProfile(), tx::parseImageCommand(args), places, out, stream);
+    return tx::runImageCommand(*tx::findTxProgram("txrvkex"), tx::parseImageCommand(args), places, out, stream);
   }
   static QByteArray contents(const QString& path) {
     QFile f(path);
@@ -111,7 +111,7 @@ class ImageCommand : public ::testing::Test {
 
 TEST_F(ImageCommand, WritesTheFirstLBytesOfTheSavedObject) {
   putTemplate();
-  tx::ZoneParameters p = tx::rvkExFormDefaults();
+  tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
   p.objectNumber = 2345;
   p.keys = {txtest::keyText({1, 2, 3, 4, 5, 6}), txtest::keyText({7, 8, 9, 10, 11, 12})};
   p.autotestHours = 12;
@@ -140,7 +140,7 @@ TEST_F(ImageCommand, WritesTheFirstLBytesOfTheSavedObject) {
 // line (1 by default, as on a fresh form) and is printed with the result.
 TEST_F(ImageCommand, TheStartCodeOfTheCommandLineGoesIntoEveryEventRecord) {
   putTemplate();
-  tx::ZoneParameters p = tx::rvkExFormDefaults();
+  tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
   p.objectNumber = 2345;
   p.keys = {txtest::keyText({1, 2, 3, 4, 5, 6})};
   save(p);
@@ -160,7 +160,7 @@ TEST_F(ImageCommand, TheStartCodeOfTheCommandLineGoesIntoEveryEventRecord) {
                                        tx::findTxProgram("txrvkex")->version);
     ASSERT_TRUE(tpl);
     const tx::ComposeResult built =
-        tx::composeZoneImage(*tpl, *tx::rvkExFormProfile().variant, form, tx::TxEventList::standard());
+        tx::composeZoneImage(*tpl, txtest::zoneForm("txrvkex").variant, form, tx::TxEventList::standard());
     EXPECT_EQ(output(), QByteArray(reinterpret_cast<const char*>(built.image.bytes().data()), built.image.length()))
         << code;
     // The autotest record (event 0) carries the start code; no record of start code 1 is left.
@@ -180,7 +180,7 @@ TEST_F(ImageCommand, TheStartCodeOfTheCommandLineGoesIntoEveryEventRecord) {
 // the one read in its place, by whatever path they are named.
 TEST_F(ImageCommand, TheTemplateAndTheSettingsFileAreNeverTheOutput) {
   putTemplate();
-  tx::ZoneParameters p = tx::rvkExFormDefaults();
+  tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
   p.keys = {txtest::keyText({1, 2, 3, 4, 5, 6})};
   save(p);
   ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
@@ -228,7 +228,7 @@ TEST_F(ImageCommand, TheTemplateAndTheSettingsFileAreNeverTheOutput) {
 }
 
 TEST_F(ImageCommand, EveryStopPrintsItsMessageAndWritesNothing) {
-  tx::ZoneParameters withKey = tx::rvkExFormDefaults();
+  tx::ZoneParameters withKey = txtest::zoneDefaults("txrvkex");
   withKey.keys = {txtest::keyText({1, 2, 3, 4, 5, 6})};
   tx::ZoneParameters badKey = withKey;
   badKey.objectNumber = 1002;

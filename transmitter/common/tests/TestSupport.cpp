@@ -2,8 +2,13 @@
 
 #include "image/KeyCode.h"
 #include "link/SilentAbort.h"
+#include "zoneform/ZoneFormProfile.h"
 
 namespace txtest {
+
+const tx::ZoneFormProfile& zoneForm(const char* programId) { return *tx::findTxProgram(programId)->zoneForm; }
+
+tx::ZoneParameters zoneDefaults(const char* programId) { return tx::zoneFormDefaults(zoneForm(programId)); }
 
 Rig::Rig(const char* programId, tx::sim::SimulatorOptions options)
     : Rig(programId, tx::findTxProgram(programId)->writeMode, options) {}

@@ -4,6 +4,7 @@
 #include "core/ProgressSink.h"
 #include "core/PromptService.h"
 #include "image/TxImage.h"
+#include "image/ZoneParameters.h"
 #include "link/Clock.h"
 #include "link/FormFeedback.h"
 #include "link/ProgrammerLink.h"
@@ -25,7 +26,15 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
+namespace tx {
+struct ZoneFormProfile;
+}
+
 namespace txtest {
+
+// The zone-input form of a program of the table, and a fresh form's values.
+const tx::ZoneFormProfile& zoneForm(const char* programId);
+tx::ZoneParameters zoneDefaults(const char* programId);
 
 class RecordingProgress final : public suite::ProgressSink {
  public:

@@ -12,7 +12,7 @@
 #include "zoneform/ZoneChecks.h"
 #include "zoneform/ZoneFormProfile.h"
 #include "zoneform/ZoneOneDelay.h"
-#include "zoneform/ZoneRestore.h"
+#include "zoneform/ZoneProgramModel.h"
 
 #include "TestSupport.h"
 
@@ -41,13 +41,13 @@ TEST(ZoneOneDelayRule, ArmDlyChangeFollowsNc1AndClearsTheSirens) {
       {"disarming delay alone is a delay too", 0, 500, true, 0, kDelayed, false},
   };
   for (const DelayCase& c : cases) {
-    tx::ZoneParameters p = tx::rvkExFormDefaults();
+    tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
     p.closing(1) = {5, true};
     p.opening(1) = {98, true};
     p.armDelay = c.arm;
     p.disarmDelay = c.disarm;
     p.normallyClosedZone(1) = c.nc1;
-    const bool shown = tx::applyDelayChange(p, tx::rvkExFormProfile().delayRule);
+    const bool shown = tx::applyDelayChange(p, txtest::zoneForm("txrvkex").delayRule);
     EXPECT_EQ(p.closing(1).event, c.closing) << c.name;
     EXPECT_EQ(p.opening(1).event, c.opening) << c.name;
     EXPECT_EQ(shown, c.sirensShown) << c.name;
@@ -58,7 +58,7 @@ TEST(ZoneOneDelayRule, ArmDlyChangeFollowsNc1AndClearsTheSirens) {
 }
 
 TEST(ZoneOneDelayRule, TheAlarmEdgePolicyKeepsOneSirenOn) {
-  tx::ZoneParameters p = tx::rvkExFormDefaults();
+  tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
   p.armDelay = 16;
   p.normallyClosedZone(1) = false;
   const tx::ZoneOneDelayRule rule{122, tx::ZoneOneSirens::CheckAlarmEdge};
@@ -89,10 +89,10 @@ TEST(ZoneOneDelayRule, ChangingAZoneOneListWithADelaySnapsBackToTheDelayedAlarm)
       {"opening, another event: warning, NC1 checked", 2, E::Opening, 99, true, true, 0, kDelayed, true},
   };
   for (const ListCase& c : cases) {
-    tx::ZoneParameters p = tx::rvkExFormDefaults();
+    tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
     p.armDelay = c.arm;
     (c.edge == E::Closing ? p.closing(1) : p.opening(1)).event = c.index;  // what the user picked
-    const tx::ZoneOneListResult r = tx::applyZoneOneListChange(p, c.edge, c.index, tx::rvkExFormProfile().delayRule);
+    const tx::ZoneOneListResult r = tx::applyZoneOneListChange(p, c.edge, c.index, txtest::zoneForm("txrvkex").delayRule);
     EXPECT_EQ(r.applied, c.applied) << c.name;
     EXPECT_EQ(r.warn, c.warn) << c.name;
     EXPECT_EQ(p.closing(1).event, c.closing) << c.name;
@@ -130,7 +130,7 @@ TEST(ZoneChecks, EachCheckInItsOrder) {
       {"delay with one ordinary zone", [](auto& p) { p.disarmDelay = 4; }, nullptr},
   };
   for (const Case& c : cases) {
-    tx::ZoneParameters p = tx::rvkExFormDefaults();
+    tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
     p.keys = {key};
     c.edit(p);
     const std::optional<QString> got = tx::zoneWriteCheck(p, 16);
@@ -200,10 +200,13 @@ class ZoneRestore : public ::testing::Test {
     f.write(lines);
   }
   QString path() const { return dir.filePath(QStringLiteral("RVK_Ex.dat")); }
-  tx::ZoneParameters restore(tx::ZoneParameters p) {
+  // "Восст." on a fresh txrvkex form after setUp has set its controls.
+  tx::ZoneParameters restore(const std::function<void(tx::ZoneProgramModel&)>& setUp = {}) {
+    tx::ZoneProgramModel model(*tx::findTxProgram("txrvkex"));
+    if (setUp) setUp(model);
     const tx::TSimpleIniFile ini(path());
-    tx::restoreZoneForm(ini, tx::rvkExFormProfile(), p);
-    return p;
+    model.restoreObject(ini);
+    return model.values();
   }
   QTemporaryDir dir;
 };
@@ -211,7 +214,7 @@ class ZoneRestore : public ::testing::Test {
 TEST_F(ZoneRestore, HandlersRunForChangedValues) {
   write("[Tx1001]\r\nNC1=1\r\nEvent0=5\r\nEvent1=7\r\nSiren1=1\r\nSiren2=1\r\nArmDly=2\r\n"
         "Event12=40\r\nEvent13=41\r\nEvent4=3\r\nEvent5=4\r\nTwoFrequency=1\r\nDoubler=0\r\n");
-  const tx::ZoneParameters p = restore(tx::rvkExFormDefaults());
+  const tx::ZoneParameters p = restore();
   // The delay changed from 0 to 2 after the events came in: zone 1 snaps to
   // the delayed alarm on opening, its sirens are off.
   EXPECT_EQ(p.closing(1).event, 0);
@@ -227,9 +230,8 @@ TEST_F(ZoneRestore, HandlersRunForChangedValues) {
 
 TEST_F(ZoneRestore, UnchangedDelayKeepsTheSavedEventsAndValuesAreClampedToTheControls) {
   write("[Tx1001]\r\nArmDly=2\r\nEvent0=5\r\nEvent1=0\r\nTimeTestHour=300\r\nRepeat=0\r\nEvent3=999\r\n");
-  tx::ZoneParameters start = tx::rvkExFormDefaults();
-  start.armDelay = 2;  // the form already holds the same delay: its handler does not run
-  const tx::ZoneParameters p = restore(start);
+  // The form already holds the same delay: its handler does not run.
+  const tx::ZoneParameters p = restore([](tx::ZoneProgramModel& m) { m.setArmDelay(2); });
   EXPECT_EQ(p.closing(1).event, 5);
   EXPECT_EQ(p.autotestHours, 255);
   EXPECT_EQ(p.repeatCount, 1);
@@ -238,13 +240,11 @@ TEST_F(ZoneRestore, UnchangedDelayKeepsTheSavedEventsAndValuesAreClampedToTheCon
 
 TEST_F(ZoneRestore, AnUnknownObjectGivesTheRestoreDefaultsAndABadNumberIsRefused) {
   write("[Tx1002]\r\nTimeTestHour=x\r\n");
-  const tx::ZoneParameters p = restore(tx::rvkExFormDefaults());
+  const tx::ZoneParameters p = restore();
   EXPECT_EQ(p.debounceMs, 150);  // the restore default, not the form's 500
   EXPECT_EQ(p.normallyClosed, (std::array<bool, 16>{}));
   EXPECT_TRUE(p.keys.isEmpty());
-  tx::ZoneParameters other = tx::rvkExFormDefaults();
-  other.objectNumber = 1002;
-  EXPECT_THROW(restore(other), tx::SettingsError);
+  EXPECT_THROW(restore([](tx::ZoneProgramModel& m) { m.setObjectNumber(1002); }), tx::SettingsError);
 }
 
 }  // namespace

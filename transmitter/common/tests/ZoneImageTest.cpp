@@ -8,6 +8,8 @@
 #include "image/ZoneParameters.h"
 #include "image/ZoneVariants.h"
 
+#include "zoneform/ZoneFormProfile.h"
+
 #include "TestSupport.h"
 
 #include <QDir>
@@ -61,7 +63,7 @@ class ZoneImage : public ::testing::Test {
 };
 
 TEST_F(ZoneImage, EveryFieldOfTheBlockDecodesToTheFormValues) {
-  tx::ZoneParameters p = tx::rvkExFormDefaults();
+  tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
   p.startCode = 5;
   p.objectNumber = 23456;
   p.autotestHours = 12;
@@ -224,7 +226,7 @@ TEST_F(ZoneImage, KeysAutotestAndKeyContactRules) {
        }},
   };
   for (const Case& c : cases) {
-    tx::ZoneParameters p = tx::rvkExFormDefaults();
+    tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
     c.set(p);
     const auto image = build(p);
     ASSERT_TRUE(image) << c.name;
@@ -255,7 +257,7 @@ TEST_F(ZoneImage, FlagBitsFollowTheProgramsTable) {
   for (const Case& c : cases) {
     const tx::TxProgramInfo& program = *tx::findTxProgram(c.id);
     writeTemplate(tx::placeholderTemplate(QLatin1String(program.templateFile)), program.templateFile);
-    tx::ZoneParameters p = tx::rvkExFormDefaults();
+    tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
     c.set(p);
     const auto image = build(p, c.id);
     ASSERT_TRUE(image) << c.id;
@@ -267,7 +269,7 @@ TEST_F(ZoneImage, SevenZoneLayoutKeepsSixteenSlotsAndTxrvkInvertsTheClosedMask) 
   for (const char* id : {"txrlk", "txrvk", "txzefra"}) {
     const tx::TxProgramInfo& program = *tx::findTxProgram(id);
     writeTemplate(tx::placeholderTemplate(QLatin1String(program.templateFile)), program.templateFile);
-    tx::ZoneParameters p = tx::rvkExFormDefaults();
+    tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
     p.normallyClosed.fill(false);
     p.normallyClosed[2] = true;  // zone 3
     for (auto& slot : p.slots) slot = {1, true};  // every slot used, even beyond zone 7
@@ -292,7 +294,7 @@ TEST_F(ZoneImage, SevenZoneLayoutKeepsSixteenSlotsAndTxrvkInvertsTheClosedMask) 
 TEST_F(ZoneImage, BadTemplateShowsErrorStatusAndTheVersionMessageAndKeepsKeyReading) {
   rig.link.StartKeyReading();
   QFile::remove(dir.filePath(QStringLiteral("RVK_Ex.tsk")));
-  EXPECT_FALSE(build(tx::rvkExFormDefaults()));
+  EXPECT_FALSE(build(txtest::zoneDefaults("txrvkex")));
   EXPECT_EQ(rig.prompt.texts(), QStringList{QStringLiteral("Несоответствие версий или не найден файл RVK_Ex.tsk")});
   EXPECT_EQ(rig.feedback.statusText(), QStringLiteral("Ошибка!!!"));
   EXPECT_EQ(rig.feedback.statusColour(), tx::StatusColour::Red);
@@ -303,7 +305,7 @@ TEST_F(ZoneImage, BadTemplateShowsErrorStatusAndTheVersionMessageAndKeepsKeyRead
   other[8] = 2;
   other[9] = 2;
   writeTemplate(other);
-  EXPECT_FALSE(build(tx::rvkExFormDefaults()));
+  EXPECT_FALSE(build(txtest::zoneDefaults("txrvkex")));
   EXPECT_EQ(rig.prompt.texts().size(), 2);
 }
 
@@ -315,7 +317,7 @@ TEST_F(ZoneImage, BlockThatDoesNotEndAtTheTemplateEndGivesTheSizeMessage) {
     bytes[7] = static_cast<char>(offset & 0xFF);
     writeTemplate(bytes);
     rig.prompt.inner.clear();
-    EXPECT_FALSE(build(tx::rvkExFormDefaults())) << offset;
+    EXPECT_FALSE(build(txtest::zoneDefaults("txrvkex"))) << offset;
     EXPECT_EQ(rig.prompt.texts(), QStringList{QStringLiteral("Несоответствие размера файла RVK_Ex.tsk")});
     EXPECT_FALSE(rig.link.keyReadingAttached());
   }
@@ -326,7 +328,7 @@ TEST_F(ZoneImage, BadKeyIsRefusedAndKeyReadingStartsAgain) {
   QString badCrc = txtest::keyText({1, 2, 3, 4, 5, 6});
   badCrc[1] = badCrc[1] == u'0' ? u'1' : u'0';
   for (const QString& key : {family02, badCrc, QStringLiteral("XYZ")}) {
-    tx::ZoneParameters p = tx::rvkExFormDefaults();
+    tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
     p.keys = {txtest::keyText({9, 9, 9, 9, 9, 9}), key};
     rig.prompt.inner.clear();
     EXPECT_FALSE(build(p));
@@ -337,7 +339,7 @@ TEST_F(ZoneImage, BadKeyIsRefusedAndKeyReadingStartsAgain) {
 }
 
 TEST_F(ZoneImage, SaveToFileWritesTheFirstLBytes) {
-  tx::ZoneParameters p = tx::rvkExFormDefaults();
+  tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
   p.objectNumber = 1234;
   p.keys = {txtest::keyText({1, 2, 3, 4, 5, 6})};
   const auto image = build(p);

@@ -6,6 +6,8 @@
 #include "settings/TSimpleIniFile.h"
 #include "settings/ZoneSettings.h"
 
+#include "zoneform/ZoneFormProfile.h"
+
 #include "TestSupport.h"
 
 #include <QFile>
@@ -23,19 +25,19 @@ class ZoneSettings : public ::testing::Test {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   void save(const tx::ZoneParameters& p) {
-    tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { tx::saveZoneSettings(ini, tx::rvkExSettingFields(), p); });
+    tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { tx::saveZoneSettings(ini, tx::zoneSettingFields(txtest::zoneForm("txrvkex")), p); });
   }
   tx::ZoneParameters restore(int object) {
     tx::ZoneParameters p;
     p.objectNumber = object;
-    tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { tx::restoreZoneSettings(ini, tx::rvkExSettingFields(), p); });
+    tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { tx::restoreZoneSettings(ini, tx::zoneSettingFields(txtest::zoneForm("txrvkex")), p); });
     return p;
   }
   QTemporaryDir dir;
 };
 
 TEST_F(ZoneSettings, NewSectionGetsEveryKeyInTheTableOrder) {
-  tx::ZoneParameters p = tx::rvkExFormDefaults();
+  tx::ZoneParameters p = txtest::zoneDefaults("txrvkex");
   p.keys = {txtest::keyText({1, 2, 3, 4, 5, 6})};
   save(p);
   const QStringList lines = suite::decodeCp1251(contents()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -58,7 +60,7 @@ TEST_F(ZoneSettings, NewSectionGetsEveryKeyInTheTableOrder) {
 }
 
 TEST_F(ZoneSettings, RestoreGivesBackWhatWasSavedForThatObjectOnly) {
-  tx::ZoneParameters a = tx::rvkExFormDefaults();
+  tx::ZoneParameters a = txtest::zoneDefaults("txrvkex");
   a.objectNumber = 2002;
   a.autotestHours = 255;
   a.autotestMinutes = 59;
@@ -72,7 +74,7 @@ TEST_F(ZoneSettings, RestoreGivesBackWhatWasSavedForThatObjectOnly) {
   a.disarmOnOpening = true;
   a.ignoreRepeat = a.twoFrequency = a.doubler = true;
   for (int k = 0; k < 16; ++k) a.keys << txtest::keyText({static_cast<std::uint8_t>(k * 13), 7, 7, 7, 7, static_cast<std::uint8_t>(k)});
-  tx::ZoneParameters b = tx::rvkExFormDefaults();
+  tx::ZoneParameters b = txtest::zoneDefaults("txrvkex");
   b.objectNumber = 2003;
   b.keys = {txtest::keyText({5, 5, 5, 5, 5, 5})};
   save(a);

@@ -1,6 +1,10 @@
 #pragma once
-// The twelve transmitter programmers and what sets each apart that the shared
-// core needs: write mode, chip, files, template, captions, key reading.
+// The twelve transmitter programmers, one row each. A row holds everything
+// that sets a program apart: its write mode and chip, its files and
+// template, its captions, which form it has and, for a zone-input form, the
+// form's profile (zones, ranges, defaults, boxes, settings keys, flag bits,
+// control names, hooks). Shared code looks programs up here and never names
+// one; a program's executable is its row plus a main() that passes its id.
 #include <QString>
 
 #include <cstdint>
@@ -15,24 +19,31 @@ enum class ChipType { AT89C2051, AT89LP4052 };
 enum class TemplatePlace { WorkingFolder, ProgramFolder };
 // Which changes to the standard event list a program's forms use.
 enum class EventListKind { Standard, Rlk, Rvk, Zefra, Panel, PanelRsk, PanelTest, None };
+// The form a program shows, and the headless model under it.
+enum class FormKind { ZoneInput, PanelInterface, PanelAutotest };
+
+struct ZoneFormProfile;
 
 struct TxProgramInfo {
-  const char* id;                    // executable name, "txrvkex"
-  const char16_t* caption;           // after start-up
-  WriteMode writeMode;
-  ChipType chip;
-  bool keyList;                      // reads touch-memory keys from the programmer
-  bool keyboardCode;                 // "Код клавиатуры"
-  const char* settingsFile;
-  const char* templateFile;
-  int templateSize;                  // S
-  std::uint8_t version[2];           // template bytes 8 and 9
-  TemplatePlace templatePlace;
-  const char* imageFilePrefix;       // "В файл" default name
-  int captionVersion[3];             // {-1,-1,-1}: no version in the caption
-  bool readsMinVody;                 // "Common"/"МинВоды"
-  const char16_t* minVodySuffix;     // appended to the caption when set
-  EventListKind eventList;
+  const char* id = nullptr;                // executable name, "txrvkex"
+  const char16_t* caption = nullptr;       // after start-up
+  WriteMode writeMode = WriteMode::Page;
+  ChipType chip = ChipType::AT89C2051;
+  bool keyList = false;                    // reads touch-memory keys from the programmer
+  bool keyboardCode = false;               // "Код клавиатуры"
+  const char* settingsFile = nullptr;
+  const char* templateFile = nullptr;
+  int templateSize = 0;                    // S
+  std::uint8_t version[2] = {0, 0};        // template bytes 8 and 9
+  TemplatePlace templatePlace = TemplatePlace::WorkingFolder;
+  const char* imageFilePrefix = nullptr;   // "В файл" default name
+  int captionVersion[3] = {-1, -1, -1};    // {-1,-1,-1}: no version in the caption
+  bool readsMinVody = true;                // "Common"/"МинВоды"
+  const char16_t* minVodySuffix = nullptr; // appended to the caption when set
+  EventListKind eventList = EventListKind::Standard;
+  FormKind form = FormKind::ZoneInput;
+  bool aboutWindow = true;                 // F1 opens the About window
+  const ZoneFormProfile* zoneForm = nullptr;  // the zone-input form, for FormKind::ZoneInput
 };
 
 std::span<const TxProgramInfo> txPrograms();
@@ -49,5 +60,7 @@ QString templateMismatchText(const TxProgramInfo& program);
 QString templateSizeText(const TxProgramInfo& program);
 // Caption after start-up: product caption, "МинВоды" suffix, "  V%d.%d.%d".
 QString readyCaption(const TxProgramInfo& program, bool minVody);
+// "2.0.0", or empty when the caption carries no version.
+QString captionVersionText(const TxProgramInfo& program);
 
 }  // namespace tx

@@ -1,29 +1,21 @@
 #include "zoneform/ZoneFormProfile.h"
 
 #include "events/TxEventList.h"
-#include "image/ZoneVariants.h"
-#include "settings/ZoneSettings.h"
-#include "variants/TxProgramTable.h"
 
 namespace tx {
 
-const ZoneFormProfile& rvkExFormProfile() {
-  static const ZoneFormProfile profile{
-      findTxProgram("txrvkex"),
-      findZoneVariant("txrvkex"),
-      16,
-      ZoneFormLimits{},
-      ZoneOneDelayRule{218, ZoneOneSirens::HideAndClear},
-      true,
-      true,
-      7,
-      3,
-      true,
-      u"Mono",
-      &rvkExSettingFields(),
-      &rvkExFormDefaults,
-  };
-  return profile;
+ZoneParameters zoneFormDefaults(const ZoneFormProfile& profile) {
+  const ZoneFormDefaults& d = profile.defaults;
+  ZoneParameters p;
+  p.normallyClosed.fill(true);
+  for (int k = 5; k <= 16; ++k) p.allDayZone(k) = true;
+  for (int k = 1; k <= 16; ++k) p.opening(k).event = d.openingEvents[static_cast<std::size_t>(k - 1)];
+  if (d.openingSirensFromZoneTwo)
+    for (int k = 2; k <= profile.zones(); ++k) p.opening(k).siren = true;
+  p.debounceMs = d.debounceMs;
+  p.armDelay = d.armDelay;
+  p.disarmDelay = d.disarmDelay;
+  return p;
 }
 
 void clampToForm(ZoneParameters& p, const ZoneFormProfile& profile) {

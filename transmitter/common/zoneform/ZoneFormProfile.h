@@ -1,26 +1,29 @@
 #pragma once
-// What a zone-input form is made of, as data: the ranges and steps of its
-// spin edits, how many zones it has, its zone 1 delay rule, which of the
-// "Двухчастотный" and "Работа с GSM-дублером" boxes it has and which zone
-// each takes, the keyboard code, and its settings rows. The window builds its
-// controls from this, and the headless restore and checks read it too, so
-// both always agree.
+// What a zone-input form is made of, as data: the block layout and flag
+// bits, the ranges and steps of its spin edits, its design defaults, its zone
+// 1 delay rule, which of the boxes "Двухчастотный", "Работа с GSM-дублером"
+// and "SMS" it has (and which zone each takes), the settings key of the
+// two-frequency box, the controls the user cannot change, the model label,
+// the names of the siren boxes and an optional start-up hook. A program's
+// row carries its profile; the window builds its controls from it and the
+// headless model (restore, save, checks, image) reads it too, so both always
+// agree.
 #include "image/ZoneParameters.h"
+#include "image/ZoneVariants.h"
 #include "zoneform/ZoneOneDelay.h"
 
-#include <vector>
+#include <array>
+#include <span>
 
 namespace tx {
 
-struct SettingField;
-struct TxProgramInfo;
-struct ZoneVariant;
+class ZoneProgramModel;
 
 struct SpinRange {
   int minimum;
   int maximum;
   int step;
-  int clamp(int value) const { return value < minimum ? minimum : value > maximum ? maximum : value; }
+  constexpr int clamp(int value) const { return value < minimum ? minimum : value > maximum ? maximum : value; }
 };
 
 struct ZoneFormLimits {
@@ -35,23 +38,41 @@ struct ZoneFormLimits {
   SpinRange disarmDelay{0, 500, 2};
 };
 
-struct ZoneFormProfile {
-  const TxProgramInfo* program;
-  const ZoneVariant* variant;
-  int zones;
-  ZoneFormLimits limits;
-  ZoneOneDelayRule delayRule;
-  bool twoFrequencyBox;
-  bool doublerBox;
-  int twoFrequencyZone;  // the zone "Двухчастотный" takes
-  int doublerZone;       // the zone "Работа с GSM-дублером" takes
-  bool keyboardCode;
-  const char16_t* modelLabel;  // the fixed label beside the buttons ("Mono")
-  const std::vector<SettingField>* settings;
-  ZoneParameters (*defaults)();
+// The values a fresh form shows (every closing event none, every zone
+// normally closed, zones 5 on 24-hour).
+struct ZoneFormDefaults {
+  int debounceMs = 500;
+  int armDelay = 0;
+  int disarmDelay = 0;
+  std::array<int, 16> openingEvents{};  // event list index of zone k's opening at k-1
+  bool openingSirensFromZoneTwo = false;  // the opening siren boxes of zones 2..Z start checked
 };
 
-const ZoneFormProfile& rvkExFormProfile();
+// The siren boxes by the form's names, closing then opening, zone by zone;
+// a form with Z zones uses the first 2Z.
+using SirenControlNames = std::array<const char*, 32>;
+
+struct ZoneFormProfile {
+  ZoneVariant variant;
+  ZoneFormLimits limits;
+  ZoneFormDefaults defaults;
+  ZoneOneDelayRule delayRule;
+  int twoFrequencyZone = 0;  // the zone "Двухчастотный" takes; 0: no such box
+  const char* twoFrequencyKey = "TwoFrequency";  // its settings key
+  int doublerZone = 0;       // the zone "Работа с GSM-дублером" takes; 0: no such box
+  bool smsBox = false;       // "SMS": checking it sets the autotest period to 255 h 59 min
+  bool disarmDelayLocked = false;    // the disarming delay is shown but cannot be changed
+  bool zoneOneSirensLocked = false;  // zone 1's siren boxes are shown but cannot be changed
+  const char16_t* modelLabel = u"Mono";  // the fixed label beside the buttons
+  const SirenControlNames* sirenNames = nullptr;
+  // Runs once at start-up, after "Common" was read and before the port opens.
+  void (*atStartUp)(ZoneProgramModel&) = nullptr;
+
+  constexpr int zones() const { return variant.zones; }
+};
+
+// The values of a fresh form of this profile.
+ZoneParameters zoneFormDefaults(const ZoneFormProfile& profile);
 
 // Values as the controls hold them: spin edits keep their ranges, an event
 // index outside the list becomes 0 ("[не используется]").

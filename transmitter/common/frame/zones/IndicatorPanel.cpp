@@ -41,12 +41,14 @@ void IndicatorPanel::place() {
 }
 
 void IndicatorPanel::Image1Click() {
-  redInArming_ = !redInArming_;
-  place();
+  setRedInArming(!redInArming_);
+  if (swapped) swapped(redInArming_);
 }
 
 void IndicatorPanel::setRedInArming(bool red) {
-  if (red != redInArming_) Image1Click();
+  if (red == redInArming_) return;
+  redInArming_ = red;
+  place();
 }
 
 bool IndicatorPanel::eventFilter(QObject* watched, QEvent* event) {

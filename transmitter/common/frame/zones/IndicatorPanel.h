@@ -5,6 +5,8 @@
 // the transmitter which colour shows arming.
 #include <QGroupBox>
 
+#include <functional>
+
 class QGridLayout;
 class QLabel;
 
@@ -18,10 +20,15 @@ class IndicatorPanel final : public QGroupBox {
   QLabel* Image1 = nullptr;  // red
   QLabel* Image2 = nullptr;  // green
 
+  // A click on a picture or a label: swaps them and says so.
   void Image1Click();
   // True while the red picture is in the "Постан." row.
   bool redInArming() const { return redInArming_; }
+  // Places the pictures without a word.
   void setRedInArming(bool red);
+
+  // Told after the user swapped the pictures (true: red in the arming row).
+  std::function<void(bool redInArming)> swapped;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include "core/PromptService.h"
 #include "zoneform/KeyList.h"
 #include "zoneform/KeyboardCode.h"
+#include "zoneform/ZoneProgramModel.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -38,8 +39,8 @@ QGroupBox* makeEdgeGroup(QWidget* parent, const char16_t* title, QRadioButton*& 
 
 }  // namespace
 
-KeyListPanel::KeyListPanel(bool keyboardCode, suite::PromptService& prompt, QWidget* parent)
-    : QGroupBox(QStringLiteral("Ключи iButton"), parent), prompt_(prompt), keyboardCode_(keyboardCode) {
+KeyListPanel::KeyListPanel(ZoneProgramModel& model, bool keyboardCode, suite::PromptService& prompt, QWidget* parent)
+    : QGroupBox(QStringLiteral("Ключи iButton"), parent), model_(model), prompt_(prompt), keyboardCode_(keyboardCode) {
   setObjectName(QStringLiteral("KeyGroup"));
   auto* layout = new QGridLayout(this);
   layout->setHorizontalSpacing(4);
@@ -109,31 +110,36 @@ void KeyListPanel::setKeyContactMode(bool keyContact) {
   DisarmGroup->setVisible(keyContact);
 }
 
-QStringList KeyListPanel::keys() const {
-  QStringList list;
-  for (int i = 0; i < ListBox1->count(); ++i) list << ListBox1->item(i)->text();
-  return list;
-}
+QStringList KeyListPanel::keys() const { return model_.values().keys; }
 
-void KeyListPanel::setKeys(const QStringList& keys) {
+void KeyListPanel::showKeys() {
+  const QStringList& keys = model_.values().keys;
+  bool same = ListBox1->count() == keys.size();
+  for (int i = 0; same && i < ListBox1->count(); ++i) same = ListBox1->item(i)->text() == keys[i];
+  if (same) return;
   ListBox1->clear();
-  ListBox1->addItems(keys.mid(0, kMaxKeys));
+  ListBox1->addItems(keys);
 }
 
 void KeyListPanel::addKey(const QString& text) {
-  QStringList list = keys();
-  const KeyAddResult result = addKeyToList(list, text);
-  setKeys(list);
+  const KeyAddResult result = model_.addKey(text);
+  showKeys();
   setTitle(result.title);
   if (result.selected >= 0) ListBox1->setCurrentRow(result.selected);
   if (keyTaken) keyTaken();
 }
 
-void KeyListPanel::BitBtn3Click() { ListBox1->clear(); }
+void KeyListPanel::BitBtn3Click() {
+  model_.clearKeys();
+  showKeys();
+}
 
 void KeyListPanel::BitBtn7Click() {
   const int row = ListBox1->currentRow();
-  if (row >= 0 && ListBox1->currentItem() && ListBox1->currentItem()->isSelected()) delete ListBox1->takeItem(row);
+  if (row < 0 || !ListBox1->currentItem() || !ListBox1->currentItem()->isSelected()) return;
+  delete ListBox1->takeItem(row);
+  model_.deleteKey(row);
+  showKeys();
 }
 
 void KeyListPanel::ListBox1Click() {

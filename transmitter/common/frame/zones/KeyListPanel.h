@@ -3,7 +3,9 @@
 // titled "Ключи iButton" and holds the key list (`ListBox1`) with its row
 // numbers (`ListBox2`), "Очистить", "Удалить" and the keyboard code
 // (`KbdCode`, "Код клавиатуры"); with the key contact selected it is titled
-// "Ключ-контакт" and holds only the groups "Постановка" and "Снятие".
+// "Ключ-контакт" and holds only the groups "Постановка" and "Снятие". The
+// keys themselves are the model's: the panel shows them and passes every
+// change of the list to it.
 #include <QGroupBox>
 #include <QStringList>
 
@@ -20,10 +22,12 @@ class PromptService;
 
 namespace tx {
 
+class ZoneProgramModel;
+
 class KeyListPanel final : public QGroupBox {
   Q_OBJECT
  public:
-  KeyListPanel(bool keyboardCode, suite::PromptService& prompt, QWidget* parent = nullptr);
+  KeyListPanel(ZoneProgramModel& model, bool keyboardCode, suite::PromptService& prompt, QWidget* parent = nullptr);
 
   QListWidget* ListBox1 = nullptr;
   QListWidget* ListBox2 = nullptr;
@@ -42,7 +46,8 @@ class KeyListPanel final : public QGroupBox {
   // the title and selection the key-list rules give.
   void addKey(const QString& text);
   QStringList keys() const;
-  void setKeys(const QStringList& keys);
+  // Shows the model's keys (the list is left alone when it shows them already).
+  void showKeys();
   void setKeyContactMode(bool keyContact);
 
   void BitBtn3Click();
@@ -54,6 +59,7 @@ class KeyListPanel final : public QGroupBox {
   std::function<void()> keyTaken;
 
  private:
+  ZoneProgramModel& model_;
   suite::PromptService& prompt_;
   bool keyboardCode_;
 };

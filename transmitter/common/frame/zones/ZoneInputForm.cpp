@@ -1,13 +1,9 @@
 #include "zones/ZoneInputForm.h"
 
 #include "core/PromptService.h"
-#include "events/TxEventList.h"
-#include "image/ImageBuild.h"
 #include "link/ProgrammerLink.h"
-#include "settings/ZoneSettings.h"
 #include "variants/TxProgramTable.h"
-#include "zoneform/ZoneChecks.h"
-#include "zoneform/ZoneRestore.h"
+#include "zoneform/ZoneFormProfile.h"
 #include "zones/IndicatorPanel.h"
 #include "zones/KeyListPanel.h"
 #include "zones/ZoneRowsPanel.h"
@@ -26,12 +22,11 @@
 namespace tx {
 namespace {
 
-QSpinBox* makeSpin(QWidget* parent, const char* name, const SpinRange& range, int value) {
+QSpinBox* makeSpin(QWidget* parent, const char* name, const SpinRange& range) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(QLatin1String(name));
   spin->setRange(range.minimum, range.maximum);
   spin->setSingleStep(range.step);
-  spin->setValue(value);
   spin->setAlignment(Qt::AlignRight);
   return spin;
 }
@@ -44,7 +39,7 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, const char16_t* caption)
 
 QLabel* label(QWidget* parent, const char16_t* text) { return new QLabel(QString::fromUtf16(text), parent); }
 
-// Wide enough for the longest event name, measured once for all 32 lists.
+// Wide enough for the longest event name, measured once for all lists.
 int eventListWidth(const QStringList& names, const QFont& font) {
   const QFontMetrics metrics(font);
   int widest = 0;
@@ -52,16 +47,22 @@ int eventListWidth(const QStringList& names, const QFont& font) {
   return widest + 34;
 }
 
+void setChecked(QAbstractButton* button, bool on) {
+  if (button->isChecked() != on) button->setChecked(on);
+}
+
+// A radio pair shows the model's choice.
+void choose(QRadioButton* off, QRadioButton* on, bool second) { setChecked(second ? on : off, true); }
+
 }  // namespace
 
-ZoneInputForm::ZoneInputForm(const ZoneFormProfile& profile, TxFrameEnvironment environment, QWidget* parent)
-    : TxFormFrame(std::move(environment), parent),
-      profile_(profile),
-      events_(std::make_unique<TxEventList>(TxEventList::forKind(profile.program->eventList))) {
+ZoneInputForm::ZoneInputForm(TxFrameEnvironment environment, QWidget* parent)
+    : TxFormFrame(environment, std::make_unique<ZoneProgramModel>(*environment.program), parent),
+      model_(static_cast<ZoneProgramModel&>(model())) {
   buildControls();
   // The form's design values; saved values come in only through "Восст.".
-  ZoneParameters defaults = profile_.defaults();
-  showParameters(defaults);
+  showModel();
+  connectControls();
 }
 
 ZoneInputForm::~ZoneInputForm() = default;
@@ -69,7 +70,7 @@ ZoneInputForm::~ZoneInputForm() = default;
 void ZoneInputForm::buildControls() {
   QStringList names;
   names.reserve(TxEventList::kSize);
-  for (int i = 0; i < TxEventList::kSize; ++i) names << events_->name(i);
+  for (int i = 0; i < TxEventList::kSize; ++i) names << events().name(i);
   eventModel_ = new QStringListModel(names, this);
 
   auto* layout = new QHBoxLayout(parameterArea());
@@ -81,36 +82,83 @@ void ZoneInputForm::buildControls() {
   auto* zoneGroup = new QFrame(parameterArea());
   zoneGroup->setFrameShape(QFrame::StyledPanel);
   auto* zoneLayout = new QVBoxLayout(zoneGroup);
-  zones_ = new ZoneRowsPanel(profile_.zones, rvkExZoneControlNames(), eventModel_, eventListWidth(names, font()),
+  zones_ = new ZoneRowsPanel(profile().zones(), *profile().sirenNames, eventModel_, eventListWidth(names, font()),
                              zoneGroup);
+  zones_->setZoneOneSirensEnabled(!profile().zoneOneSirensLocked);
   zoneLayout->addWidget(zones_);
   left->addWidget(zoneGroup, 1);
   layout->addLayout(left, 1);
   layout->addWidget(buildRightColumn());
+}
 
-  connect(ArmDly, &QSpinBox::valueChanged, this, &ZoneInputForm::ArmDlyChange);
-  connect(DisarmDly, &QSpinBox::valueChanged, this, &ZoneInputForm::ArmDlyChange);
-  connect(zones_->NCs().front(), &QCheckBox::toggled, this, &ZoneInputForm::ArmDlyChange);
+void ZoneInputForm::forward(const std::function<void()>& change) {
+  if (showing_) return;
+  change();
+  showModel();
+}
+
+void ZoneInputForm::connectControls() {
+  const auto spin = [this](QSpinBox* box, void (ZoneProgramModel::*set)(int)) {
+    connect(box, &QSpinBox::valueChanged, this, [this, set](int v) { forward([&] { (model_.*set)(v); }); });
+  };
+  const auto check = [this](QAbstractButton* box, void (ZoneProgramModel::*set)(bool)) {
+    connect(box, &QAbstractButton::toggled, this, [this, set](bool on) { forward([&] { (model_.*set)(on); }); });
+  };
+  // A radio pair: the button that gets checked says which.
+  const auto pair = [this](QRadioButton* first, QRadioButton* second, void (ZoneProgramModel::*set)(bool)) {
+    connect(first, &QRadioButton::toggled, this, [this, set](bool on) {
+      if (on) forward([&] { (model_.*set)(false); });
+    });
+    connect(second, &QRadioButton::toggled, this, [this, set](bool on) {
+      if (on) forward([&] { (model_.*set)(true); });
+    });
+  };
+  spin(SpinEdit1, &ZoneProgramModel::setStartCode);
+  spin(SpinEdit5, &ZoneProgramModel::setObjectNumber);
+  spin(SpinEdit9, &ZoneProgramModel::setAutotestHours);
+  spin(SpinEdit11, &ZoneProgramModel::setAutotestMinutes);
+  spin(Dr1, &ZoneProgramModel::setDebounceMs);
+  spin(RepX, &ZoneProgramModel::setRepeatCount);
+  spin(SoundTime, &ZoneProgramModel::setSirenSeconds);
+  spin(ArmDly, &ZoneProgramModel::setArmDelay);
+  spin(DisarmDly, &ZoneProgramModel::setDisarmDelay);
+  check(IgnoreRep, &ZoneProgramModel::setIgnoreRepeat);
+  check(Freq2, &ZoneProgramModel::setTwoFrequency);
+  check(Doubler, &ZoneProgramModel::setDoubler);
+  check(SMS, &ZoneProgramModel::setSms);
+  pair(iBtn, KeyContact, &ZoneProgramModel::setKeyContact);
+  pair(keys_->ArmWhenClose, keys_->ArmWhenOpen, &ZoneProgramModel::setArmOnOpening);
+  pair(keys_->DisarmWhenClose, keys_->DisarmWhenOpen, &ZoneProgramModel::setDisarmOnOpening);
+
+  for (int k = 1; k <= profile().zones(); ++k) {
+    connect(zones_->NCs()[static_cast<std::size_t>(k - 1)], &QCheckBox::toggled, this,
+            [this, k](bool on) { forward([&] { model_.setNormallyClosed(k, on); }); });
+    if (k >= 2)
+      connect(zones_->H24s()[static_cast<std::size_t>(k - 2)], &QCheckBox::toggled, this,
+              [this, k](bool on) { forward([&] { model_.setAllDay(k, on); }); });
+  }
+  for (int s = 1; s <= 2 * profile().zones(); ++s) {
+    connect(zones_->Sirens()[static_cast<std::size_t>(s - 1)], &QCheckBox::toggled, this,
+            [this, s](bool on) { forward([&] { model_.setSiren(s, on); }); });
+    connect(zones_->Cmbs()[static_cast<std::size_t>(s - 1)], &QComboBox::currentIndexChanged, this,
+            [this, s](int index) { forward([&] { model_.setEvent(s, index); }); });
+  }
   // Only a choice of the user fires these, as on the Windows form.
   connect(zones_->Cmbs()[0], &QComboBox::activated, this, &ZoneInputForm::Cmb1Change);
   connect(zones_->Cmbs()[1], &QComboBox::activated, this, &ZoneInputForm::Cmb2Change);
-  connect(Freq2, &QCheckBox::toggled, this, &ZoneInputForm::Freq2Click);
-  connect(Doubler, &QCheckBox::toggled, this, &ZoneInputForm::DoublerClick);
-  connect(iBtn, &QRadioButton::toggled, this, &ZoneInputForm::iBtnClick);
-  connect(KeyContact, &QRadioButton::toggled, this, &ZoneInputForm::iBtnClick);
+  indicator_->swapped = [this](bool red) { forward([&] { model_.setRedLedInArming(red); }); };
   keys_->keyTaken = [this] { link().clearKeyBuffer(); };
 }
 
 QWidget* ZoneInputForm::buildTopRow() {
-  const ZoneFormLimits& l = profile_.limits;
-  const ZoneParameters d = profile_.defaults();
+  const ZoneFormLimits& l = profile().limits;
   auto* box = new QFrame(parameterArea());
   box->setFrameShape(QFrame::StyledPanel);
   auto* grid = new QGridLayout(box);
   grid->setHorizontalSpacing(6);
 
-  SpinEdit1 = makeSpin(box, "SpinEdit1", l.startCode, d.startCode);
-  SpinEdit5 = makeSpin(box, "SpinEdit5", l.objectNumber, d.objectNumber);
+  SpinEdit1 = makeSpin(box, "SpinEdit1", l.startCode);
+  SpinEdit5 = makeSpin(box, "SpinEdit5", l.objectNumber);
   grid->addWidget(label(box, u"Ст.код"), 0, 0);
   grid->addWidget(SpinEdit1, 0, 1);
   grid->addWidget(label(box, u"Объект"), 0, 2);
@@ -119,8 +167,8 @@ QWidget* ZoneInputForm::buildTopRow() {
   auto* autotest = new QGroupBox(QStringLiteral("Автотест"), box);
   auto* autotestLayout = new QHBoxLayout(autotest);
   autotestLayout->setContentsMargins(6, 2, 6, 4);
-  SpinEdit9 = makeSpin(autotest, "SpinEdit9", l.autotestHours, d.autotestHours);
-  SpinEdit11 = makeSpin(autotest, "SpinEdit11", l.autotestMinutes, d.autotestMinutes);
+  SpinEdit9 = makeSpin(autotest, "SpinEdit9", l.autotestHours);
+  SpinEdit11 = makeSpin(autotest, "SpinEdit11", l.autotestMinutes);
   autotestLayout->addWidget(SpinEdit9);
   autotestLayout->addWidget(label(autotest, u"час"));
   autotestLayout->addSpacing(6);
@@ -128,9 +176,9 @@ QWidget* ZoneInputForm::buildTopRow() {
   autotestLayout->addWidget(label(autotest, u"мин,"));
   grid->addWidget(autotest, 0, 4, 2, 1);
 
-  Dr1 = makeSpin(box, "Dr1", l.debounceMs, d.debounceMs);
-  RepX = makeSpin(box, "RepX", l.repeatCount, d.repeatCount);
-  SoundTime = makeSpin(box, "SoundTime", l.sirenSeconds, d.sirenSeconds);
+  Dr1 = makeSpin(box, "Dr1", l.debounceMs);
+  RepX = makeSpin(box, "RepX", l.repeatCount);
+  SoundTime = makeSpin(box, "SoundTime", l.sirenSeconds);
   IgnoreRep = makeCheck(box, "IgnoreRep", u"Блокировка повт. событий");
   grid->addWidget(label(box, u"Дребезг мс"), 1, 0);
   grid->addWidget(Dr1, 1, 1);
@@ -174,8 +222,9 @@ QWidget* ZoneInputForm::buildRightColumn() {
   auto* delay = new QGroupBox(QStringLiteral("Задержка зоны 1"), column);
   delay->setObjectName(QStringLiteral("DelayGroup"));
   auto* delayGrid = new QGridLayout(delay);
-  ArmDly = makeSpin(delay, "ArmDly", profile_.limits.armDelay, 0);
-  DisarmDly = makeSpin(delay, "DisarmDly", profile_.limits.disarmDelay, 0);
+  ArmDly = makeSpin(delay, "ArmDly", profile().limits.armDelay);
+  DisarmDly = makeSpin(delay, "DisarmDly", profile().limits.disarmDelay);
+  DisarmDly->setEnabled(!profile().disarmDelayLocked);
   delayGrid->addWidget(label(delay, u"Постан."), 0, 0);
   delayGrid->addWidget(ArmDly, 0, 1);
   delayGrid->addWidget(label(delay, u"Снятие"), 1, 0);
@@ -183,18 +232,21 @@ QWidget* ZoneInputForm::buildRightColumn() {
   pair->addWidget(delay, 1);
   layout->addLayout(pair);
 
-  keys_ = new KeyListPanel(profile_.keyboardCode, prompt(), column);
+  keys_ = new KeyListPanel(model_, program().keyboardCode, prompt(), column);
   layout->addWidget(keys_);
 
   Freq2 = makeCheck(column, "Freq2", u"Двухчастотный");
   Doubler = makeCheck(column, "Doubler", u"Работа с GSM-дублером");
-  Freq2->setVisible(profile_.twoFrequencyBox);
-  Doubler->setVisible(profile_.doublerBox);
+  SMS = makeCheck(column, "SMS", u"SMS");
+  Freq2->setVisible(profile().twoFrequencyZone != 0);
+  Doubler->setVisible(profile().doublerZone != 0);
+  SMS->setVisible(profile().smsBox);
   layout->addWidget(Freq2);
   layout->addWidget(Doubler);
+  layout->addWidget(SMS);
   layout->addStretch(1);
 
-  Panel2 = new QLabel(QString::fromUtf16(profile_.modelLabel), column);
+  Panel2 = new QLabel(QString::fromUtf16(profile().modelLabel), column);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->setFrameShape(QFrame::Panel);
   Panel2->setFrameShadow(QFrame::Raised);
@@ -215,126 +267,53 @@ QWidget* ZoneInputForm::buildRightColumn() {
   return column;
 }
 
-ZoneParameters ZoneInputForm::collectParameters() const {
-  ZoneParameters p = profile_.defaults();
-  p.startCode = SpinEdit1->value();
-  p.objectNumber = SpinEdit5->value();
-  p.autotestHours = SpinEdit9->value();
-  p.autotestMinutes = SpinEdit11->value();
-  p.debounceMs = Dr1->value();
-  p.ignoreRepeat = IgnoreRep->isChecked();
-  p.repeatCount = RepX->value();
-  p.sirenSeconds = SoundTime->value();
-  zones_->collect(p);
-  p.keyContact = KeyContact->isChecked();
-  p.redLedInArming = indicator_->redInArming();
-  p.armDelay = ArmDly->value();
-  p.disarmDelay = DisarmDly->value();
-  p.armOnOpening = keys_->ArmWhenOpen->isChecked();
-  p.disarmOnOpening = keys_->DisarmWhenOpen->isChecked();
-  p.twoFrequency = Freq2->isChecked();
-  p.doubler = Doubler->isChecked();
-  p.minVody = common().minVody;
-  p.keys = keys_->keys();
-  return p;
-}
-
-void ZoneInputForm::showParameters(const ZoneParameters& p) {
+void ZoneInputForm::showModel() {
+  const ZoneParameters& p = model_.values();
+  const bool wasShowing = showing_;
+  showing_ = true;
   SpinEdit1->setValue(p.startCode);
   SpinEdit5->setValue(p.objectNumber);
   SpinEdit9->setValue(p.autotestHours);
   SpinEdit11->setValue(p.autotestMinutes);
   Dr1->setValue(p.debounceMs);
-  IgnoreRep->setChecked(p.ignoreRepeat);
+  setChecked(IgnoreRep, p.ignoreRepeat);
   RepX->setValue(p.repeatCount);
   SoundTime->setValue(p.sirenSeconds);
   zones_->show(p);
-  (p.keyContact ? KeyContact : iBtn)->setChecked(true);
+  choose(iBtn, KeyContact, p.keyContact);
   indicator_->setRedInArming(p.redLedInArming);
   ArmDly->setValue(p.armDelay);
   DisarmDly->setValue(p.disarmDelay);
-  (p.armOnOpening ? keys_->ArmWhenOpen : keys_->ArmWhenClose)->setChecked(true);
-  (p.disarmOnOpening ? keys_->DisarmWhenOpen : keys_->DisarmWhenClose)->setChecked(true);
-  Freq2->setChecked(p.twoFrequency);
-  Doubler->setChecked(p.doubler);
-  if (keys_->keys() != p.keys) keys_->setKeys(p.keys);
-}
+  choose(keys_->ArmWhenClose, keys_->ArmWhenOpen, p.armOnOpening);
+  choose(keys_->DisarmWhenClose, keys_->DisarmWhenOpen, p.disarmOnOpening);
+  setChecked(Freq2, p.twoFrequency);
+  setChecked(Doubler, p.doubler);
+  setChecked(SMS, p.sms);
+  keys_->showKeys();
 
-void ZoneInputForm::ArmDlyChange() {
-  ZoneParameters p = collectParameters();
-  const bool sirensShown = applyDelayChange(p, profile_.delayRule);
-  showParameters(p);
-  zones_->setZoneOneSirensVisible(sirensShown);
+  zones_->setZoneOneSirensVisible(model_.zoneOneSirensShown());
+  for (int zone : {profile().twoFrequencyZone, profile().doublerZone})
+    if (zone != 0) zones_->setZoneVisible(zone, model_.zoneShown(zone));
+  // The key panel's title changes with the device only: a title that a
+  // key gave stays until then.
+  if (p.keyContact != keyContactShown_) {
+    keyContactShown_ = p.keyContact;
+    keys_->setKeyContactMode(p.keyContact);
+  }
+  showing_ = wasShowing;
 }
 
 void ZoneInputForm::zoneOneListChanged(ZoneEdge edge, int index) {
-  ZoneParameters p = collectParameters();
-  const ZoneOneListResult result = applyZoneOneListChange(p, edge, index, profile_.delayRule);
+  if (showing_) return;
+  const ZoneOneListResult result = model_.chooseZoneOneEvent(edge, index);
   if (!result.applied) return;
   if (result.warn) prompt().warning(delayedZoneWarning());
-  showParameters(p);
+  showModel();
 }
 
 void ZoneInputForm::Cmb1Change(int index) { zoneOneListChanged(ZoneEdge::Closing, index); }
 
 void ZoneInputForm::Cmb2Change(int index) { zoneOneListChanged(ZoneEdge::Opening, index); }
-
-void ZoneInputForm::Freq2Click() {
-  if (Freq2->isChecked()) {
-    ZoneParameters p = collectParameters();
-    clearZoneEvents(p, profile_.twoFrequencyZone);
-    showParameters(p);
-  }
-  zones_->setZoneVisible(profile_.twoFrequencyZone, !Freq2->isChecked());
-}
-
-void ZoneInputForm::DoublerClick() {
-  if (Doubler->isChecked()) {
-    ZoneParameters p = collectParameters();
-    clearZoneEvents(p, profile_.doublerZone);
-    showParameters(p);
-  }
-  zones_->setZoneVisible(profile_.doublerZone, !Doubler->isChecked());
-}
-
-void ZoneInputForm::iBtnClick() { keys_->setKeyContactMode(KeyContact->isChecked()); }
-
-bool ZoneInputForm::checkBeforeWrite() {
-  if (const std::optional<QString> failed = zoneWriteCheck(collectParameters(), profile_.zones)) {
-    prompt().error(*failed);
-    return false;
-  }
-  return true;
-}
-
-void ZoneInputForm::saveObjectSettings(TSimpleIniFile& ini) {
-  saveZoneSettings(ini, *profile_.settings, collectParameters());
-}
-
-void ZoneInputForm::restoreObjectSettings(const TSimpleIniFile& ini) {
-  const QString section = transmitterSection(objectNumber());
-  // Everything is read before anything is shown: a damaged file leaves the
-  // form as it was.
-  std::vector<int> values;
-  for (const SettingField& field : *profile_.settings) values.push_back(readZoneSetting(ini, section, field));
-  const QStringList keys = readZoneKeys(ini, section);
-  // Then value by value, each through its control.
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    ZoneParameters p = collectParameters();
-    (*profile_.settings)[i].set(p, values[i]);
-    clampToForm(p, profile_);
-    showParameters(p);
-  }
-  keys_->setKeys(keys);
-}
-
-std::optional<TxImage> ZoneInputForm::buildImage(BuildServices& services, const TemplateSource& source) {
-  return buildZoneImage(program(), *profile_.variant, source, collectParameters(), *events_, services);
-}
-
-int ZoneInputForm::objectNumber() const { return SpinEdit5->value(); }
-
-bool ZoneInputForm::keyContactSelected() const { return KeyContact->isChecked(); }
 
 void ZoneInputForm::keyRead(const QString& text) { keys_->addKey(text); }
 

@@ -2,12 +2,13 @@
 // The form of the zone-input transmitter programmers (16 or 7 zones with a
 // key reader): the transmitter's numbers and times, the zone rows, the
 // arming device, the indicator, the zone 1 delay, the key group, the
-// two-frequency and GSM-doubler boxes and the model label, on top of the
-// shared frame. What differs between the programs comes from their
-// ZoneFormProfile; `txrvkex` uses it as it is.
+// two-frequency, GSM-doubler and SMS boxes and the model label, on top of
+// the shared frame. What differs between the programs comes from the
+// profile in their row. The form decides nothing itself: every change of a
+// control goes to the program's ZoneProgramModel, and the form then shows
+// the model's values again.
 #include "TxFormFrame.h"
-#include "image/ZoneParameters.h"
-#include "zoneform/ZoneFormProfile.h"
+#include "zoneform/ZoneProgramModel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,13 +21,13 @@ namespace tx {
 
 class IndicatorPanel;
 class KeyListPanel;
-class TxEventList;
 class ZoneRowsPanel;
 
 class ZoneInputForm : public TxFormFrame {
   Q_OBJECT
  public:
-  ZoneInputForm(const ZoneFormProfile& profile, TxFrameEnvironment environment, QWidget* parent = nullptr);
+  // environment.program must have a zone-input form.
+  explicit ZoneInputForm(TxFrameEnvironment environment, QWidget* parent = nullptr);
   ~ZoneInputForm() override;
 
   // Controls, by the form's names.
@@ -44,52 +45,46 @@ class ZoneInputForm : public TxFormFrame {
   QSpinBox* DisarmDly = nullptr;
   QCheckBox* Freq2 = nullptr;    // "Двухчастотный"
   QCheckBox* Doubler = nullptr;  // "Работа с GSM-дублером"
+  QCheckBox* SMS = nullptr;      // "SMS"
   QLabel* Panel2 = nullptr;      // model label
   ZoneRowsPanel* zoneRows() const { return zones_; }
   KeyListPanel* keyGroup() const { return keys_; }
   IndicatorPanel* indicator() const { return indicator_; }
   QGroupBox* deviceGroup() const { return deviceGroup_; }
 
-  // The form's values, and putting values into the controls (handlers of
-  // changed controls run as if the user had set them).
-  ZoneParameters collectParameters() const;
-  void showParameters(const ZoneParameters& p);
-
-  // Handlers.
-  void ArmDlyChange();
-  void Cmb1Change(int index);
-  void Cmb2Change(int index);
-  void Freq2Click();
-  void DoublerClick();
-  void iBtnClick();
-
-  const ZoneFormProfile& profile() const { return profile_; }
-  const TxEventList& events() const { return *events_; }
-  // The model all 32 event lists share.
+  ZoneProgramModel& zoneModel() { return model_; }
+  const ZoneProgramModel& zoneModel() const { return model_; }
+  const ZoneFormProfile& profile() const { return model_.profile(); }
+  const TxEventList& events() const { return model_.events(); }
+  // The model all event lists share.
   QStringListModel* eventModel() const { return eventModel_; }
 
+  // Handlers of the zone 1 lists (a choice of the user).
+  void Cmb1Change(int index);
+  void Cmb2Change(int index);
+
  protected:
-  bool checkBeforeWrite() override;
-  void saveObjectSettings(TSimpleIniFile& ini) override;
-  void restoreObjectSettings(const TSimpleIniFile& ini) override;
-  std::optional<TxImage> buildImage(BuildServices& services, const TemplateSource& source) override;
-  int objectNumber() const override;
-  bool keyContactSelected() const override;
+  void showModel() override;
   void keyRead(const QString& text) override;
 
  private:
   void buildControls();
   QWidget* buildTopRow();
   QWidget* buildRightColumn();
+  void connectControls();
+  // Forwards a change of a control to the model and shows the model again;
+  // changes that come from showing the model are not forwarded.
+  void forward(const std::function<void()>& change);
   void zoneOneListChanged(ZoneEdge edge, int index);
 
-  const ZoneFormProfile& profile_;
-  std::unique_ptr<TxEventList> events_;
+  ZoneProgramModel& model_;
   QStringListModel* eventModel_ = nullptr;
   ZoneRowsPanel* zones_ = nullptr;
   KeyListPanel* keys_ = nullptr;
   IndicatorPanel* indicator_ = nullptr;
   QGroupBox* deviceGroup_ = nullptr;
+  bool showing_ = false;
+  bool keyContactShown_ = false;
 };
 
 }  // namespace tx

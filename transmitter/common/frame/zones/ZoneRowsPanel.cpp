@@ -20,22 +20,10 @@ QCheckBox* makeBox(QWidget* parent, const QString& name) {
 
 }  // namespace
 
-const ZoneControlNames& rvkExZoneControlNames() {
-  // Zones 1-7: CheckBox1-14; zones 8-13: CheckBox26-37; then the three
-  // pairs the form got when its last rows were added.
-  static const ZoneControlNames names{{
-      "CheckBox1",  "CheckBox2",  "CheckBox3",  "CheckBox4",  "CheckBox5",  "CheckBox6",  "CheckBox7",  "CheckBox8",
-      "CheckBox9",  "CheckBox10", "CheckBox11", "CheckBox12", "CheckBox13", "CheckBox14", "CheckBox26", "CheckBox27",
-      "CheckBox28", "CheckBox29", "CheckBox30", "CheckBox31", "CheckBox32", "CheckBox33", "CheckBox34", "CheckBox35",
-      "CheckBox36", "CheckBox37", "CheckBox38", "CheckBox41", "CheckBox45", "CheckBox46", "CheckBox47", "CheckBox50",
-  }};
-  return names;
-}
-
 QString h24Name(int zone) { return QStringLiteral("H24") + QString::number(zone - 1, 16).toUpper(); }
 
-ZoneRowsPanel::ZoneRowsPanel(int zones, const ZoneControlNames& names, QAbstractItemModel* events, int listWidth,
-                             QWidget* parent)
+ZoneRowsPanel::ZoneRowsPanel(int zones, const SirenControlNames& sirenNames, QAbstractItemModel* events,
+                             int listWidth, QWidget* parent)
     : QWidget(parent), zones_(zones) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -58,7 +46,7 @@ ZoneRowsPanel::ZoneRowsPanel(int zones, const ZoneControlNames& names, QAbstract
 
     for (int edge = 0; edge < 2; ++edge) {
       const int slot = 2 * k - 1 + edge;
-      QCheckBox* siren = makeBox(this, QLatin1String(names.sirens.at(static_cast<std::size_t>(slot - 1))));
+      QCheckBox* siren = makeBox(this, QLatin1String(sirenNames.at(static_cast<std::size_t>(slot - 1))));
       auto* list = new QComboBox(this);
       list->setObjectName(QStringLiteral("Cmb%1").arg(slot));
       list->setModel(events);
@@ -87,19 +75,7 @@ ZoneRowsPanel::ZoneRowsPanel(int zones, const ZoneControlNames& names, QAbstract
   grid->setRowStretch(zones + 1, 1);
 }
 
-void ZoneRowsPanel::collect(ZoneParameters& p) const {
-  for (int k = 1; k <= zones_; ++k) {
-    p.normallyClosedZone(k) = nc_[static_cast<std::size_t>(k - 1)]->isChecked();
-    if (k >= 2) p.allDayZone(k) = h24_[static_cast<std::size_t>(k - 2)]->isChecked();
-  }
-  for (std::size_t s = 0; s < cmbs_.size(); ++s) {
-    p.slots[s].event = cmbs_[s]->currentIndex();
-    p.slots[s].siren = sirens_[s]->isChecked();
-  }
-}
-
 void ZoneRowsPanel::show(const ZoneParameters& p) {
-  // Lists and sirens first: a handler that NC1 fires then sees them final.
   for (std::size_t s = 0; s < cmbs_.size(); ++s) {
     cmbs_[s]->setCurrentIndex(p.slots[s].event);
     sirens_[s]->setChecked(p.slots[s].siren);
@@ -126,6 +102,11 @@ bool ZoneRowsPanel::zoneVisible(int zone) const { return !numbers_[static_cast<s
 void ZoneRowsPanel::setZoneOneSirensVisible(bool visible) {
   sirens_[0]->setVisible(visible);
   sirens_[1]->setVisible(visible);
+}
+
+void ZoneRowsPanel::setZoneOneSirensEnabled(bool enabled) {
+  sirens_[0]->setEnabled(enabled);
+  sirens_[1]->setEnabled(enabled);
 }
 
 }  // namespace tx

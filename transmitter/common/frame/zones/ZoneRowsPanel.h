@@ -3,6 +3,8 @@
 // and event list of closing, the normally-closed box, the 24-hour box (not
 // for zone 1), the event list and siren box of opening. The program works on
 // four ordered tables of these controls, in slot order, never on single ones.
+#include "zoneform/ZoneFormProfile.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -16,16 +18,11 @@ namespace tx {
 
 struct ZoneParameters;
 
-// The form's names of the siren boxes, closing then opening, zone by zone.
-struct ZoneControlNames {
-  std::vector<const char*> sirens;
-};
-const ZoneControlNames& rvkExZoneControlNames();
-
 class ZoneRowsPanel final : public QWidget {
   Q_OBJECT
  public:
-  ZoneRowsPanel(int zones, const ZoneControlNames& names, QAbstractItemModel* events, int listWidth,
+  // sirenNames: the form's names of the siren boxes (the first 2 × zones).
+  ZoneRowsPanel(int zones, const SirenControlNames& sirenNames, QAbstractItemModel* events, int listWidth,
                 QWidget* parent = nullptr);
 
   int zones() const { return zones_; }
@@ -37,9 +34,7 @@ class ZoneRowsPanel final : public QWidget {
   const std::vector<QCheckBox*>& Sirens() const { return sirens_; }
   const std::vector<QComboBox*>& Cmbs() const { return cmbs_; }
 
-  void collect(ZoneParameters& p) const;
-  // Puts the values into the controls; a control whose value changes fires
-  // its signals as if the user had set it.
+  // Puts the values into the controls.
   void show(const ZoneParameters& p);
 
   // Hides or shows the whole row of a zone (number, siren boxes, lists,
@@ -47,6 +42,7 @@ class ZoneRowsPanel final : public QWidget {
   void setZoneVisible(int zone, bool visible);
   bool zoneVisible(int zone) const;
   void setZoneOneSirensVisible(bool visible);
+  void setZoneOneSirensEnabled(bool enabled);
 
  private:
   int zones_;

@@ -7,7 +7,8 @@
 //   QT_QPA_PLATFORM=offscreen txrvkex_form_bench
 #include "AboutWindow.h"
 #include "PlasmaEffect.h"
-#include "TForm1.h"
+#include "zones/ZoneInputForm.h"
+#include "variants/TxProgramTable.h"
 #include "events/TxEventList.h"
 #include "link/Clock.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 tx::TxFrameEnvironment environment(const QTemporaryDir& dir) {
   tx::TxFrameEnvironment env;
-  env.program = &txrvkex::program();
+  env.program = tx::findTxProgram("txrvkex");
   env.link.simulate = true;
   env.settings = {dir.filePath(QStringLiteral("RVK_Ex.dat")), {}, false};
   env.workingDir = env.programDir = dir.path();
@@ -35,7 +36,7 @@ tx::TxFrameEnvironment environment(const QTemporaryDir& dir) {
 void CreateForm(benchmark::State& state) {
   QTemporaryDir dir;
   for (auto _ : state) {
-    txrvkex::TForm1 form(environment(dir));
+    tx::ZoneInputForm form(environment(dir));
     benchmark::DoNotOptimize(form.eventModel());
   }
 }
@@ -44,7 +45,7 @@ BENCHMARK(CreateForm)->Unit(benchmark::kMillisecond);
 void CreateShowAndPaintForm(benchmark::State& state) {
   QTemporaryDir dir;
   for (auto _ : state) {
-    txrvkex::TForm1 form(environment(dir));
+    tx::ZoneInputForm form(environment(dir));
     form.show();
     QApplication::processEvents();
     benchmark::DoNotOptimize(form.grab());

@@ -9,7 +9,8 @@
 #include "core/PromptService.h"
 #include "KeyReadingPump.h"
 #include "widgets/MessageBoxPrompt.h"
-#include "TForm1.h"
+#include "zones/ZoneInputForm.h"
+#include "variants/TxProgramTable.h"
 #include "image/KeyCode.h"
 #include "link/Clock.h"
 #include "link/ProgrammerConnection.h"
@@ -55,13 +56,13 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   auto clock = std::make_shared<tx::VirtualClock>();
   tx::TxFrameEnvironment env;
-  env.program = &txrvkex::program();
+  env.program = tx::findTxProgram("txrvkex");
   env.link.simulate = true;
   env.settings = {dir.filePath(QStringLiteral("RVK_Ex.dat")), {}, false};
   env.workingDir = env.programDir = dir.path();
   env.clock = clock;
   env.simulatorPanel = false;
-  txrvkex::TForm1 form(env);
+  tx::ZoneInputForm form(env);
   form.endProgramHook = [] {};
   form.FormCreate();
   auto& box = *form.connection().simulator();

@@ -1,23 +1,29 @@
-// The `txrvkex` window under the offscreen platform, on the programmer-box
-// simulator in virtual time: start-up, the checks and messages of "Запись",
-// a full write, "В файл", "Восст." with the control handlers, the zone 1
-// delay rule, zones 3 and 7, the key list, the keyboard code, the service
-// keys, "Выход" during a write, "Печать" and the About window.
-#include "FormHarness.h"
+// The window of a zone-input programmer under the offscreen platform, on
+// the programmer-box simulator in virtual time, for one program of the
+// table (--program ID) or for each: start-up, the controls' design values,
+// the checks and messages of "Запись", a full write in the program's write
+// mode and its failures, "В файл" (equal to what --image writes), "Восст."
+// with the control handlers, the zone 1 delay rule, the boxes that take a
+// zone or set the autotest period, the key list, the keyboard code, the
+// service keys, "Выход" during a write, "Печать" and the About window.
+// Where programs differ, the expected values come from the hand-written
+// facts of each program (ZoneProgramFacts).
+#include "ZoneFormHarness.h"
+#include "ZoneProgramFacts.h"
 
 #include "AboutWindow.h"
 #include "KeyReadingPump.h"
+#include "command/ImageCommand.h"
 #include "core/Cp1251.h"
-#include "events/TxEventList.h"
 #include "image/TemplateFile.h"
 #include "image/ZoneImage.h"
+#include "link/Commands.h"
 #include "link/Framing.h"
 #include "link/ProgrammerLink.h"
-#include "write/TransmitterWriter.h"
 #include "settings/TSimpleIniFile.h"
 #include "settings/ZoneSettings.h"
+#include "write/TransmitterWriter.h"
 #include "zoneform/ZoneFormProfile.h"
-#include "zoneform/ZoneRestore.h"
 #include "zones/IndicatorPanel.h"
 #include "zones/KeyListPanel.h"
 #include "zones/ZoneRowsPanel.h"
@@ -34,23 +40,33 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringListModel>
+#include <QTextStream>
 #include <QtTest>
 
+#include <cstring>
+
 using txtest::FormHarness;
+using txtest::ZoneProgramFacts;
 
 namespace {
 
-constexpr int kDelayed = 218;
-const QString kReady = QStringLiteral("Зефра РВК с расширителем  V2.0.0");
+const tx::TxProgramInfo* gProgram = nullptr;
+const ZoneProgramFacts* gFacts = nullptr;
 
 QStringList texts(const suite::RecordingPrompt& prompt) { return prompt.texts(); }
 
-// Page writes (0xAA 0x50 ...) the simulated box carried out.
-int pageWrites(const tx::sim::ProgrammerSimulator& box) {
+// Chip writes the simulated box carried out: pages (0xAA 0x50 ...) in page
+// mode, bytes (ProgramByte) in byte mode.
+int chipWrites(const tx::sim::ProgrammerSimulator& box, bool pageMode) {
   int writes = 0;
   std::uint8_t previous = 0;
   for (const tx::sim::LogEntry& e : box.log()) {
-    if (e.kind != tx::sim::LogEntry::Command || e.code != 0xC2) continue;
+    if (e.kind != tx::sim::LogEntry::Command) continue;
+    if (!pageMode) {
+      if (e.code == tx::cmd::ProgramByte) ++writes;
+      continue;
+    }
+    if (e.code != tx::cmd::LoadByte) continue;
     const std::uint8_t chipByte = tx::BitReverse(static_cast<std::uint8_t>(e.data));
     if (previous == 0xAA && chipByte == 0x50) ++writes;
     previous = chipByte;
@@ -58,14 +74,24 @@ int pageWrites(const tx::sim::ProgrammerSimulator& box) {
   return writes;
 }
 
+// Every page or every byte of the 4096.
+int fullWrite(bool pageMode) { return pageMode ? 128 : 4096; }
+
 void choose(QComboBox* list, int index) {
   list->setCurrentIndex(index);
   Q_EMIT list->activated(index);
 }
 
+QString ready() { return QString::fromUtf16(gFacts->readyCaption); }
+
+QByteArray contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 }  // namespace
 
-class TForm1Test : public QObject {
+class ZoneWindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
@@ -78,12 +104,14 @@ class TForm1Test : public QObject {
   void writeFailuresEndInTheErrorStatus();
   void aSecondWriteIsIgnoredWhileOneRuns();
   void saveToFileWritesTheFirstLBytesUnderTheDefaultName();
+  void saveToFileAndTheImageCommandGiveTheSameImage();
   void restoreRunsTheHandlersOfTheControls();
   void restoreOfADamagedFileLeavesTheFormAsItWas();
   void zoneOneDelayRule_data();
   void zoneOneDelayRule();
   void zoneOneListsWithADelaySnapBackWithAWarning();
-  void twoFrequencyAndDoublerTakeZonesSevenAndThree();
+  void twoFrequencyAndDoublerTakeTheirZones();
+  void smsSetsTheLongestAutotestPeriod();
   void keyListRules();
   void keyPanelFollowsTheDevice();
   void keyboardCodeFormatErrors_data();
@@ -99,7 +127,9 @@ class TForm1Test : public QObject {
   void eventListsShareOneModel();
 };
 
-void TForm1Test::initTestCase() {
+void ZoneWindowTest::initTestCase() {
+  QVERIFY(gProgram && gFacts);
+  qInfo("program %s", gProgram->id);
   // The offscreen platform says so for every window it cannot size or raise.
   static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -107,8 +137,8 @@ void TForm1Test::initTestCase() {
   });
 }
 
-void TForm1Test::startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption() {
-  FormHarness h;
+void ZoneWindowTest::startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption() {
+  FormHarness h(*gProgram);
   QString captionDuringWait;
   Qt::CursorShape cursorDuringWait = Qt::ArrowCursor;
   bool writeEnabledDuringWait = true;
@@ -122,7 +152,7 @@ void TForm1Test::startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption() {
   QCOMPARE(captionDuringWait, QStringLiteral("Ожидание отклика программатора"));
   QCOMPARE(cursorDuringWait, Qt::WhatsThisCursor);
   QVERIFY(!writeEnabledDuringWait);
-  QCOMPARE(h.form->windowTitle(), kReady);
+  QCOMPARE(h.form->windowTitle(), ready());
   QCOMPARE(h.form->cursor().shape(), Qt::ArrowCursor);
   QVERIFY(h.form->BitBtn1->isEnabled());
   QVERIFY(h.form->BitBtn4->isEnabled());
@@ -135,57 +165,82 @@ void TForm1Test::startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption() {
   QFile file(h.settingsPath());
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), QByteArray("[Common]\r\nComPort=1\r\n"));
+  // A program whose zone 1 is always delayed opens with the delayed alarm
+  // on opening (NC1 is checked), the closing list empty and the sirens of
+  // the alarm edge.
+  tx::ZoneRowsPanel* zones = h.form->zoneRows();
+  const int opening = gFacts->zoneOneDelayedAtStart ? gFacts->delayedEntry : gFacts->openings[0];
+  QCOMPARE(zones->Cmbs()[0]->currentIndex(), 0);
+  QCOMPARE(zones->Cmbs()[1]->currentIndex(), opening);
+  QCOMPARE(zones->Sirens()[1]->isChecked(), gFacts->zoneOneDelayedAtStart && gFacts->sirensStayUnderADelay);
+  QVERIFY(!zones->Sirens()[0]->isChecked());
+  QVERIFY(!zones->Sirens()[1]->isHidden());
 }
 
-void TForm1Test::minVodyAddsItsSuffixAndAFlagBit() {
-  FormHarness h;
+void ZoneWindowTest::minVodyAddsItsSuffixAndAFlagBit() {
+  FormHarness h(*gProgram);
   QFile file(h.settingsPath());
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(suite::encodeCp1251(QStringLiteral("[Common]\r\nComPort=3\r\nМинВоды=1\r\n")));
   file.close();
   QVERIFY(h.start());
-  QCOMPARE(h.form->windowTitle(), QStringLiteral("Зефра РВК с расширителем  Безусловный автотест  V2.0.0"));
-  QVERIFY(h.form->collectParameters().minVody);
+  QCOMPARE(h.form->windowTitle(), QString::fromUtf16(gFacts->readyCaptionMinVody));
+  QVERIFY(h.values().minVody);
   QCOMPARE(h.form->common().comPort, 3);
 }
 
-void TForm1Test::controlsStartWithTheirDesignValues() {
-  FormHarness h;
+void ZoneWindowTest::controlsStartWithTheirDesignValues() {
+  FormHarness h(*gProgram);
   auto* f = h.form.get();
+  const ZoneProgramFacts& x = *gFacts;
   struct Spin {
     QSpinBox* box;
-    int min, max, step, value;
+    txtest::SpinFacts want;
   };
   const Spin spins[] = {
-      {f->SpinEdit1, 1, 7, 1, 1},       {f->SpinEdit5, 1001, 32000, 1, 1001}, {f->SpinEdit9, 0, 255, 1, 4},
-      {f->SpinEdit11, 0, 59, 1, 0},     {f->Dr1, 0, 5000, 50, 500},           {f->RepX, 1, 10, 1, 3},
-      {f->SoundTime, 2, 510, 2, 120},   {f->ArmDly, 0, 500, 2, 0},            {f->DisarmDly, 0, 500, 2, 0},
+      {f->SpinEdit1, {1, 7, 1, 1}},   {f->SpinEdit5, {1001, 32000, 1, 1001}}, {f->SpinEdit9, {0, 255, 1, 4}},
+      {f->SpinEdit11, {0, 59, 1, 0}}, {f->Dr1, x.debounce},                  {f->RepX, {1, 10, 1, 3}},
+      {f->SoundTime, {2, 510, 2, 120}}, {f->ArmDly, x.armDelay},             {f->DisarmDly, x.disarmDelay},
   };
   for (const Spin& s : spins) {
-    QCOMPARE(s.box->minimum(), s.min);
-    QCOMPARE(s.box->maximum(), s.max);
-    QCOMPARE(s.box->singleStep(), s.step);
-    QCOMPARE(s.box->value(), s.value);
+    QCOMPARE(s.box->minimum(), s.want.minimum);
+    QCOMPARE(s.box->maximum(), s.want.maximum);
+    QCOMPARE(s.box->singleStep(), s.want.step);
+    QCOMPARE(s.box->value(), s.want.value);
   }
+  QCOMPARE(f->DisarmDly->isEnabled(), x.disarmDelayEnabled);
+  QVERIFY(f->ArmDly->isEnabled());
   tx::ZoneRowsPanel* zones = f->zoneRows();
-  QCOMPARE(int(zones->NCs().size()), 16);
-  QCOMPARE(int(zones->H24s().size()), 15);
-  QCOMPARE(int(zones->Sirens().size()), 32);
-  QCOMPARE(int(zones->Cmbs().size()), 32);
+  const int z = x.zones;
+  QCOMPARE(int(zones->NCs().size()), z);
+  QCOMPARE(int(zones->H24s().size()), z - 1);
+  QCOMPARE(int(zones->Sirens().size()), 2 * z);
+  QCOMPARE(int(zones->Cmbs().size()), 2 * z);
+  QCOMPARE(zones->Sirens()[0]->isEnabled(), x.zoneOneSirensEnabled);
+  QCOMPARE(zones->Sirens()[1]->isEnabled(), x.zoneOneSirensEnabled);
+  QVERIFY(zones->Sirens()[2]->isEnabled());
   // The tables hold the form's own controls in slot order.
   QCOMPARE(zones->Sirens()[13]->objectName(), QStringLiteral("CheckBox14"));
-  QCOMPARE(zones->Sirens()[14]->objectName(), QStringLiteral("CheckBox26"));
-  QCOMPARE(zones->Sirens()[27]->objectName(), QStringLiteral("CheckBox41"));
-  QCOMPARE(zones->Sirens()[31]->objectName(), QStringLiteral("CheckBox50"));
-  QCOMPARE(zones->H24s()[9]->objectName(), QStringLiteral("H24A"));
-  QCOMPARE(zones->Cmbs()[31]->objectName(), QStringLiteral("Cmb32"));
-  QCOMPARE(f->findChild<QCheckBox*>(QStringLiteral("H24F")), zones->H24s()[14]);
-  for (int k = 1; k <= 16; ++k) {
+  QCOMPARE(zones->H24s()[5]->objectName(), QStringLiteral("H246"));
+  QCOMPARE(zones->Cmbs()[13]->objectName(), QStringLiteral("Cmb14"));
+  if (z == 16) {
+    QCOMPARE(zones->Sirens()[14]->objectName(), QStringLiteral("CheckBox26"));
+    QCOMPARE(zones->Sirens()[27]->objectName(), QStringLiteral("CheckBox41"));
+    QCOMPARE(zones->Sirens()[31]->objectName(), QStringLiteral("CheckBox50"));
+    QCOMPARE(zones->H24s()[9]->objectName(), QStringLiteral("H24A"));
+    QCOMPARE(zones->Cmbs()[31]->objectName(), QStringLiteral("Cmb32"));
+    QCOMPARE(f->findChild<QCheckBox*>(QStringLiteral("H24F")), zones->H24s()[14]);
+  } else {
+    QVERIFY(!f->findChild<QCheckBox*>(QStringLiteral("NC8")));
+    QVERIFY(!f->findChild<QComboBox*>(QStringLiteral("Cmb15")));
+  }
+  for (int k = 1; k <= z; ++k) {
     QVERIFY(zones->NCs()[k - 1]->isChecked());
     if (k >= 2) QCOMPARE(zones->H24s()[k - 2]->isChecked(), k >= 5);
     QCOMPARE(zones->Cmbs()[2 * k - 2]->currentIndex(), 0);
-    const int opening = k == 5 ? 198 : k == 6 ? 26 : 97 + k;
-    QCOMPARE(zones->Cmbs()[2 * k - 1]->currentIndex(), opening);
+    QCOMPARE(zones->Cmbs()[2 * k - 1]->currentIndex(), x.openings[k - 1]);
+    QVERIFY(!zones->Sirens()[2 * k - 2]->isChecked());
+    QCOMPARE(zones->Sirens()[2 * k - 1]->isChecked(), k >= 2 && x.openingSirensChecked);
   }
   QCOMPARE(zones->Cmbs()[9]->currentText().trimmed(), QStringLiteral("ПОЖАР В ЗОНЕ 5."));
   QCOMPARE(zones->Cmbs()[11]->currentText().trimmed(), QStringLiteral("ТРЕВОЖНАЯ КНОПКА"));
@@ -195,19 +250,24 @@ void TForm1Test::controlsStartWithTheirDesignValues() {
   QVERIFY(f->keyGroup()->ArmWhenClose->isChecked());
   QVERIFY(f->keyGroup()->DisarmWhenClose->isChecked());
   QCOMPARE(f->keyGroup()->KbdCode->text(), QStringLiteral("5860"));
+  QCOMPARE(f->keyGroup()->KbdCodeEnter->isHidden(), !x.keyboardCode);
+  QCOMPARE(f->keyGroup()->KbdCode->isHidden(), !x.keyboardCode);
   QCOMPARE(f->keyGroup()->ListBox2->count(), 16);
   QCOMPARE(f->keyGroup()->ListBox2->item(15)->text(), QStringLiteral("16"));
   QVERIFY(!f->keyGroup()->ListBox2->isEnabled());
-  QCOMPARE(f->Panel2->text(), QStringLiteral("Mono"));
-  QCOMPARE(f->Gauge1->maximum(), 127);
+  QCOMPARE(f->Freq2->isHidden(), x.twoFrequencyZone == 0);
+  QCOMPARE(f->Doubler->isHidden(), x.doublerZone == 0);
+  QCOMPARE(f->SMS->isHidden(), !x.smsBox);
+  QCOMPARE(f->Panel2->text(), QString::fromUtf16(x.modelLabel));
+  QCOMPARE(f->Gauge1->maximum(), x.gaugeMaximum);
   QCOMPARE(f->Gauge1->value(), 0);
   QVERIFY(f->Panel1->text().isEmpty());
 }
 
-void TForm1Test::eachCheckBeforeAWriteShowsItsMessageAndWritesNothing() {
+void ZoneWindowTest::eachCheckBeforeAWriteShowsItsMessageAndWritesNothing() {
   struct Case {
     const char* name;
-    std::function<void(txrvkex::TForm1&, FormHarness&)> setUp;
+    std::function<void(tx::ZoneInputForm&, FormHarness&)> setUp;
     QString message;
   };
   const Case cases[] = {
@@ -234,7 +294,7 @@ void TForm1Test::eachCheckBeforeAWriteShowsItsMessageAndWritesNothing() {
        QStringLiteral("Ошибка: нет зон с постановкой/снятием")},
   };
   for (const Case& c : cases) {
-    FormHarness h;
+    FormHarness h(*gProgram);
     QVERIFY(h.start());
     c.setUp(*h.form, h);
     h.box().clearLog();
@@ -248,8 +308,8 @@ void TForm1Test::eachCheckBeforeAWriteShowsItsMessageAndWritesNothing() {
   }
 }
 
-void TForm1Test::writeEndsOkWithTheChipHoldingTheBuiltImage() {
-  FormHarness h;
+void ZoneWindowTest::writeEndsOkWithTheChipHoldingTheBuiltImage() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   const QString key = h.touchKey(0x5A);
   QCOMPARE(h.form->keyGroup()->keys(), QStringList{key});
@@ -267,19 +327,22 @@ void TForm1Test::writeEndsOkWithTheChipHoldingTheBuiltImage() {
   QCOMPARE(h.form->Panel1->palette().color(QPalette::WindowText), QColor(0, 128, 0));
   QVERIFY(statuses.contains(QStringLiteral("Стирание")));
   QVERIFY(statuses.contains(QStringLiteral("Запись")));
-  QCOMPARE(h.form->Gauge1->value(), 127);
+  QCOMPARE(h.form->Gauge1->value(), gFacts->gaugeMaximum);
   QCOMPARE(h.form->cursor().shape(), Qt::ArrowCursor);
-  QCOMPARE(pageWrites(h.box()), 128);
+  QCOMPARE(chipWrites(h.box(), gFacts->pageMode), fullWrite(gFacts->pageMode));
 
   // The chip holds exactly the image of the form's values.
-  const tx::TxProgramInfo& program = txrvkex::program();
-  const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QStringLiteral("RVK_Ex.tsk")), 2371, program.version);
+  const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QLatin1String(gFacts->templateFile)),
+                                     gFacts->templateSize, gProgram->version);
   QVERIFY(tpl);
+  QCOMPARE(tpl->parameterOffset, gFacts->parameterOffset);
   const tx::ComposeResult expected =
-      tx::composeZoneImage(*tpl, *tx::rvkExFormProfile().variant, h.form->collectParameters(), h.form->events());
+      tx::composeZoneImage(*tpl, h.form->profile().variant, h.values(), h.form->events());
   QCOMPARE(int(expected.error), int(tx::ComposeError::None));
   QVERIFY(h.box().chip()->flash().cells() == expected.image.bytes());
-  QCOMPARE(expected.image.length(), 2371 + 7);
+  QCOMPARE(expected.image.length(), gFacts->templateSize + 7);
+  // The flag byte carries "Блокировка повт. событий" at the program's bit.
+  QCOMPARE(int(expected.image[gFacts->parameterOffset + 3]) >> gFacts->ignoreRepeatBit & 1, 1);
 
   // The object's settings were saved, and key reading runs again.
   tx::TSimpleIniFile ini(h.settingsPath());
@@ -289,7 +352,7 @@ void TForm1Test::writeEndsOkWithTheChipHoldingTheBuiltImage() {
   QVERIFY(!h.form->commandRunning());
 }
 
-void TForm1Test::writeFailuresEndInTheErrorStatus() {
+void ZoneWindowTest::writeFailuresEndInTheErrorStatus() {
   const QString noChip = QStringLiteral("Микросхема AT89C2051 не обнаружена");
   const QString noReply = QStringLiteral("Нет отклика от программатора");
   struct Case {
@@ -303,6 +366,11 @@ void TForm1Test::writeFailuresEndInTheErrorStatus() {
       // restarts after it: both resets report.
       {"no chip", [](FormHarness& h) { h.box().removeChip(); }, {noChip, noChip}, false},
       {"programmer silent", [](FormHarness& h) { h.box().faults().silent = true; }, {noReply, noReply}, false},
+      // The box stops answering in the middle of the write, and after it.
+      {"programmer stops answering mid-write",
+       [](FormHarness& h) { h.box().faults().pullCableAfterBytes = h.box().bytesReceived() + 3000; },
+       {noReply, noReply},
+       false},
       {"byte read back wrong, answered No",
        [](FormHarness& h) {
          h.box().chip()->flash().setReadFault(0x0123, 0x10);
@@ -311,7 +379,7 @@ void TForm1Test::writeFailuresEndInTheErrorStatus() {
        {tx::mismatchQuestion(0x0123, 0, 0)}, true},
   };
   for (const Case& c : cases) {
-    FormHarness h;
+    FormHarness h(*gProgram);
     QVERIFY(h.start());
     h.touchKey(1);
     c.fault(h);
@@ -320,23 +388,24 @@ void TForm1Test::writeFailuresEndInTheErrorStatus() {
     // The mismatch question carries the bytes read; compare its frame only.
     for (QString& text : shown)
       if (text.startsWith(QStringLiteral("Адрес 0123"))) text = tx::mismatchQuestion(0x0123, 0, 0);
-    QCOMPARE(shown, c.messages);
+    QVERIFY2(shown == c.messages, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), shown.join(u'|'))));
     QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ошибка!!!"));
     QCOMPARE(h.form->Panel1->palette().color(QPalette::WindowText), QColor(Qt::red));
     QCOMPARE(h.form->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(h.form->link().keyReadingAttached(), c.keyReadingAfter);
     QVERIFY(!h.form->commandRunning());
     QVERIFY(h.form->isVisible());
+    QVERIFY2(chipWrites(h.box(), gFacts->pageMode) < fullWrite(gFacts->pageMode), c.name);
   }
 }
 
-void TForm1Test::aSecondWriteIsIgnoredWhileOneRuns() {
-  FormHarness h;
+void ZoneWindowTest::aSecondWriteIsIgnoredWhileOneRuns() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   h.touchKey(1);
   bool clicked = false;
   h.form->pumpHook = [&] {
-    if (!clicked && h.form->Gauge1->value() == 40) {
+    if (!clicked && h.form->Gauge1->value() >= 40) {
       clicked = true;
       QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
       QTest::mouseClick(h.form->BitBtn4, Qt::LeftButton);
@@ -345,12 +414,12 @@ void TForm1Test::aSecondWriteIsIgnoredWhileOneRuns() {
   QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
   QVERIFY(clicked);
   QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
-  QCOMPARE(pageWrites(h.box()), 128);
+  QCOMPARE(chipWrites(h.box(), gFacts->pageMode), fullWrite(gFacts->pageMode));
   QVERIFY(h.prompt.shown().empty());
 }
 
-void TForm1Test::saveToFileWritesTheFirstLBytesUnderTheDefaultName() {
-  FormHarness h;
+void ZoneWindowTest::saveToFileWritesTheFirstLBytesUnderTheDefaultName() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   h.touchKey(1);
   h.touchKey(2);
@@ -369,16 +438,17 @@ void TForm1Test::saveToFileWritesTheFirstLBytesUnderTheDefaultName() {
   QCOMPARE(h.prompt.shown().size(), std::size_t(1));
   QCOMPARE(int(h.prompt.shown().front().type), int(suite::MessageType::Confirmation));
   QVERIFY(h.prompt.shown().front().text.contains(QStringLiteral("заготовка")));
+  QVERIFY(h.prompt.shown().front().text.contains(QLatin1String(gFacts->templateFile)));
   QCOMPARE(suite::defaultButtonOf(h.prompt.shown().front().buttons), suite::No);
   QVERIFY(suggested.isEmpty());
   h.prompt.clear();
   h.prompt.queueAnswer(suite::Yes);
   QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
   QCOMPARE(h.prompt.shown().size(), std::size_t(1));
-  QCOMPARE(suggested, h.dir.filePath(QStringLiteral("RVKEx1001.tsk")));
+  QCOMPARE(suggested, h.dir.filePath(QLatin1String(gFacts->imageFilePrefix) + QStringLiteral("1001.tsk")));
   QFile image(suggested);
   QVERIFY(image.open(QIODevice::ReadOnly));
-  QCOMPARE(image.size(), qint64(2371 + 2 * 7));
+  QCOMPARE(image.size(), qint64(gFacts->templateSize + 2 * 7));
   QVERIFY(h.box().log().empty());  // nothing went to the programmer
   // Key reading stays off until the next write.
   QVERIFY(!h.form->link().keyReadingAttached());
@@ -391,10 +461,61 @@ void TForm1Test::saveToFileWritesTheFirstLBytesUnderTheDefaultName() {
   QVERIFY(!QFile::exists(suggested));
 }
 
-void TForm1Test::restoreRunsTheHandlersOfTheControls() {
-  FormHarness h;
+// The same object gives the same image whether "В файл" writes it from the
+// window after "Восст." or the --image command builds it from the file.
+void ZoneWindowTest::saveToFileAndTheImageCommandGiveTheSameImage() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
-  tx::ZoneParameters saved = tx::rvkExFormDefaults();
+  // An object with values away from the defaults, saved by a first write.
+  h.form->SpinEdit5->setValue(2468);
+  h.touchKey(3);
+  h.touchKey(4);
+  h.form->SpinEdit9->setValue(7);
+  h.form->Dr1->setValue(1200);
+  h.form->zoneRows()->NCs()[2]->setChecked(false);
+  h.form->zoneRows()->Cmbs()[4]->setCurrentIndex(40);
+  h.form->zoneRows()->Sirens()[5]->setChecked(true);
+  h.form->ArmDly->setValue(20);
+  h.form->indicator()->Image1Click();
+  if (!h.form->Freq2->isHidden()) h.form->Freq2->setChecked(true);
+  if (!h.form->SMS->isHidden()) h.form->SMS->setChecked(true);
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
+
+  // A fresh window of the program: object, start code, "Восст.", "В файл".
+  FormHarness again(*gProgram);
+  QVERIFY(QFile::copy(h.settingsPath(), again.settingsPath()));
+  QVERIFY(again.start());
+  again.form->SpinEdit5->setValue(2468);
+  again.form->SpinEdit1->setValue(6);
+  QTest::mouseClick(again.form->BitBtn4, Qt::LeftButton);
+  QVERIFY(again.prompt.shown().empty());
+  QCOMPARE(again.form->SpinEdit9->value(), gFacts->smsBox ? 255 : 7);
+  QTest::keyClick(again.form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+  const QString fromWindow = again.dir.filePath(QStringLiteral("window.tsk"));
+  again.form->saveDialogHook = [&](const QString&) { return std::optional<QString>(fromWindow); };
+  again.prompt.queueAnswer(suite::Yes);
+  QTest::mouseClick(again.form->BitBtn6, Qt::LeftButton);
+  const QByteArray windowImage = contents(fromWindow);
+  QCOMPARE(windowImage.size(), gFacts->templateSize + 2 * 7);
+
+  // The command, on the same settings file and template place.
+  const QString fromCommand = again.dir.filePath(QStringLiteral("command.tsk"));
+  tx::ImageCommandPlaces places{again.settingsPath(), {}, again.dir.path(), again.dir.path()};
+  QString out, err;
+  QTextStream output(&out), errors(&err);
+  const tx::ImageCommandOptions options = tx::parseImageCommand(
+      {QLatin1String(gProgram->id), "--image", "2468", "--start-code", "6", "-o", fromCommand, "--simulate"});
+  QCOMPARE(tx::runImageCommand(*gProgram, options, places, output, errors), int(tx::ImageWritten));
+  QVERIFY2(err.isEmpty(), qPrintable(err));
+  QCOMPARE(contents(fromCommand), windowImage);
+}
+
+void ZoneWindowTest::restoreRunsTheHandlersOfTheControls() {
+  FormHarness h(*gProgram);
+  QVERIFY(h.start());
+  const ZoneProgramFacts& x = *gFacts;
+  tx::ZoneParameters saved = tx::zoneFormDefaults(h.form->profile());
   saved.objectNumber = 2002;
   saved.autotestHours = 12;
   saved.autotestMinutes = 30;
@@ -414,7 +535,7 @@ void TForm1Test::restoreRunsTheHandlersOfTheControls() {
   saved.keys = {tx::keyTextOfRom(tx::sim::keyRom(0x01, {9, 8, 7, 6, 5, 4})),
                 tx::keyTextOfRom(tx::sim::keyRom(0x01, {1, 2, 3, 4, 5, 6}))};
   tx::runSettingsTask(h.settingsPath(), {}, [&](tx::TSimpleIniFile& ini) {
-    tx::saveZoneSettings(ini, tx::rvkExSettingFields(), saved);
+    tx::saveZoneSettings(ini, tx::zoneSettingFields(h.form->profile()), saved);
   });
 
   h.form->SpinEdit5->setValue(2002);
@@ -427,16 +548,28 @@ void TForm1Test::restoreRunsTheHandlersOfTheControls() {
   QCOMPARE(f->SoundTime->value(), 60);
   QVERIFY(!f->indicator()->redInArming());
   // Zone 1 rule: the delay came in after the events and put the delayed
-  // alarm on the closing edge (NC1 clear), with its sirens hidden and off.
-  QCOMPARE(f->zoneRows()->Cmbs()[0]->currentIndex(), kDelayed);
+  // alarm on the closing edge (NC1 clear); the sirens are hidden and off,
+  // or, where they stay, the alarm edge's is on.
+  QCOMPARE(f->zoneRows()->Cmbs()[0]->currentIndex(), x.delayedEntry);
   QCOMPARE(f->zoneRows()->Cmbs()[1]->currentIndex(), 0);
-  QVERIFY(f->zoneRows()->Sirens()[0]->isHidden());
-  QVERIFY(!f->zoneRows()->Sirens()[0]->isChecked());
-  // Zones 3 and 7 hidden and emptied by the doubler and the two-frequency box.
-  QVERIFY(!f->zoneRows()->zoneVisible(3));
-  QVERIFY(!f->zoneRows()->zoneVisible(7));
-  QCOMPARE(f->zoneRows()->Cmbs()[4]->currentIndex(), 0);
-  QCOMPARE(f->zoneRows()->Cmbs()[13]->currentIndex(), 0);
+  QCOMPARE(f->zoneRows()->Sirens()[0]->isHidden(), !x.sirensStayUnderADelay);
+  QCOMPARE(f->zoneRows()->Sirens()[0]->isChecked(), x.sirensStayUnderADelay);
+  QVERIFY(!f->zoneRows()->Sirens()[1]->isChecked());
+  // Zones hidden and emptied by the doubler and the two-frequency box.
+  if (x.doublerZone) {
+    QVERIFY(!f->zoneRows()->zoneVisible(3));
+    QCOMPARE(f->zoneRows()->Cmbs()[4]->currentIndex(), 0);
+  } else {
+    QVERIFY(f->zoneRows()->zoneVisible(3));
+    QCOMPARE(f->zoneRows()->Cmbs()[4]->currentIndex(), 44);
+  }
+  if (x.twoFrequencyZone) {
+    QVERIFY(!f->zoneRows()->zoneVisible(7));
+    QCOMPARE(f->zoneRows()->Cmbs()[13]->currentIndex(), 0);
+  } else {
+    QVERIFY(f->zoneRows()->zoneVisible(7));
+    QCOMPARE(f->zoneRows()->Cmbs()[13]->currentIndex(), 55);
+  }
   // Key panel switched to the key contact; keys restored in order.
   QVERIFY(f->KeyContact->isChecked());
   QCOMPARE(f->keyGroup()->title(), QStringLiteral("Ключ-контакт"));
@@ -444,18 +577,20 @@ void TForm1Test::restoreRunsTheHandlersOfTheControls() {
   QVERIFY(!f->keyGroup()->ArmGroup->isHidden());
   QVERIFY(f->keyGroup()->ArmWhenOpen->isChecked());
   QCOMPARE(f->keyGroup()->keys(), saved.keys);
+  QCOMPARE(f->keyGroup()->ListBox1->count(), 2);
 
-  // The window-less restore gives the same values.
-  tx::ZoneParameters headless = tx::rvkExFormDefaults();
-  headless.objectNumber = 2002;
-  tx::restoreZoneForm(tx::TSimpleIniFile(h.settingsPath()), tx::rvkExFormProfile(), headless);
-  const tx::ZoneParameters shown = f->collectParameters();
-  QCOMPARE(shown.slots, headless.slots);
-  QCOMPARE(shown.normallyClosed, headless.normallyClosed);
-  QCOMPARE(shown.allDay, headless.allDay);
-  QCOMPARE(shown.keys, headless.keys);
-  QCOMPARE(shown.armDelay, headless.armDelay);
-  QCOMPARE(shown.redLedInArming, headless.redLedInArming);
+  // The window-less model restores the same values.
+  tx::ZoneProgramModel headless(*gProgram);
+  headless.commonSettingsRead({});
+  headless.setObjectNumber(2002);
+  headless.restoreObject(tx::TSimpleIniFile(h.settingsPath()));
+  const tx::ZoneParameters& shown = h.values();
+  QCOMPARE(shown.slots, headless.values().slots);
+  QCOMPARE(shown.normallyClosed, headless.values().normallyClosed);
+  QCOMPARE(shown.allDay, headless.values().allDay);
+  QCOMPARE(shown.keys, headless.values().keys);
+  QCOMPARE(shown.armDelay, headless.values().armDelay);
+  QCOMPARE(shown.redLedInArming, headless.values().redLedInArming);
 
   // Restoring an object without a section gives the restore defaults.
   f->SpinEdit5->setValue(3003);
@@ -464,47 +599,56 @@ void TForm1Test::restoreRunsTheHandlersOfTheControls() {
   QVERIFY(f->iBtn->isChecked());
   QCOMPARE(f->keyGroup()->title(), QStringLiteral("Ключи iButton"));
   QVERIFY(f->keyGroup()->keys().isEmpty());
+  QCOMPARE(f->keyGroup()->ListBox1->count(), 0);
   QVERIFY(f->zoneRows()->zoneVisible(3));
   QVERIFY(f->zoneRows()->zoneVisible(7));
   QVERIFY(!f->zoneRows()->Sirens()[0]->isHidden());
+  // The delays cannot fall below their spin edits' minimum.
+  QCOMPARE(f->ArmDly->value(), x.armDelay.minimum);
+  QCOMPARE(f->DisarmDly->value(), x.disarmDelay.minimum);
 }
 
-void TForm1Test::restoreOfADamagedFileLeavesTheFormAsItWas() {
-  FormHarness h;
+void ZoneWindowTest::restoreOfADamagedFileLeavesTheFormAsItWas() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   QFile file(h.settingsPath());
   QVERIFY(file.open(QIODevice::Append));
-  file.write("[Tx1001]\r\nTimeTestHour=12\r\nDoubler=yes\r\n");
+  file.write("[Tx1001]\r\nTimeTestHour=12\r\nIgnoreRepeat=yes\r\n");
   file.close();
+  const tx::ZoneParameters before = h.values();
   QTest::mouseClick(h.form->BitBtn4, Qt::LeftButton);
   QCOMPARE(h.prompt.shown().size(), std::size_t{1});
   QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
   QCOMPARE(h.form->SpinEdit9->value(), 4);
+  QCOMPARE(h.values().slots, before.slots);
+  QCOMPARE(h.values().autotestHours, before.autotestHours);
 }
 
-void TForm1Test::zoneOneDelayRule_data() {
+void ZoneWindowTest::zoneOneDelayRule_data() {
   QTest::addColumn<int>("arm");
   QTest::addColumn<int>("disarm");
   QTest::addColumn<bool>("nc1");
-  QTest::addColumn<int>("closing");
-  QTest::addColumn<int>("opening");
-  QTest::addColumn<bool>("sirensShown");
-  QTest::newRow("arming delay, NC1 checked") << 2 << 0 << true << 0 << kDelayed << false;
-  QTest::newRow("arming delay, NC1 clear") << 2 << 0 << false << kDelayed << 0 << false;
-  QTest::newRow("disarming delay only") << 0 << 6 << true << 0 << kDelayed << false;
-  QTest::newRow("no delay") << 0 << 0 << true << 0 << 98 << true;
+  QTest::newRow("arming delay, NC1 checked") << 2 << 0 << true;
+  QTest::newRow("arming delay, NC1 clear") << 2 << 0 << false;
+  QTest::newRow("disarming delay only") << 0 << 6 << true;
+  QTest::newRow("no delay") << 0 << 0 << true;
 }
 
-void TForm1Test::zoneOneDelayRule() {
+void ZoneWindowTest::zoneOneDelayRule() {
   QFETCH(int, arm);
   QFETCH(int, disarm);
   QFETCH(bool, nc1);
-  QFETCH(int, closing);
-  QFETCH(int, opening);
-  QFETCH(bool, sirensShown);
-  FormHarness h;
+  const ZoneProgramFacts& x = *gFacts;
+  FormHarness h(*gProgram);
   auto* f = h.form.get();
   auto* zones = f->zoneRows();
+  // A program whose delays cannot reach 0 has a delay whatever is set.
+  arm = x.armDelay.minimum > arm ? x.armDelay.minimum : arm;
+  disarm = x.disarmDelay.minimum > disarm ? x.disarmDelay.minimum : disarm;
+  const bool delayed = arm || disarm;
+  const int closing = !delayed ? 0 : nc1 ? 0 : x.delayedEntry;
+  const int opening = !delayed ? x.openings[0] : nc1 ? x.delayedEntry : 0;
+  const bool sirensShown = !delayed || x.sirensStayUnderADelay;
   zones->Sirens()[0]->setChecked(true);
   zones->Sirens()[1]->setChecked(true);
   zones->NCs()[0]->setChecked(nc1);
@@ -514,88 +658,132 @@ void TForm1Test::zoneOneDelayRule() {
   QCOMPARE(zones->Cmbs()[1]->currentIndex(), opening);
   QCOMPARE(!zones->Sirens()[0]->isHidden(), sirensShown);
   QCOMPARE(!zones->Sirens()[1]->isHidden(), sirensShown);
-  QCOMPARE(zones->Sirens()[0]->isChecked(), sirensShown);
-  if (arm || disarm) {
-    QCOMPARE(zones->Cmbs()[nc1 ? 1 : 0]->currentText().trimmed(), QStringLiteral("ТРЕВ. С ЗАДЕРЖКОЙ."));
+  if (!delayed) {
+    QVERIFY(zones->Sirens()[0]->isChecked());
+  } else {
+    // Under a delay: both off, or only the alarm edge's on.
+    QCOMPARE(zones->Sirens()[nc1 ? 1 : 0]->isChecked(), x.sirensStayUnderADelay);
+    QVERIFY(!zones->Sirens()[nc1 ? 0 : 1]->isChecked());
+    const QString delayedName = f->events().name(x.delayedEntry).trimmed();
+    QCOMPARE(zones->Cmbs()[nc1 ? 1 : 0]->currentText().trimmed(), delayedName);
     QCOMPARE(zones->Cmbs()[nc1 ? 0 : 1]->currentText().trimmed(), QStringLiteral("[не используется]"));
     // Clicking NC1 moves the event to the other edge.
     zones->NCs()[0]->click();
-    QCOMPARE(zones->Cmbs()[nc1 ? 0 : 1]->currentIndex(), kDelayed);
+    QCOMPARE(zones->Cmbs()[nc1 ? 0 : 1]->currentIndex(), x.delayedEntry);
     QCOMPARE(zones->Cmbs()[nc1 ? 1 : 0]->currentIndex(), 0);
   }
-  // Back to no delay: the sirens show again.
+  // Back to no delay (where the delays can reach it): the sirens show again.
   f->ArmDly->setValue(0);
   f->DisarmDly->setValue(0);
   QVERIFY(!zones->Sirens()[0]->isHidden());
   QVERIFY(h.prompt.shown().empty());
 }
 
-void TForm1Test::zoneOneListsWithADelaySnapBackWithAWarning() {
-  FormHarness h;
+void ZoneWindowTest::zoneOneListsWithADelaySnapBackWithAWarning() {
+  const ZoneProgramFacts& x = *gFacts;
+  FormHarness h(*gProgram);
   auto* zones = h.form->zoneRows();
-  // Without a delay the lists are free.
-  choose(zones->Cmbs()[0], 7);
-  QCOMPARE(zones->Cmbs()[0]->currentIndex(), 7);
-  QVERIFY(h.prompt.shown().empty());
+  if (x.armDelay.minimum == 0) {
+    // Without a delay the lists are free.
+    choose(zones->Cmbs()[0], 7);
+    QCOMPARE(zones->Cmbs()[0]->currentIndex(), 7);
+    QVERIFY(h.prompt.shown().empty());
+  }
 
-  h.form->ArmDly->setValue(2);  // NC1 checked: opening gets the delayed alarm
+  h.form->ArmDly->setValue(x.armDelay.minimum > 2 ? x.armDelay.minimum : 2);  // NC1 checked: opening gets the alarm
   choose(zones->Cmbs()[0], 7);  // another event on closing
   QCOMPARE(texts(h.prompt), QStringList{QStringLiteral("Зона с задержкой!")});
   QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Warning);
-  QCOMPARE(zones->Cmbs()[0]->currentIndex(), kDelayed);
+  QCOMPARE(zones->Cmbs()[0]->currentIndex(), x.delayedEntry);
   QCOMPARE(zones->Cmbs()[1]->currentIndex(), 0);
   QVERIFY(!zones->NCs()[0]->isChecked());
 
   h.prompt.clear();
-  choose(zones->Cmbs()[1], kDelayed);  // the delayed alarm itself: no warning
+  choose(zones->Cmbs()[1], x.delayedEntry);  // the delayed alarm itself: no warning
   QVERIFY(h.prompt.shown().empty());
   QCOMPARE(zones->Cmbs()[0]->currentIndex(), 0);
-  QCOMPARE(zones->Cmbs()[1]->currentIndex(), kDelayed);
+  QCOMPARE(zones->Cmbs()[1]->currentIndex(), x.delayedEntry);
   QVERIFY(zones->NCs()[0]->isChecked());
 
   choose(zones->Cmbs()[0], 0);  // "[не используется]": nothing happens
   QVERIFY(h.prompt.shown().empty());
-  QCOMPARE(zones->Cmbs()[1]->currentIndex(), kDelayed);
+  QCOMPARE(zones->Cmbs()[1]->currentIndex(), x.delayedEntry);
 }
 
-void TForm1Test::twoFrequencyAndDoublerTakeZonesSevenAndThree() {
-  FormHarness h;
+void ZoneWindowTest::twoFrequencyAndDoublerTakeTheirZones() {
+  const ZoneProgramFacts& x = *gFacts;
+  if (!x.twoFrequencyZone && !x.doublerZone) QSKIP("this program has neither box");
+  FormHarness h(*gProgram);
   auto* zones = h.form->zoneRows();
-  zones->Cmbs()[12]->setCurrentIndex(9);  // zone 7 closing
-  zones->Sirens()[13]->setChecked(true);
+  const int tf = x.twoFrequencyZone;
+  zones->Cmbs()[2 * tf - 2]->setCurrentIndex(9);  // zone 7 closing
+  zones->Sirens()[2 * tf - 1]->setChecked(true);
   h.form->Freq2->click();
-  QVERIFY(!zones->zoneVisible(7));
-  const QList<QWidget*> zoneSeven{zones->Cmbs()[12],   zones->Cmbs()[13], zones->Sirens()[12],
-                                  zones->Sirens()[13], zones->NCs()[6],  zones->H24s()[5]};
+  QVERIFY(!zones->zoneVisible(tf));
+  const QList<QWidget*> zoneSeven{zones->Cmbs()[2 * tf - 2],   zones->Cmbs()[2 * tf - 1],
+                                  zones->Sirens()[2 * tf - 2], zones->Sirens()[2 * tf - 1],
+                                  zones->NCs()[tf - 1],        zones->H24s()[tf - 2]};
   for (QWidget* w : zoneSeven)
     QVERIFY(w->isHidden());
-  QVERIFY(h.form->findChild<QLabel*>(QStringLiteral("ZoneLabel7"))->isHidden());
-  QCOMPARE(zones->Cmbs()[12]->currentIndex(), 0);
-  QCOMPARE(zones->Cmbs()[13]->currentIndex(), 0);
-  QVERIFY(zones->zoneVisible(6));
-  QVERIFY(zones->zoneVisible(8));
+  QVERIFY(h.form->findChild<QLabel*>(QStringLiteral("ZoneLabel%1").arg(tf))->isHidden());
+  QCOMPARE(zones->Cmbs()[2 * tf - 2]->currentIndex(), 0);
+  QCOMPARE(zones->Cmbs()[2 * tf - 1]->currentIndex(), 0);
+  QVERIFY(zones->zoneVisible(tf - 1));
+  if (tf < x.zones) QVERIFY(zones->zoneVisible(tf + 1));
   h.form->Freq2->click();
-  QVERIFY(zones->zoneVisible(7));
-  QVERIFY(!zones->Cmbs()[13]->isHidden());
-  QCOMPARE(zones->Cmbs()[13]->currentIndex(), 0);  // not brought back
+  QVERIFY(zones->zoneVisible(tf));
+  QVERIFY(!zones->Cmbs()[2 * tf - 1]->isHidden());
+  QCOMPARE(zones->Cmbs()[2 * tf - 1]->currentIndex(), 0);  // not brought back
 
+  const int d = x.doublerZone;
   h.form->Doubler->click();
-  QVERIFY(!zones->zoneVisible(3));
-  QVERIFY(zones->Cmbs()[4]->isHidden());
-  QVERIFY(zones->H24s()[1]->isHidden());
-  QCOMPARE(zones->Cmbs()[5]->currentIndex(), 0);
+  QVERIFY(!zones->zoneVisible(d));
+  QVERIFY(zones->Cmbs()[2 * d - 2]->isHidden());
+  QVERIFY(zones->H24s()[d - 2]->isHidden());
+  QCOMPARE(zones->Cmbs()[2 * d - 1]->currentIndex(), 0);
   h.form->Doubler->click();
-  QVERIFY(zones->zoneVisible(3));
-  QCOMPARE(zones->Cmbs()[5]->currentIndex(), 0);
+  QVERIFY(zones->zoneVisible(d));
+  QCOMPARE(zones->Cmbs()[2 * d - 1]->currentIndex(), 0);
 }
 
-void TForm1Test::keyListRules() {
-  FormHarness h;
+void ZoneWindowTest::smsSetsTheLongestAutotestPeriod() {
+  if (!gFacts->smsBox) QSKIP("this program has no SMS box");
+  FormHarness h(*gProgram);
+  QVERIFY(h.start());
+  h.touchKey(1);
+  h.form->SpinEdit9->setValue(12);
+  h.form->SpinEdit11->setValue(5);
+  h.form->SMS->click();
+  QCOMPARE(h.form->SpinEdit9->value(), 255);
+  QCOMPARE(h.form->SpinEdit11->value(), 59);
+  // Unchecking changes nothing; the period can be set again by hand.
+  h.form->SMS->click();
+  QCOMPARE(h.form->SpinEdit9->value(), 255);
+  QCOMPARE(h.form->SpinEdit11->value(), 59);
+  h.form->SpinEdit9->setValue(3);
+  h.form->SMS->click();
+  QCOMPARE(h.form->SpinEdit9->value(), 255);
+  // The image has no autotest record and the SMS flag; the file keeps "SMS".
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
+  const auto& chip = h.box().chip()->flash().cells();
+  const int P = gFacts->parameterOffset;
+  QCOMPARE(int(chip[P]), 255);
+  QCOMPARE(int(chip[P + 1]), 59);
+  QCOMPARE(int(chip[P + 3]) >> gFacts->smsBit & 1, 1);
+  for (int i = 0; i < 4; ++i) QCOMPARE(int(chip[P + 112 + i]), 0);
+  tx::TSimpleIniFile ini(h.settingsPath());
+  QCOMPARE(ini.ReadInteger(QStringLiteral("Tx1001"), QStringLiteral("SMS"), -1), 1);
+}
+
+void ZoneWindowTest::keyListRules() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   tx::KeyListPanel* keys = h.form->keyGroup();
   QStringList touched;
   for (int k = 0; k < 16; ++k) touched << h.touchKey(static_cast<std::uint8_t>(k));
   QCOMPARE(keys->keys(), touched);
+  QCOMPARE(keys->ListBox1->count(), 16);
   QCOMPARE(keys->title(), QStringLiteral("Ключи"));
   QCOMPARE(h.form->link().keyByteCount(), 0);
 
@@ -611,17 +799,20 @@ void TForm1Test::keyListRules() {
   QCOMPARE(keys->keys().size(), 16);
   QCOMPARE(keys->keys().front(), touched[1]);
   QCOMPARE(keys->keys().back(), seventeenth);
+  QCOMPARE(keys->ListBox1->item(15)->text(), seventeenth);
 
   // "Удалить" removes the selected key only; nothing without a selection.
   keys->ListBox1->setCurrentRow(0);
   QTest::mouseClick(keys->BitBtn7, Qt::LeftButton);
   QCOMPARE(keys->keys().front(), touched[2]);
+  QCOMPARE(keys->ListBox1->item(0)->text(), touched[2]);
   keys->ListBox1->clearSelection();
   keys->ListBox1->setCurrentRow(-1);
   QTest::mouseClick(keys->BitBtn7, Qt::LeftButton);
   QCOMPARE(keys->keys().size(), 15);
   QTest::mouseClick(keys->BitBtn3, Qt::LeftButton);
   QVERIFY(keys->keys().isEmpty());
+  QCOMPARE(keys->ListBox1->count(), 0);
 
   // A partial key waits in the buffer for the rest of its bytes.
   const auto rom = tx::sim::keyRom(0x01, {1, 1, 1, 1, 1, 1});
@@ -633,12 +824,12 @@ void TForm1Test::keyListRules() {
   QCOMPARE(keys->keys(), QStringList{tx::keyTextOfRom(rom)});
 }
 
-void TForm1Test::keyPanelFollowsTheDevice() {
-  FormHarness h;
+void ZoneWindowTest::keyPanelFollowsTheDevice() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   tx::KeyListPanel* keys = h.form->keyGroup();
   QVERIFY(keys->ArmGroup->isHidden());
-  QVERIFY(!keys->KbdCodeEnter->isHidden());
+  QCOMPARE(keys->KbdCodeEnter->isHidden(), !gFacts->keyboardCode);
   h.form->KeyContact->click();
   QCOMPARE(keys->title(), QStringLiteral("Ключ-контакт"));
   const QList<QWidget*> keyListControls{keys->ListBox1, keys->ListBox2, keys->BitBtn3,
@@ -647,6 +838,7 @@ void TForm1Test::keyPanelFollowsTheDevice() {
     QVERIFY(w->isHidden());
   QVERIFY(!keys->ArmGroup->isHidden());
   QVERIFY(!keys->DisarmGroup->isHidden());
+  QVERIFY(h.values().keyContact);
   // No key reading while the key contact is selected.
   QVERIFY(h.box().touchKey(tx::sim::keyRom(0x01, {1, 2, 3, 4, 5, 6}), h.clock->seconds()));
   h.form->keyPump().poll();
@@ -656,9 +848,10 @@ void TForm1Test::keyPanelFollowsTheDevice() {
   QCOMPARE(keys->title(), QStringLiteral("Ключи iButton"));
   QVERIFY(keys->ArmGroup->isHidden());
   QVERIFY(!keys->ListBox1->isHidden());
+  QVERIFY(!h.values().keyContact);
 }
 
-void TForm1Test::keyboardCodeFormatErrors_data() {
+void ZoneWindowTest::keyboardCodeFormatErrors_data() {
   QTest::addColumn<QString>("code");
   QTest::newRow("a letter") << QStringLiteral("58a0");
   QTest::newRow("three digits") << QStringLiteral("586");
@@ -667,9 +860,10 @@ void TForm1Test::keyboardCodeFormatErrors_data() {
   QTest::newRow("a blank") << QStringLiteral("58 0");
 }
 
-void TForm1Test::keyboardCodeFormatErrors() {
+void ZoneWindowTest::keyboardCodeFormatErrors() {
+  if (!gFacts->keyboardCode) QSKIP("this program has no keyboard code");
   QFETCH(QString, code);
-  FormHarness h;
+  FormHarness h(*gProgram);
   h.form->keyGroup()->KbdCode->setText(code);
   QTest::mouseClick(h.form->keyGroup()->KbdCodeEnter, Qt::LeftButton);
   QCOMPARE(texts(h.prompt), QStringList{QStringLiteral("Ошибка в формате кода ключа")});
@@ -677,8 +871,9 @@ void TForm1Test::keyboardCodeFormatErrors() {
   QVERIFY(h.form->keyGroup()->keys().isEmpty());
 }
 
-void TForm1Test::keyboardCodeIsAddedAndShownBack() {
-  FormHarness h;
+void ZoneWindowTest::keyboardCodeIsAddedAndShownBack() {
+  if (!gFacts->keyboardCode) QSKIP("this program has no keyboard code");
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   tx::KeyListPanel* keys = h.form->keyGroup();
   h.touchKey(0x31);
@@ -704,8 +899,8 @@ void TForm1Test::keyboardCodeIsAddedAndShownBack() {
   QCOMPARE(list->currentRow(), 1);
 }
 
-void TForm1Test::ctrlAltInsertEndsTheStartUpWait() {
-  FormHarness h(true);  // no programmer on the port
+void ZoneWindowTest::ctrlAltInsertEndsTheStartUpWait() {
+  FormHarness h(*gProgram, true);  // no programmer on the port
   int pumps = 0;
   h.form->pumpHook = [&] {
     if (++pumps == 50) QTest::keyClick(h.form->SpinEdit5, Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
@@ -713,7 +908,7 @@ void TForm1Test::ctrlAltInsertEndsTheStartUpWait() {
   QVERIFY(h.start());
   QVERIFY(pumps >= 50);
   QVERIFY(!h.form->BitBtn6->isHidden());
-  QCOMPARE(h.form->windowTitle(), kReady);
+  QCOMPARE(h.form->windowTitle(), ready());
   QVERIFY(h.form->BitBtn1->isEnabled());
   // Key reading could not start: the programmer does not answer.
   QCOMPARE(texts(h.prompt), QStringList{QStringLiteral("Нет отклика от программатора")});
@@ -724,8 +919,8 @@ void TForm1Test::ctrlAltInsertEndsTheStartUpWait() {
   QVERIFY(h.form->BitBtn6->isHidden());
 }
 
-void TForm1Test::otherModifiersWithInsertDoNothing() {
-  FormHarness h(true);
+void ZoneWindowTest::otherModifiersWithInsertDoNothing() {
+  FormHarness h(*gProgram, true);
   int pumps = 0;
   bool shownDuringWait = false;
   h.form->pumpHook = [&] {
@@ -744,12 +939,12 @@ void TForm1Test::otherModifiersWithInsertDoNothing() {
   QCOMPARE(h.programEnded, 1);
 }
 
-void TForm1Test::exitDuringAWriteEndsTheProgram() {
-  FormHarness h;
+void ZoneWindowTest::exitDuringAWriteEndsTheProgram() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   h.touchKey(7);
   h.form->pumpHook = [&] {
-    if (h.form->Gauge1->value() == 10 && !h.form->exitRequested()) QTest::mouseClick(h.form->BitBtn2, Qt::LeftButton);
+    if (h.form->Gauge1->value() >= 10 && !h.form->exitRequested()) QTest::mouseClick(h.form->BitBtn2, Qt::LeftButton);
   };
   QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
   QVERIFY(h.form->exitRequested());
@@ -757,7 +952,7 @@ void TForm1Test::exitDuringAWriteEndsTheProgram() {
   QVERIFY(h.form->isHidden());
   QVERIFY(h.prompt.shown().empty());  // no message on the way out
   QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ошибка!!!"));
-  QVERIFY(pageWrites(h.box()) < 128);
+  QVERIFY(chipWrites(h.box(), gFacts->pageMode) < fullWrite(gFacts->pageMode));
   QVERIFY(!h.form->link().keyReadingAttached());
   QVERIFY(!h.form->commandRunning());
   // The window is gone for good: another click does nothing.
@@ -765,8 +960,8 @@ void TForm1Test::exitDuringAWriteEndsTheProgram() {
   QCOMPARE(h.programEnded, 1);
 }
 
-void TForm1Test::exitDuringTheStartUpWaitEndsTheProgram() {
-  FormHarness h(true);
+void ZoneWindowTest::exitDuringTheStartUpWaitEndsTheProgram() {
+  FormHarness h(*gProgram, true);
   h.form->pumpHook = [&] {
     if (!h.form->exitRequested()) h.form->close();  // the window's close box counts as "Выход"
   };
@@ -776,8 +971,8 @@ void TForm1Test::exitDuringTheStartUpWaitEndsTheProgram() {
   QVERIFY(!h.form->ready());
 }
 
-void TForm1Test::indicatorPicturesSwap() {
-  FormHarness h;
+void ZoneWindowTest::indicatorPicturesSwap() {
+  FormHarness h(*gProgram);
   h.form->show();
   QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
   tx::IndicatorPanel* indicator = h.form->indicator();
@@ -790,14 +985,15 @@ void TForm1Test::indicatorPicturesSwap() {
   QTest::mouseClick(indicator->Image2, Qt::LeftButton);
   QVERIFY(!indicator->redInArming());
   QVERIFY(!redAbove());
-  QVERIFY(!h.form->collectParameters().redLedInArming);
+  QVERIFY(!h.values().redLedInArming);
   QTest::mouseClick(indicator->findChildren<QLabel*>().front(), Qt::LeftButton);
   QVERIFY(indicator->redInArming());
   QVERIFY(redAbove());
+  QVERIFY(h.values().redLedInArming);
 }
 
-void TForm1Test::printWithoutAPrinterOffersAPdf() {
-  FormHarness h;
+void ZoneWindowTest::printWithoutAPrinterOffersAPdf() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   h.form->printer().printerAvailable = [] { return false; };
   const QString pdf = h.dir.filePath(QStringLiteral("form.pdf"));
@@ -818,8 +1014,8 @@ void TForm1Test::printWithoutAPrinterOffersAPdf() {
   QVERIFY(!QFile::exists(pdf));
 }
 
-void TForm1Test::f1OpensTheAboutWindow() {
-  FormHarness h;
+void ZoneWindowTest::f1OpensTheAboutWindow() {
+  FormHarness h(*gProgram);
   QVERIFY(h.start());
   QTest::keyClick(h.form->SpinEdit1, Qt::Key_F1);
   tx::AboutWindow* about = h.form->aboutWindow();
@@ -838,8 +1034,8 @@ void TForm1Test::f1OpensTheAboutWindow() {
   QTRY_VERIFY(!h.form->aboutWindow());
 }
 
-void TForm1Test::eventListsShareOneModel() {
-  FormHarness h;
+void ZoneWindowTest::eventListsShareOneModel() {
+  FormHarness h(*gProgram);
   for (QComboBox* list : h.form->zoneRows()->Cmbs()) {
     QCOMPARE(list->model(), static_cast<QAbstractItemModel*>(h.form->eventModel()));
     QCOMPARE(list->count(), 256);
@@ -849,5 +1045,33 @@ void TForm1Test::eventListsShareOneModel() {
   QCOMPARE(h.form->zoneRows()->Cmbs()[0]->itemText(86).trimmed(), QStringLiteral("ВЗЛОМ"));
 }
 
-QTEST_MAIN(TForm1Test)
-#include "TForm1Test.moc"
+// --program ID runs the tests for that program; without it, for every
+// zone-input program of the table.
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QStringList arguments = QApplication::arguments();
+  QString only;
+  const qsizetype at = arguments.indexOf(QStringLiteral("--program"));
+  if (at >= 0 && at + 1 < arguments.size()) {
+    only = arguments[at + 1];
+    arguments.remove(at, 2);
+  }
+  int failed = 0;
+  bool ran = false;
+  for (const tx::TxProgramInfo& program : tx::txPrograms()) {
+    if (program.form != tx::FormKind::ZoneInput || !program.zoneForm) continue;
+    if (!only.isEmpty() && only != QLatin1String(program.id)) continue;
+    gProgram = &program;
+    gFacts = txtest::findZoneProgramFacts(program.id);
+    ZoneWindowTest test;
+    failed += QTest::qExec(&test, arguments);
+    ran = true;
+  }
+  if (!ran) {
+    std::fprintf(stderr, "no zone-input program %s in the table\n", qPrintable(only));
+    return 1;
+  }
+  return failed;
+}
+
+#include "ZoneWindowTest.moc"

@@ -1,0 +1,14 @@
+#pragma once
+// The window of a program's form kind, made from its row.
+#include "TxFrameEnvironment.h"
+
+#include <memory>
+
+namespace tx {
+
+class TxFormFrame;
+
+// nullptr for a form kind that has no window yet.
+std::unique_ptr<TxFormFrame> makeProgramForm(TxFrameEnvironment environment);
+
+}  // namespace tx

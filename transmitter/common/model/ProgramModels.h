@@ -1,0 +1,13 @@
+#pragma once
+// The model of a program's form kind, made from its row.
+#include <memory>
+
+namespace tx {
+
+class TxProgramModel;
+struct TxProgramInfo;
+
+// nullptr for a form kind that has no model yet.
+std::unique_ptr<TxProgramModel> makeProgramModel(const TxProgramInfo& program);
+
+}  // namespace tx

@@ -1,0 +1,313 @@
+// `PROGRAM --image OBJECT -o FILE.tsk` end to end, for the program given
+// with --program ID --executable PATH: the real program, copied into a
+// folder with its settings file and template, run without a display. The
+// image must be byte for byte what the program's model builds from the
+// values "Восст." loads into a fresh form; every refusal prints the
+// program's own message and writes nothing.
+#include "ZoneProgramFacts.h"
+
+#include "image/KeyCode.h"
+#include "image/TemplateFile.h"
+#include "settings/CommonSettings.h"
+#include "settings/KeyScramble.h"
+#include "settings/TSimpleIniFile.h"
+#include "settings/ZoneSettings.h"
+#include "sim/ProgrammerSimulator.h"
+#include "variants/TxProgramTable.h"
+#include "zoneform/ZoneFormProfile.h"
+#include "zoneform/ZoneProgramModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+const tx::TxProgramInfo* gProgram = nullptr;
+const txtest::ZoneProgramFacts* gFacts = nullptr;
+QString gExecutable;
+
+QString name(const char* text) { return QLatin1String(text); }
+
+}  // namespace
+
+class ProgramImageTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init();
+  void buildsTheSavedObjectWithoutADisplay();
+  void refusalsGoToStandardErrorWithTheirExitCodes_data();
+  void refusalsGoToStandardErrorWithTheirExitCodes();
+  void badFilesAreRefusedWithTheProgramsOwnMessages_data();
+  void badFilesAreRefusedWithTheProgramsOwnMessages();
+  void theStartCodeComesFromTheCommandLineAndIsPrinted_data();
+  void theStartCodeComesFromTheCommandLineAndIsPrinted();
+  void theProgramsOwnFilesAreNeverTheOutput_data();
+  void theProgramsOwnFilesAreNeverTheOutput();
+
+ private:
+  struct Run {
+    int exitCode;
+    QString errors;
+    QString output;
+  };
+  static QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static bool put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+  }
+  QByteArray expectedImage(int startCode) const;
+  Run run(const QStringList& arguments);
+  QString settingsPath() const { return dir->filePath(name(gProgram->settingsFile)); }
+  QString templatePath() const { return dir->filePath(name(gProgram->templateFile)); }
+  QString executable() const { return dir->filePath(name(gProgram->id)); }
+
+  std::unique_ptr<QTemporaryDir> dir;
+  tx::ZoneParameters saved;
+};
+
+void ProgramImageTest::init() {
+  dir = std::make_unique<QTemporaryDir>();
+  QVERIFY(QFile::copy(gExecutable, executable()));
+  QFile::setPermissions(executable(), QFile::ReadOwner | QFile::ExeOwner);
+  QVERIFY(put(templatePath(), tx::placeholderTemplate(name(gProgram->templateFile))));
+
+  const tx::ZoneFormProfile& profile = *gProgram->zoneForm;
+  saved = tx::zoneFormDefaults(profile);
+  saved.objectNumber = 1234;
+  saved.startCode = 5;  // not a saved value: the image gets the form's 1
+  saved.armDelay = 20;
+  saved.keys = {tx::keyTextOfRom(tx::sim::keyRom(0x01, {1, 2, 3, 4, 5, 6})),
+                tx::keyTextOfRom(tx::sim::keyRom(0x01, {6, 5, 4, 3, 2, 1}))};
+  tx::ZoneParameters noKeys = tx::zoneFormDefaults(profile);
+  noKeys.objectNumber = 1002;
+  tx::runSettingsTask(settingsPath(), {}, [&](tx::TSimpleIniFile& ini) {
+    tx::saveZoneSettings(ini, tx::zoneSettingFields(profile), saved);
+    tx::saveZoneSettings(ini, tx::zoneSettingFields(profile), noKeys);
+  });
+}
+
+ProgramImageTest::Run ProgramImageTest::run(const QStringList& arguments) {
+  QProcess process;
+  process.setWorkingDirectory(dir->path());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+  process.setProcessEnvironment(env);
+  process.start(executable(), arguments);
+  if (!process.waitForFinished(20000)) return {-1, QStringLiteral("did not finish"), {}};
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+// Byte for byte the image of the values "Восст." loads into a fresh form
+// for object 1234, with the given start code.
+QByteArray ProgramImageTest::expectedImage(int startCode) const {
+  tx::ZoneProgramModel model(*gProgram);
+  model.commonSettingsRead({});
+  model.setObjectNumber(1234);
+  model.setStartCode(startCode);
+  model.restoreObject(tx::TSimpleIniFile(settingsPath()));
+  const auto tpl = tx::checkTemplate(tx::placeholderTemplate(name(gProgram->templateFile)), gFacts->templateSize,
+                                     gProgram->version);
+  if (!tpl) return {};
+  const tx::ComposeResult expected = model.compose(*tpl);
+  return QByteArray(reinterpret_cast<const char*>(expected.image.bytes().data()), expected.image.length());
+}
+
+void ProgramImageTest::buildsTheSavedObjectWithoutADisplay() {
+  const Run r = run({QStringLiteral("--image"), QStringLiteral("1234"), QStringLiteral("-o"), QStringLiteral("out.tsk")});
+  QCOMPARE(r.exitCode, 0);
+  QCOMPARE(r.errors, QString());
+  QFile out(dir->filePath(QStringLiteral("out.tsk")));
+  QVERIFY(out.open(QIODevice::ReadOnly));
+  const QByteArray bytes = out.readAll();
+  QCOMPARE(bytes.size(), gFacts->templateSize + 2 * 7);
+  QCOMPARE(bytes, expectedImage(1));
+  // Where the block puts the delay and the key count: 16 zones have
+  // two-byte masks, 7 zones one-byte masks.
+  const int P = gFacts->parameterOffset;
+  const bool wide = gFacts->zones == 16;
+  QCOMPARE(std::uint8_t(bytes[P + (wide ? 10 : 7)]), std::uint8_t(10));    // arming delay / 2
+  QCOMPARE(std::uint8_t(bytes[P + 3]) & 0x02, 0x02);                       // zone 1 delay flag
+  QCOMPARE(std::uint8_t(bytes[P + (wide ? 397 : 298)]), std::uint8_t(2));  // two keys
+}
+
+void ProgramImageTest::refusalsGoToStandardErrorWithTheirExitCodes_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("no keys saved") << QStringList{"--image", "1002", "-o", "out.tsk"} << 1
+                                 << QStringLiteral("Не введены ключи постановки-снятия");
+  QTest::newRow("unknown object: restore defaults, no keys")
+      << QStringList{"--image", "5555", "-o", "out.tsk"} << 1 << QStringLiteral("Не введены ключи постановки-снятия");
+  QTest::newRow("object out of range") << QStringList{"--image", "77", "-o", "out.tsk"} << 2
+                                       << QStringLiteral("Номер объекта после --image должен быть от 1001 до 32000");
+  QTest::newRow("no output file") << QStringList{"--image", "1234"} << 2
+                                  << QStringLiteral("Укажите файл образа: -o ФАЙЛ.tsk");
+}
+
+void ProgramImageTest::refusalsGoToStandardErrorWithTheirExitCodes() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(QString, message);
+  const Run r = run(arguments);
+  QCOMPARE(r.exitCode, exitCode);
+  QCOMPARE(r.errors.split(u'\n').front(), message);
+  if (exitCode == 2) QVERIFY(r.errors.contains(QLatin1String(gProgram->id) + QStringLiteral(" --image ОБЪЕКТ")));
+  QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.tsk"))));
+}
+
+// A template of the wrong size or version, one whose P is off by one, a
+// settings file with a junk number or a stored key that does not decode.
+void ProgramImageTest::badFilesAreRefusedWithTheProgramsOwnMessages_data() {
+  QTest::addColumn<QString>("damage");
+  QTest::addColumn<QString>("message");  // %1: the program's template file
+  const QString version = QStringLiteral("Несоответствие версий или не найден файл %1");
+  QTest::newRow("template a byte short") << "short" << version;
+  QTest::newRow("template a byte long") << "long" << version;
+  QTest::newRow("template of another version") << "version" << version;
+  QTest::newRow("template missing") << "missing" << version;
+  QTest::newRow("P one too high") << "P+1" << QStringLiteral("Несоответствие размера файла %1");
+  QTest::newRow("P one too low") << "P-1" << QStringLiteral("Несоответствие размера файла %1");
+  QTest::newRow("a number that is not a number") << "junk" << QStringLiteral("Ошибка в файле настроек");
+  QTest::newRow("a stored key that does not decode") << "key" << QStringLiteral("Ошибка в коде ключа");
+}
+
+void ProgramImageTest::badFilesAreRefusedWithTheProgramsOwnMessages() {
+  QFETCH(QString, damage);
+  QFETCH(QString, message);
+  QByteArray tpl = contents(templatePath());
+  const int P = (std::uint8_t(tpl[6]) << 8) | std::uint8_t(tpl[7]);
+  QCOMPARE(P, gFacts->parameterOffset);
+  if (damage == "short") tpl.chop(1);
+  if (damage == "long") tpl.append('\0');
+  if (damage == "version") tpl[9] = char(tpl[9] + 1);
+  if (damage.startsWith("P")) {
+    const int p = damage == "P+1" ? P + 1 : P - 1;
+    tpl[6] = char(p >> 8);
+    tpl[7] = char(p & 0xFF);
+  }
+  if (damage == "missing")
+    QVERIFY(QFile::remove(templatePath()));
+  else
+    QVERIFY(put(templatePath(), tpl));
+  if (damage == "junk")
+    tx::runSettingsTask(settingsPath(), {}, [](tx::TSimpleIniFile& ini) {
+      ini.WriteString(QStringLiteral("Tx1234"), QStringLiteral("SoundTime"), QStringLiteral("12a"));
+    });
+  if (damage == "key")
+    tx::runSettingsTask(settingsPath(), {}, [](tx::TSimpleIniFile& ini) {
+      // A text that unscrambles to a key whose family code is not 01.
+      ini.WriteString(QStringLiteral("Tx1234"), QStringLiteral("Key2"),
+                      tx::scrambleKeyText(QStringLiteral("00112233445566FF")));
+    });
+  const QByteArray settingsBefore = contents(settingsPath());
+
+  const Run r = run({"--image", "1234", "-o", "out.tsk"});
+  QCOMPARE(r.exitCode, 1);
+  if (message.contains(QStringLiteral("%1"))) message = message.arg(QLatin1String(gProgram->templateFile));
+  QVERIFY2(r.errors.startsWith(message), qPrintable(r.errors));
+  if (damage == "junk") QVERIFY(r.errors.contains(QStringLiteral("\"12a\"")));
+  QCOMPARE(r.output, QString());
+  QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.tsk"))));
+  QCOMPARE(contents(settingsPath()), settingsBefore);  // only read
+}
+
+void ProgramImageTest::theStartCodeComesFromTheCommandLineAndIsPrinted_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<int>("startCode");  // in the image and the printed line; 0: refused
+  QTest::newRow("default") << QStringList{"--image", "1234", "-o", "out.tsk"} << 0 << 1;
+  QTest::newRow("3") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code", "3"} << 0 << 3;
+  QTest::newRow("7, written with =") << QStringList{"--start-code=7", "--image", "1234", "-o", "out.tsk"} << 0 << 7;
+  QTest::newRow("0") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code", "0"} << 2 << 0;
+  QTest::newRow("8") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code", "8"} << 2 << 0;
+  QTest::newRow("not a number") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code", "два"} << 2 << 0;
+  QTest::newRow("missing") << QStringList{"--image", "1234", "-o", "out.tsk", "--start-code"} << 2 << 0;
+}
+
+void ProgramImageTest::theStartCodeComesFromTheCommandLineAndIsPrinted() {
+  QFETCH(QStringList, arguments);
+  QFETCH(int, exitCode);
+  QFETCH(int, startCode);
+  const Run r = run(arguments);
+  QCOMPARE(r.exitCode, exitCode);
+  if (startCode == 0) {
+    QCOMPARE(r.errors.split(u'\n').front(), QStringLiteral("Код запуска после --start-code должен быть от 1 до 7"));
+    QVERIFY(r.errors.contains(QStringLiteral("[--start-code 1-7]")));
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.tsk"))));
+    return;
+  }
+  QCOMPARE(r.errors, QString());
+  QCOMPARE(r.output, QStringLiteral("Объект 1234, код запуска %1: образ записан в out.tsk\n").arg(startCode));
+  QCOMPARE(contents(dir->filePath(QStringLiteral("out.tsk"))), expectedImage(startCode));
+  if (startCode != 1) QVERIFY(expectedImage(startCode) != expectedImage(1));
+}
+
+void ProgramImageTest::theProgramsOwnFilesAreNeverTheOutput_data() {
+  QTest::addColumn<QString>("output");
+  QTest::addColumn<QString>("refusal");
+  const QString tpl = QStringLiteral("Образ не записывается поверх шаблона программы: ");
+  const QString settings = QStringLiteral("Образ не записывается поверх файла настроек программы: ");
+  QTest::newRow("template") << "TEMPLATE" << tpl;
+  QTest::newRow("./template") << "./TEMPLATE" << tpl;
+  QTest::newRow("template through a folder and ..") << "sub/../TEMPLATE" << tpl;
+  QTest::newRow("link to the template") << "sub/link.tsk" << tpl;
+  QTest::newRow("settings") << "SETTINGS" << settings;
+  QTest::newRow("./settings") << "./SETTINGS" << settings;
+  QTest::newRow("settings by absolute path") << "ABSOLUTE/SETTINGS" << settings;
+}
+
+void ProgramImageTest::theProgramsOwnFilesAreNeverTheOutput() {
+  QFETCH(QString, output);
+  QFETCH(QString, refusal);
+  output.replace(QStringLiteral("ABSOLUTE"), dir->path());
+  output.replace(QStringLiteral("TEMPLATE"), name(gProgram->templateFile));
+  output.replace(QStringLiteral("SETTINGS"), name(gProgram->settingsFile));
+  QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("sub")));
+  QVERIFY(QFile::link(QStringLiteral("../") + name(gProgram->templateFile), dir->filePath(QStringLiteral("sub/link.tsk"))));
+  const QByteArray tpl = contents(templatePath());
+  const QByteArray settings = contents(settingsPath());
+  const Run r = run({QStringLiteral("--image"), QStringLiteral("1234"), QStringLiteral("-o"), output});
+  QCOMPARE(r.exitCode, 1);
+  const QString own = refusal.contains(QStringLiteral("шаблона")) ? templatePath() : settingsPath();
+  QCOMPARE(r.errors, refusal + QFileInfo(own).canonicalFilePath() + u'\n');
+  QCOMPARE(r.output, QString());
+  QCOMPARE(contents(templatePath()), tpl);
+  QCOMPARE(contents(settingsPath()), settings);
+}
+
+// --program ID --executable PATH
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QStringList arguments = QCoreApplication::arguments();
+  QString id;
+  for (const char* option : {"--program", "--executable"}) {
+    const qsizetype at = arguments.indexOf(QLatin1String(option));
+    if (at < 0 || at + 1 >= arguments.size()) {
+      std::fprintf(stderr, "usage: %s --program ID --executable PATH [Qt Test options]\n", argv[0]);
+      return 2;
+    }
+    (QByteArray(option) == "--program" ? id : gExecutable) = arguments[at + 1];
+    arguments.remove(at, 2);
+  }
+  gProgram = tx::findTxProgram(QStringView(id));
+  gFacts = txtest::findZoneProgramFacts(qPrintable(id));
+  if (!gProgram || !gProgram->zoneForm || !gFacts) {
+    std::fprintf(stderr, "%s: no zone-input program of that name\n", qPrintable(id));
+    return 2;
+  }
+  ProgramImageTest test;
+  return QTest::qExec(&test, arguments);
+}
+
+#include "ProgramImageTest.moc"
