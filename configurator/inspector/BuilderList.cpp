@@ -9,6 +9,7 @@
 #include "InsVX500Devices.h"
 #include "MapBuilder.h"
 #include "TarselPanelMap.h"
+#include "TarselRavenaMap.h"
 
 #include <algorithm>
 #include <iterator>
@@ -51,7 +52,7 @@ constexpr BuilderRow kBuilders[] = {
     {ModelId::Tarsel8B, own<TInsTarsel8BDevices>},
     {ModelId::Tarsel8C, own<TInsTarsel8CDevices>},
     {ModelId::Tarsel9, own<TInsTarsel9Devices>},
-    {ModelId::TarselIMP, own<TInsTarselIMPDevices>},
+    {ModelId::TarselIMP, mapped<tarsel::ravenaMap>},
     {ModelId::Orvino, own<TInsOrvinoDevices>},
     {ModelId::Orvino34, own<TInsOrvino34Devices>},
     {ModelId::OrvinoTech, own<TInsOrvinoTechDevices>},

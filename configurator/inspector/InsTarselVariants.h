@@ -1,7 +1,6 @@
 #pragma once
-// The builders of the Tarsel panel's variants: fire suppression and Равена,
-// the output modules and the valve control unit. Their parameter maps are
-// not built yet.
+// The builders of the Tarsel panel's variants whose parameter maps are not
+// built yet: fire suppression, the output modules and the valve control unit.
 #include "PendingBuilders.h"
 
 namespace quellor {
@@ -11,7 +10,6 @@ using TInsTarsel8ADevices = TInsPendingDevices<ModelId::Tarsel8A>;
 using TInsTarsel8BDevices = TInsPendingDevices<ModelId::Tarsel8B>;
 using TInsTarsel8CDevices = TInsPendingDevices<ModelId::Tarsel8C>;
 using TInsTarsel9Devices = TInsPendingDevices<ModelId::Tarsel9>;
-using TInsTarselIMPDevices = TInsPendingDevices<ModelId::TarselIMP>;
 using TInsBUKTarselDevices = TInsPendingDevices<ModelId::BUKTarsel>;
 
 }  // namespace quellor

@@ -1,5 +1,6 @@
-// Building the Tarsel panel's inspector (about 1600 rows): time, and the
-// heap memory the finished tree holds and needs at its peak while built.
+// Building the Tarsel panel's inspector (about 1600 rows) and the Равена
+// panel's (the largest variant): time, and the heap memory the finished tree
+// holds and needs at its peak while built.
 // Every heap allocation of this program (Qt's string data included) goes
 // through the counting malloc family below.
 #include <benchmark/benchmark.h>
@@ -109,6 +110,9 @@ void loadParameters(benchmark::State& state, ModelId id) {
 
 void BM_LoadTarselParameters(benchmark::State& state) { loadParameters(state, ModelId::Tarsel); }
 BENCHMARK(BM_LoadTarselParameters)->Unit(benchmark::kMillisecond);
+
+void BM_LoadRavenaParameters(benchmark::State& state) { loadParameters(state, ModelId::TarselIMP); }
+BENCHMARK(BM_LoadRavenaParameters)->Unit(benchmark::kMillisecond);
 
 // The rows alone, from an image that is already loaded.
 void BM_BuildTarselRows(benchmark::State& state) {
