@@ -166,7 +166,7 @@ bool TxFormFrame::FormCreate() {
   BitBtn1->setEnabled(true);
   BitBtn4->setEnabled(true);
   ready_ = true;
-  reportStartupStep("ready caption shown");
+  reportStartupStep((QStringLiteral("ready caption shown: ") + windowTitle()).toUtf8().constData());
   if (env_.program->keyList) runCommand([this] { link().StartKeyReading(); });
   return !exitRequested_;
 }

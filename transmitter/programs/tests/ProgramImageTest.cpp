@@ -1,9 +1,9 @@
-// `PROGRAM --image OBJECT -o FILE.tsk` end to end, for the program given
-// with --program ID --executable PATH: the real program, copied into a
-// folder with its settings file and template, run without a display. The
-// image must be byte for byte what the program's model builds from the
-// values "Восст." loads into a fresh form; every refusal prints the
-// program's own message and writes nothing.
+// The real program given with --program ID --executable PATH, copied into
+// a folder with its settings file and template: `PROGRAM --image OBJECT -o
+// FILE.tsk` end to end without a display (the image must be byte for byte
+// what the program's model builds from the values "Восст." loads into a
+// fresh form; every refusal prints the program's own message and writes
+// nothing), and `PROGRAM --simulate` coming up with its ready caption.
 #include "ZoneProgramFacts.h"
 
 #include "image/KeyCode.h"
@@ -18,6 +18,7 @@
 #include "zoneform/ZoneProgramModel.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -50,6 +51,7 @@ class ProgramImageTest : public QObject {
   void theStartCodeComesFromTheCommandLineAndIsPrinted();
   void theProgramsOwnFilesAreNeverTheOutput_data();
   void theProgramsOwnFilesAreNeverTheOutput();
+  void theWindowComesUpOnTheSimulatorWithItsReadyCaption();
 
  private:
   struct Run {
@@ -284,6 +286,30 @@ void ProgramImageTest::theProgramsOwnFilesAreNeverTheOutput() {
   QCOMPARE(r.output, QString());
   QCOMPARE(contents(templatePath()), tpl);
   QCOMPARE(contents(settingsPath()), settings);
+}
+
+// The window on the built-in simulator, with the start-up report on: the
+// program names its caption once the box has answered.
+void ProgramImageTest::theWindowComesUpOnTheSimulatorWithItsReadyCaption() {
+  QProcess process;
+  process.setWorkingDirectory(dir->path());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("TX_STARTUP_TIMING"), QStringLiteral("1"));
+  process.setProcessEnvironment(env);
+  process.start(executable(), {QStringLiteral("--simulate")});
+  const QByteArray line = QByteArray("ready caption shown: ") + QString::fromUtf16(gFacts->readyCaption).toUtf8() + " after ";
+  QByteArray errors;
+  QElapsedTimer timer;
+  timer.start();
+  while (!errors.contains(line) && process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
+    process.waitForReadyRead(200);
+    errors += process.readAllStandardError();
+  }
+  process.kill();
+  process.waitForFinished();
+  QVERIFY2(errors.contains(line), errors.constData());
+  QVERIFY(!errors.contains("Нет отклика"));
 }
 
 // --program ID --executable PATH
