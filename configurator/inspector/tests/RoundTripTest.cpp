@@ -58,6 +58,26 @@ class RoundTrip {
     }
   }
 
+  // Whether the row's value reaches the file: some item of it changes a bit
+  // that the model's configuration file keeps. A row stored outside the kept
+  // bytes (Равена keeps 0x2E80-0x2F6D only) shows its factory value again
+  // after reopening, as the model's file format says. Leaves the
+  // configuration as new.
+  bool reachesTheFile(const OfferedRow& row) {
+    const ConfigurationFormat& format = device_->format();
+    const std::vector<std::uint8_t> before = device_->Image.part(format.part);
+    bool reaches = false;
+    for (const QString& item : row.items) {
+      world_.builder(id_).SetParameter(row.name, item, *device_, world_.host);
+      const std::vector<std::uint8_t>& after = device_->Image.part(format.part);
+      for (const ConfigKey& key : format.writeKeys)
+        reaches = reaches || ((after.at(key.address) ^ before.at(key.address)) & key.mask) != 0;
+    }
+    device_ = world_.device(id_);
+    world_.load(id_, *device_);
+    return reaches;
+  }
+
   // Saves, opens the file as a fresh configuration and returns the texts it shows.
   std::map<QString, QString> reopen() {
     device_->FileName = file_;
@@ -85,7 +105,9 @@ TEST_P(EveryListOnlyRow, EveryItemSurvivesSavingAndOpening) {
   const ModelId id = GetParam();
   RoundTrip trip(id);
   ASSERT_FALSE(HasFatalFailure());
-  const std::vector<OfferedRow> lists = listOnlyRows(trip.tree());
+  std::vector<OfferedRow> lists;
+  for (const OfferedRow& row : listOnlyRows(trip.tree()))
+    if (trip.reachesTheFile(row)) lists.push_back(row);
   qsizetype rounds = 0;
   for (const OfferedRow& row : lists) rounds = std::max(rounds, row.items.size());
   for (qsizetype r = 0; r < rounds; ++r) {
