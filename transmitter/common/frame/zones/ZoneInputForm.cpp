@@ -65,7 +65,12 @@ ZoneInputForm::ZoneInputForm(TxFrameEnvironment environment, QWidget* parent)
   connectControls();
 }
 
-ZoneInputForm::~ZoneInputForm() = default;
+ZoneInputForm::~ZoneInputForm() {
+  // The model goes before the controls do: nothing a control says while it
+  // is being taken down (a list losing its event model) reaches the model.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  indicator_->swapped = nullptr;
+}
 
 void ZoneInputForm::buildControls() {
   QStringList names;
