@@ -2,6 +2,7 @@
 
 #include "BuilderList.h"
 #include "InsDevices.h"
+#include "MapError.h"
 #include "ProfileFile.h"
 
 #include <QFileInfo>
@@ -47,7 +48,15 @@ bool OpenedConfiguration::create(int index) {
 
 bool OpenedConfiguration::load() {
   TInsDevices* builder = builders_.at(index_);
-  const std::int32_t result = builder->LoadParameters(host_, *device_);
+  std::int32_t result = 0;
+  try {
+    result = builder->LoadParameters(host_, *device_);
+  } catch (const MapError& e) {
+    // A map that does not fit its model ends the command with its text, as
+    // the window's command boundary shows it.
+    error_ = e.text();
+    return false;
+  }
   if (result == kParametersNotAvailable) {
     error_ = QStringLiteral("Параметры модели \"%1\" в этой версии не редактируются").arg(device_->Caption);
     return false;
