@@ -9,6 +9,9 @@ packages=(
   qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xdg-utils
+  # The parameter report: its font (metric-compatible with Arial), and the
+  # readers its tests open the PDF and RTF exports with.
+  fonts-liberation2 poppler-utils unrtf
 )
 
 sudo_cmd=()

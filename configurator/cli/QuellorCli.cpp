@@ -3,6 +3,7 @@
 #include "IntelHex.h"
 #include "OpenedConfiguration.h"
 #include "ProgramCommand.h"
+#include "ReportCommand.h"
 #include "StreamPrompt.h"
 
 #include "ParameterTree.h"
@@ -32,6 +33,8 @@ const char* const kMainHelp =
     "                                  образ памяти для программатора\n"
     "  program ФАЙЛ.tlc [--port N] [--simulate[=МИКРОСХЕМА]] [--yes]\n"
     "                                  запрограммировать устройство\n"
+    "  report ФАЙЛ.tlc -o ОТЧЕТ.pdf|.txt|.rtf\n"
+    "                                  отчет о параметрах в файл\n"
     "\n"
     "quellor-cli КОМАНДА --help выводит справку по команде.\n";
 
@@ -66,6 +69,10 @@ const CommandHelp kCommandHelp[] = {
                 "Код завершения: 0 запрограммировано и проверено; 1 программирование не выполнено;\n"
                 "11 не тот тип микросхемы; 12 ошибка при проверке записи; 13 микросхема не входит\n"
                 "в режим программирования; 2 неверные параметры.\n"},
+    {"report", "Использование: quellor-cli report ФАЙЛ.tlc -o ОТЧЕТ\n"
+               "Записывает отчет о параметрах, как при печати из программы, в файл PDF, в текстовый\n"
+               "файл (Windows-1251) или в документ RTF; формат задается расширением ОТЧЕТ:\n"
+               ".pdf, .txt или .rtf. Существующий файл заменяется целиком или остается как был.\n"},
 };
 
 QString kindName(RowKind kind) {
@@ -133,6 +140,7 @@ int QuellorCli::run(const QStringList& args) {
   if (command == QLatin1String("set")) return wantsHelp(rest, "set") ? kCliOk : set(rest);
   if (command == QLatin1String("export")) return wantsHelp(rest, "export") ? kCliOk : exportImage(rest);
   if (command == QLatin1String("program")) return wantsHelp(rest, "program") ? kCliOk : program(rest);
+  if (command == QLatin1String("report")) return wantsHelp(rest, "report") ? kCliOk : runReportCommand(rest, images_, err_);
   return usage(QStringLiteral("Неизвестная команда: %1").arg(command));
 }
 

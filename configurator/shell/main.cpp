@@ -13,6 +13,7 @@
 #include "TfrmMain.h"
 #include "TfrmSelectPort.h"
 #include "WindowProgrammingView.h"
+#include "WindowReport.h"
 #include "core/HelpManual.h"
 #include "core/StartupOptions.h"
 
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
     if (TDevices* device = catalogue.at(index))
       driver->devProgramming(*device, port.number(), view, window.progressSink());
   };
+  WindowReport report(window, catalogue, inspector);
+  services.report = [&report] { report.run(); };
   services.processorClockText = isp::formatCpuMHz(clock->MeasureCpuMHz());
   window.setPortServices(services);
 
