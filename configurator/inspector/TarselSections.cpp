@@ -57,14 +57,21 @@ void outputSection(RowBuilder& b, const OutputRows& rows) {
     eventGroups(b, events, output);
     if (output == 1 && rows.attentionLoops > 0) attentionGroups(b, events, rows.attentionLoops);
   }
+  if (const std::optional<LaunchEvents>& launch = rows.launchEvents) {
+    ParameterRow* events = b.category(top, launch->category);
+    group(b, events, launch->fireCategory.name, launch->fireCategory.caption, launch->fire);
+    if (rows.attentionLoops > 0) attentionGroups(b, events, rows.attentionLoops);
+  }
 
-  if (!rows.switchDelay || !rows.switchDuration || !rows.pause) return;
+  if (!rows.switchDelay || !rows.switchDuration) return;
   for (int e = rows.switchDelay->first; e <= rows.switchDelay->last; ++e) {
     ParameterRow* times = b.category(top, QStringLiteral("Temporary_parameters_for_executive_output%1").arg(e),
-                                     QStringLiteral("Временные параметры для исполнительного выхода К%1").arg(e));
+                                     rows.timingCaption
+                                         ? rows.timingCaption(e)
+                                         : QStringLiteral("Временные параметры для исполнительного выхода К%1").arg(e));
     b.row(times, rows.switchDelay->at(e));
     b.row(times, rows.switchDuration->at(e));
-    b.row(times, rows.pause->at(e));
+    if (rows.pause) b.row(times, rows.pause->at(e));
     b.advance();
   }
 }

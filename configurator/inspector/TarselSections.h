@@ -7,6 +7,7 @@
 #include "MapParameters.h"
 #include "RowBuilder.h"
 
+#include <functional>
 #include <optional>
 
 namespace quellor::tarsel {
@@ -25,6 +26,15 @@ struct LoopRows {
 };
 void loopSection(RowBuilder& b, const LoopRows& rows);
 
+// К1's events as one category of its own instead of the per-output event
+// groups: the fire flags, then the attention event groups (attentionLoops
+// loops).
+struct LaunchEvents {
+  Category category;
+  Category fireCategory;
+  Numbered fire;
+};
+
 // Category "Adjusting_the_executive_output", "Настройка исполнительных выходов".
 struct OutputRows {
   std::optional<Numbered> initialState;    // "Начальное состояние исполнительных выходов"
@@ -37,7 +47,11 @@ struct OutputRows {
   int attentionLoops = 0;   // loops of К1's attention event groups
   std::optional<Numbered> switchDelay;  // one timing category per output
   std::optional<Numbered> switchDuration;
-  std::optional<Numbered> pause;
+  std::optional<Numbered> pause;  // left out: the timing categories hold no pause
+  std::optional<LaunchEvents> launchEvents = {};
+  // The caption of output e's timing category; empty: "Временные параметры
+  // для исполнительного выхода К"e.
+  std::function<QString(int e)> timingCaption = {};
 };
 void outputSection(RowBuilder& b, const OutputRows& rows);
 
