@@ -8,6 +8,7 @@
 #include "InsTarselVariants.h"
 #include "InsVX500Devices.h"
 #include "MapBuilder.h"
+#include "OutputModuleMaps.h"
 #include "TarselPanelMap.h"
 #include "TarselRavenaMap.h"
 
@@ -48,10 +49,10 @@ constexpr BuilderRow kBuilders[] = {
     {ModelId::KRM, own<TInsKRMDevices>},
     {ModelId::Tarsel, mapped<tarsel::panelMap>},
     {ModelId::TarselPT, own<TInsTarselPTDevices>},
-    {ModelId::Tarsel8A, own<TInsTarsel8ADevices>},
-    {ModelId::Tarsel8B, own<TInsTarsel8BDevices>},
-    {ModelId::Tarsel8C, own<TInsTarsel8CDevices>},
-    {ModelId::Tarsel9, own<TInsTarsel9Devices>},
+    {ModelId::Tarsel8A, mapped<tarsel::outputModuleMap<ModelId::Tarsel8A>>},
+    {ModelId::Tarsel8B, mapped<tarsel::outputModuleMap<ModelId::Tarsel8B>>},
+    {ModelId::Tarsel8C, mapped<tarsel::outputModuleMap<ModelId::Tarsel8C>>},
+    {ModelId::Tarsel9, mapped<tarsel::outputModuleMap<ModelId::Tarsel9>>},
     {ModelId::TarselIMP, mapped<tarsel::ravenaMap>},
     {ModelId::Orvino, own<TInsOrvinoDevices>},
     {ModelId::Orvino34, own<TInsOrvino34Devices>},
@@ -60,7 +61,7 @@ constexpr BuilderRow kBuilders[] = {
     {ModelId::LumedaN, own<TInsLumedaNDevices>},
     {ModelId::LumedaPT, own<TInsLumedaPTDevices>},
     {ModelId::Kestra, own<TInsKestraDevices>},
-    {ModelId::BUKTarsel, own<TInsBUKTarselDevices>},
+    {ModelId::BUKTarsel, mapped<tarsel::outputModuleMap<ModelId::BUKTarsel>>},
 };
 static_assert(std::size(kBuilders) == kModelCount);
 

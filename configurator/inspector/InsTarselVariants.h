@@ -1,15 +1,17 @@
 #pragma once
-// The builders of the Tarsel panel's variants whose parameter maps are not
-// built yet: fire suppression, the output modules and the valve control unit.
+// The builders of the Tarsel panel's variants. The output modules and the
+// valve control unit run tarsel::outputModuleMap<Id>() (OutputModuleMaps.h);
+// the map of fire suppression is not built yet.
+#include "MapBuilder.h"
 #include "PendingBuilders.h"
 
 namespace quellor {
 
 using TInsTarselPTDevices = TInsPendingDevices<ModelId::TarselPT>;
-using TInsTarsel8ADevices = TInsPendingDevices<ModelId::Tarsel8A>;
-using TInsTarsel8BDevices = TInsPendingDevices<ModelId::Tarsel8B>;
-using TInsTarsel8CDevices = TInsPendingDevices<ModelId::Tarsel8C>;
-using TInsTarsel9Devices = TInsPendingDevices<ModelId::Tarsel9>;
-using TInsBUKTarselDevices = TInsPendingDevices<ModelId::BUKTarsel>;
+using TInsTarsel8ADevices = TInsMapDevices;
+using TInsTarsel8BDevices = TInsMapDevices;
+using TInsTarsel8CDevices = TInsMapDevices;
+using TInsTarsel9Devices = TInsMapDevices;
+using TInsBUKTarselDevices = TInsMapDevices;
 
 }  // namespace quellor

@@ -87,5 +87,51 @@ const RuleCase kRavenaDifferences[] = {
 
 INSTANTIATE_TEST_SUITE_P(Ravena, RuleCases, ::testing::ValuesIn(kRavenaDifferences));
 
+// The output modules 8A, 8Б, 8C, 9 and the valve control unit.
+constexpr ModelId k8A = ModelId::Tarsel8A;
+constexpr ModelId k8B = ModelId::Tarsel8B;
+constexpr ModelId k8C = ModelId::Tarsel8C;
+constexpr ModelId k9 = ModelId::Tarsel9;
+constexpr ModelId kValveUnit = ModelId::BUKTarsel;
+
+// Factory images: 0x2F20 = 1, 0x2F31 = 0x01, Dl_paus 0; devices present:
+// 8A 1-15 and 25-27, 8Б 1-8, 8C 1-29, 9 5-16; valves 5, 10, 15, 20 (0x2E80..).
+const RuleCase kOutputModuleRules[] = {
+    // "Ipaddr": a number 1 to 31, or "Автономный" stored as 255.
+    {k8A, "Ipaddr", "Автономный", {{0x2F20, 255}}},
+    {kValveUnit, "Ipaddr", "Автономный", {{0x2F20, 255}}},
+    {k8B, "Ipaddr", "31", {{0x2F20, 31}}},
+    {k9, "Ipaddr", "32", {}, kWrongForm},
+    {kValveUnit, "Ipaddr", "abc", {}, kWrongForm},
+    // "Nachrel"n: bit n-1 of 0x2F31, К1 with its reversed items.
+    {k8A, "Nachrel1", "Активен", {{0x2F31, 0x00}}},
+    {k8C, "Nachrel1", "Пассивен", {}},
+    {k9, "Nachrel4", "Активен", {{0x2F31, 0x09}}},
+    {kValveUnit, "Nachrel2", "Активен", {{0x2F31, 0x03}}},
+    // The timing of К1 to К4: 0x2F51 + n, 0x2F55 + n, 0x2F59 + n.
+    {k8A, "Zad_rel3", "Нет задержки", {{0x2F54, 0}}},
+    {kValveUnit, "Zad_rel4", "255", {{0x2F55, 255}}},
+    {k8B, "Dl_rel1", "Без выключения, выключение по сбросу", {{0x2F56, 0}}},
+    {k8C, "Dl_rel2", "17", {{0x2F57, 17}}},
+    {k9, "Dl_paus1", "100", {{0x2F5A, 100}}},
+    {kValveUnit, "Dl_paus2", "3", {{0x2F5B, 3}}},
+    {k8A, "Zad_rel1", "256", {}, kWrongForm},
+    // "Adr"n of the modules: n for checked, 0 for unchecked, at 0x2F00 + n.
+    {k8A, "Adr31", "1", {{0x2F1F, 31}}},
+    {k8A, "Adr25", "0", {{0x2F19, 0}}},
+    {k8B, "Adr9", "1", {{0x2F09, 9}}},
+    {k8C, "Adr30", "1", {{0x2F1E, 30}}},
+    {k9, "Adr1", "1", {{0x2F01, 1}}},
+    {k9, "Adr16", "0", {{0x2F10, 0}}},
+    {k8B, "Adr5", "2", {}, kWrongForm},
+    // "Klapan"n of the valve unit: the number at 0x2E7F + n.
+    {kValveUnit, "Klapan2", "0", {{0x2E81, 0}}},
+    {kValveUnit, "Klapan4", "255", {{0x2E83, 255}}},
+    {kValveUnit, "Klapan1", "256", {}, kWrongForm},
+    {kValveUnit, "Klapan3", "-1", {}, kWrongForm},
+};
+
+INSTANTIATE_TEST_SUITE_P(OutputModules, RuleCases, ::testing::ValuesIn(kOutputModuleRules));
+
 }  // namespace
 }  // namespace quellor
