@@ -9,6 +9,7 @@
 #include "InsVX500Devices.h"
 #include "MapBuilder.h"
 #include "OutputModuleMaps.h"
+#include "TarselPTMap.h"
 #include "TarselPanelMap.h"
 #include "TarselRavenaMap.h"
 
@@ -48,7 +49,7 @@ constexpr BuilderRow kBuilders[] = {
     {ModelId::VX500U004, own<TInsVX500U004Devices>},
     {ModelId::KRM, own<TInsKRMDevices>},
     {ModelId::Tarsel, mapped<tarsel::panelMap>},
-    {ModelId::TarselPT, own<TInsTarselPTDevices>},
+    {ModelId::TarselPT, mapped<tarsel::fireSuppressionMap>},
     {ModelId::Tarsel8A, mapped<tarsel::outputModuleMap<ModelId::Tarsel8A>>},
     {ModelId::Tarsel8B, mapped<tarsel::outputModuleMap<ModelId::Tarsel8B>>},
     {ModelId::Tarsel8C, mapped<tarsel::outputModuleMap<ModelId::Tarsel8C>>},

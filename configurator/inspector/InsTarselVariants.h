@@ -1,13 +1,12 @@
 #pragma once
 // The builders of the Tarsel panel's variants. The output modules and the
-// valve control unit run tarsel::outputModuleMap<Id>() (OutputModuleMaps.h);
-// the map of fire suppression is not built yet.
+// valve control unit run tarsel::outputModuleMap<Id>() (OutputModuleMaps.h).
 #include "MapBuilder.h"
 #include "PendingBuilders.h"
 
 namespace quellor {
 
-using TInsTarselPTDevices = TInsPendingDevices<ModelId::TarselPT>;
+using TInsTarselPTDevices = TInsMapDevices;  // runs tarsel::fireSuppressionMap()
 using TInsTarsel8ADevices = TInsMapDevices;
 using TInsTarsel8BDevices = TInsMapDevices;
 using TInsTarsel8CDevices = TInsMapDevices;

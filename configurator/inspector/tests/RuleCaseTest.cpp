@@ -87,6 +87,43 @@ const RuleCase kRavenaDifferences[] = {
 
 INSTANTIATE_TEST_SUITE_P(Ravena, RuleCases, ::testing::ValuesIn(kRavenaDifferences));
 
+// The fire-suppression panel's rules. Its factory image holds 0x2F20 = 2,
+// 0x2F27 = 0x07, 0x2F28 = 5, 12 at 0x2F29 to 0x2F2B, 0x2F34 = 0x11 (copied
+// into 0x2F3F on load), 0x06 0 0 0 at 0x2F3A, 30 0 at 0x2F52, 2 0 at 0x2F56
+// and 0x2F6E = 0x07.
+constexpr ModelId kFireSuppression = ModelId::TarselPT;
+const RuleCase kFireSuppressionRules[] = {
+    {kFireSuppression, "Ipaddr", "31", {{0x2F20, 31}}},
+    {kFireSuppression, "Ipaddr", "Автономный", {{0x2F20, 255}}},
+    {kFireSuppression, "Ipaddr", "32", {}, kWrongForm},
+    {kFireSuppression, "Typ_iz2", "Пассивный", {{0x2F27, 0x05}}},
+    {kFireSuppression, "Typ_iz3", "Пассивный", {{0x2F27, 0x03}}},
+    {kFireSuppression, "T_viklsl", "30", {{0x2F28, 30}}},
+    {kFireSuppression, "T_viklsl", "31", {}, refusal::outOfRange(1, 30)},
+    {kFireSuppression, "T_viklsl", "0", {}, refusal::outOfRange(1, 30)},
+    {kFireSuppression, "Zadvklsl3", "60", {{0x2F2B, 60}}},
+    {kFireSuppression, "Zadvklsl1", "61", {}, refusal::outOfRange(1, 60)},
+    {kFireSuppression, "Zadvklsl2", "x", {}, kWrongForm},
+    // A fire flag goes into 0x2F34 and its copy 0x2F3F alike.
+    {kFireSuppression, "Rel1_p2", "1", {{0x2F34, 0x13}, {0x2F3F, 0x13}}},
+    {kFireSuppression, "Rel1_p3", "1", {{0x2F34, 0x15}, {0x2F3F, 0x15}}},
+    {kFireSuppression, "Rel1_p1", "0", {{0x2F34, 0x10}, {0x2F3F, 0x10}}},
+    {kFireSuppression, "Rel1_ili1_sl1", "1", {{0x2F3A, 0x07}}},
+    {kFireSuppression, "Rel1_ili1_sl2", "0", {{0x2F3A, 0x04}}},
+    {kFireSuppression, "Rel1_ili4_sl3", "1", {{0x2F3D, 0x04}}},
+    {kFireSuppression, "Zad_rel1", "Нет задержки", {{0x2F52, 0}}},
+    {kFireSuppression, "Zad_rel2", "255", {{0x2F53, 255}}},
+    {kFireSuppression, "Zad_rel1", "256", {}, kWrongForm},
+    {kFireSuppression, "Dl_rel1", "Без выключения, выключение по сбросу", {{0x2F56, 0}}},
+    {kFireSuppression, "Dl_rel2", "7", {{0x2F57, 7}}},
+    // The automation flags keep the other bits of 0x2F6E.
+    {kFireSuppression, "OnOffAutom", "0", {{0x2F6E, 0x05}}},
+    {kFireSuppression, "IncludeLight", "0", {{0x2F6E, 0x06}}},
+    {kFireSuppression, "OnOffAutom", "1", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(FireSuppression, RuleCases, ::testing::ValuesIn(kFireSuppressionRules));
+
 // The output modules 8A, 8Б, 8C, 9 and the valve control unit.
 constexpr ModelId k8A = ModelId::Tarsel8A;
 constexpr ModelId k8B = ModelId::Tarsel8B;
