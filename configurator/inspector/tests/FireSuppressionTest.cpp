@@ -94,6 +94,9 @@ TEST_F(FireSuppression, OpeningCopiesTheLaunchFireFlagsIntoTheStationOutputsWhat
     factory.bytes[kStationFire] = static_cast<char>(held);
     store.put(QStringLiteral("TARSELPT"), factory.bytes);
     world.context.images = &store;
+    auto factoryOnly = world.device(ModelId::TarselPT);
+    ASSERT_EQ(factoryOnly->LoadFactoryImage(), 0);
+    ASSERT_EQ(factoryOnly->Image.rom.at(kStationFire), held);
     const QString file = fileWith({{kLaunchFire, 0x05}});
 
     openFile(file);
