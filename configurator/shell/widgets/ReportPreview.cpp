@@ -76,7 +76,7 @@ ReportPreview::ReportPreview(ReportDocument doc, suite::PromptService& prompt, Q
   layout->addWidget(findChild<QToolBar*>(QStringLiteral("tbrPreview")));
   layout->addWidget(preview_, 1);
 
-  QSize size(860, 1000);
+  QSize size(1040, 1000);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     size = size.boundedTo(screen->availableGeometry().size() * 0.95);
   resize(size);
@@ -122,10 +122,17 @@ void ReportPreview::buildToolBar() {
   bar->addWidget(exportButton);
   bar->addSeparator();
 
-  add("actZoomIn", QStringLiteral("Увеличить"), themed("zoom-in", s, QStyle::SP_ArrowUp), [this] { preview_->zoomIn(); });
-  add("actZoomOut", QStringLiteral("Уменьшить"), themed("zoom-out", s, QStyle::SP_ArrowDown), [this] { preview_->zoomOut(); });
+  // Zoom, pages and find show icons only (their names are tips), so that
+  // the whole bar fits the window.
+  auto iconOnly = [bar](QAction* a) {
+    a->setToolTip(a->text());
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return a;
+  };
+  iconOnly(add("actZoomIn", QStringLiteral("Увеличить"), themed("zoom-in", s, QStyle::SP_ArrowUp), [this] { preview_->zoomIn(); }));
+  iconOnly(add("actZoomOut", QStringLiteral("Уменьшить"), themed("zoom-out", s, QStyle::SP_ArrowDown), [this] { preview_->zoomOut(); }));
   add("actFitWidth", QStringLiteral("По ширине"), QIcon(), [this] { preview_->fitToWidth(); });
-  add("actFitPage", QStringLiteral("Лист целиком"), QIcon(), [this] { preview_->fitInView(); });
+  add("actFitPage", QStringLiteral("Весь лист"), QIcon(), [this] { preview_->fitInView(); });
   bar->addSeparator();
 
   add("actFirstPage", QString(), s->standardIcon(QStyle::SP_MediaSkipBackward), [this] { goToPage(1); })
@@ -147,11 +154,11 @@ void ReportPreview::buildToolBar() {
   findBox_->setObjectName(QStringLiteral("edtFind"));
   findBox_->setPlaceholderText(QStringLiteral("Найти"));
   findBox_->setClearButtonEnabled(true);
-  findBox_->setMaximumWidth(180);
+  findBox_->setMaximumWidth(130);
   bar->addWidget(findBox_);
   connect(findBox_, &QLineEdit::returnPressed, this, [this] { findNext(findBox_->text()); });
-  add("actFind", QStringLiteral("Найти"), themed("edit-find", s, QStyle::SP_FileDialogContentsView),
-      [this] { findNext(findBox_->text()); });
+  iconOnly(add("actFind", QStringLiteral("Найти"), themed("edit-find", s, QStyle::SP_FileDialogContentsView),
+               [this] { findNext(findBox_->text()); }));
   bar->addSeparator();
   add("actExit", QStringLiteral("Выход"), themed("application-exit", s, QStyle::SP_DialogCloseButton), [this] { reject(); });
 }
