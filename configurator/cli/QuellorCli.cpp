@@ -75,22 +75,11 @@ const CommandHelp kCommandHelp[] = {
                ".pdf, .txt или .rtf. Существующий файл заменяется целиком или остается как был.\n"},
 };
 
-QString kindName(RowKind kind) {
-  switch (kind) {
-    case RowKind::Category: return QStringLiteral("category");
-    case RowKind::Text: return QStringLiteral("text");
-    case RowKind::Pick: return QStringLiteral("pick");
-    case RowKind::Check: return QStringLiteral("check");
-    case RowKind::Mask: return QStringLiteral("mask");
-  }
-  return {};
-}
-
 QJsonObject rowJson(const ParameterRow& row) {
   QJsonObject o;
   o[QStringLiteral("name")] = row.name();
   o[QStringLiteral("caption")] = row.caption();
-  o[QStringLiteral("kind")] = kindName(row.kind());
+  o[QStringLiteral("kind")] = rowKindName(row.kind());
   if (!row.isCategory()) o[QStringLiteral("value")] = row.text();
   if (row.kind() == RowKind::Pick) o[QStringLiteral("items")] = QJsonArray::fromStringList(row.items());
   o[QStringLiteral("readOnly")] = row.readOnly();

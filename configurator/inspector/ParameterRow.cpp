@@ -7,6 +7,17 @@ namespace quellor {
 ParameterRow::ParameterRow(Key, ParameterTree* tree, ParameterRow* parent, int index, RowFields fields)
     : tree_(tree), parent_(parent), index_(index), fields_(std::move(fields)) {}
 
+QString rowKindName(RowKind kind) {
+  switch (kind) {
+    case RowKind::Category: return QStringLiteral("category");
+    case RowKind::Text: return QStringLiteral("text");
+    case RowKind::Pick: return QStringLiteral("pick");
+    case RowKind::Check: return QStringLiteral("check");
+    case RowKind::Mask: return QStringLiteral("mask");
+  }
+  return QStringLiteral("kind-%1").arg(static_cast<int>(kind));
+}
+
 QString ParameterRow::checkedText() const { return isCheck() ? QStringLiteral("1") : QString(); }
 
 QString ParameterRow::uncheckedText() const { return isCheck() ? QStringLiteral("0") : QString(); }

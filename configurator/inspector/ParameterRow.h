@@ -21,6 +21,9 @@ enum class RowKind {
   Mask,      // fixed-format text with an edit mask
 };
 
+// The kind's name in text output ("category", "text", "pick", "check", "mask").
+QString rowKindName(RowKind kind);
+
 // Everything a row is built with.
 struct RowFields {
   RowKind kind = RowKind::Text;

@@ -9,17 +9,6 @@
 namespace quellor {
 namespace {
 
-QString kindName(RowKind kind) {
-  switch (kind) {
-    case RowKind::Category: return QStringLiteral("category");
-    case RowKind::Text: return QStringLiteral("text");
-    case RowKind::Pick: return QStringLiteral("pick");
-    case RowKind::Check: return QStringLiteral("check");
-    case RowKind::Mask: return QStringLiteral("mask");
-  }
-  return QStringLiteral("kind-%1").arg(static_cast<int>(kind));
-}
-
 // The text between double quotes, one line whatever it holds.
 QString quoted(const QString& text) {
   QString out;
@@ -56,7 +45,7 @@ QString nameField(const QString& name) {
 
 QString treeDumpLine(const ParameterRow& row, int depth) {
   QStringList fields;
-  fields << nameField(row.name()) << kindName(row.kind()) << quoted(row.caption());
+  fields << nameField(row.name()) << rowKindName(row.kind()) << quoted(row.caption());
   if (row.isCategory()) {
     if (!row.text().isEmpty()) fields << QStringLiteral("=") << quoted(row.text());
     if (!row.readOnly()) fields << QStringLiteral("editable");
