@@ -20,17 +20,19 @@ namespace {
 
 const QString kQuestion = QStringLiteral("Принтер не настроен. Сохранить отчет в файл PDF?");
 
-// Two pages with a word each; counts its calls.
+// Two pages with a word each; counts its calls. A failing painter fails
+// after it has begun on the device, when a writer straight into the file
+// would already have cut the old one.
 struct TwoPages {
   int calls = 0;
   bool fail = false;
   suite::PaintPages paint() {
     return [this](QPagedPaintDevice& device) {
       ++calls;
-      if (fail) return false;
       QPainter painter;
       if (!painter.begin(&device)) return false;
       painter.drawText(100, 100, QStringLiteral("Первая"));
+      if (fail) return false;
       device.newPage();
       painter.drawText(100, 100, QStringLiteral("Вторая"));
       return painter.end();
