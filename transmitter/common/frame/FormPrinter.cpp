@@ -1,16 +1,15 @@
 #include "FormPrinter.h"
 
-#include "core/PromptService.h"
-
-#include <QDir>
-#include <QFileDialog>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPixmap>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QWidget>
 
 namespace tx {
+
+FormPrinter::FormPrinter(suite::PromptService& prompt)
+    : suite::PrinterOrPdf(prompt, QStringLiteral("Принтер не настроен. Сохранить страницу в файл PDF?"),
+                          QStringLiteral("Сохранить страницу")) {}
 
 bool FormPrinter::paintPage(const QPixmap& image, QPagedPaintDevice& device) {
   // A wide window goes on a landscape page, so that it is printed larger.
@@ -27,37 +26,8 @@ bool FormPrinter::paintPage(const QPixmap& image, QPagedPaintDevice& device) {
 
 FormPrinter::Result FormPrinter::print(QWidget* window, const QString& suggestedPdf) {
   const QPixmap image = window->grab();
-  const bool havePrinter = printerAvailable ? printerAvailable() : !QPrinterInfo::defaultPrinter().isNull();
-  if (havePrinter) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(window->windowTitle());
-    if (paintPage(image, printer)) return Result::Printed;
-    prompt_.error(QStringLiteral("Не удалось напечатать на принтере %1").arg(printer.printerName()));
-    return Result::Failed;
-  }
-
-  if (prompt_.show(suite::MessageType::Confirmation,
-                   QStringLiteral("Принтер не настроен. Сохранить страницу в файл PDF?"),
-                   suite::Yes | suite::No) != suite::Yes)
-    return Result::Cancelled;
-  std::optional<QString> path;
-  if (pdfFileDialog) {
-    path = pdfFileDialog(window, suggestedPdf);
-  } else {
-    const QString chosen = QFileDialog::getSaveFileName(window, QStringLiteral("Сохранить страницу"), suggestedPdf,
-                                                        QStringLiteral("Документ PDF (*.pdf)"));
-    if (!chosen.isEmpty()) path = chosen;
-  }
-  if (!path) return Result::Cancelled;
-  if (!path->endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) *path += QStringLiteral(".pdf");
-
-  QPrinter pdf(QPrinter::HighResolution);
-  pdf.setOutputFormat(QPrinter::PdfFormat);
-  pdf.setOutputFileName(*path);
-  pdf.setDocName(window->windowTitle());
-  if (paintPage(image, pdf)) return Result::SavedAsPdf;
-  prompt_.error(QStringLiteral("Не удалось записать файл %1").arg(QDir::toNativeSeparators(*path)));
-  return Result::Failed;
+  return suite::PrinterOrPdf::print(window, window->windowTitle(), suggestedPdf,
+                                    [&image](QPagedPaintDevice& device) { return paintPage(image, device); });
 }
 
 }  // namespace tx
