@@ -5,6 +5,7 @@
 #include "QuellorCli.h"
 #include "RefusalTexts.h"
 
+#include "CliRunner.h"
 #include "DeviceTestSupport.h"
 
 #include <QTemporaryDir>
@@ -14,22 +15,9 @@
 namespace quellor {
 namespace {
 
-struct FireSuppressionCli : ::testing::Test {
-  QTemporaryDir dir;
-  const FirmwareImageStore images{{}, true};
-  QString out, err;
+struct FireSuppressionCli : ::testing::Test, test::CliRunner {
   const QString file = dir.filePath(QStringLiteral("pt.tlc"));
 
-  int run(const QStringList& args) {
-    out.clear();
-    err.clear();
-    QTextStream o(&out), e(&err);
-    QuellorCli cli(o, e, images);
-    const int status = cli.run(args);
-    o.flush();
-    e.flush();
-    return status;
-  }
   int set(std::initializer_list<const char*> assignments) {
     QStringList args{QStringLiteral("set"), file};
     for (const char* a : assignments) args << QString::fromUtf8(a);

@@ -2,6 +2,7 @@
 // command line: new, show, set and export give what the inspector gives.
 #include "QuellorCli.h"
 
+#include "CliRunner.h"
 #include "DeviceTestSupport.h"
 
 #include <QJsonArray>
@@ -16,22 +17,8 @@
 namespace quellor {
 namespace {
 
-struct OutputModuleCli : ::testing::Test {
-  QTemporaryDir dir;
-  const FirmwareImageStore images{{}, true};
-  QString out, err;
+struct OutputModuleCli : ::testing::Test, test::CliRunner {
 
-  int run(const QStringList& args) {
-    out.clear();
-    err.clear();
-    QTextStream o(&out), e(&err);
-    QuellorCli cli(o, e, images);
-    const int status = cli.run(args);
-    o.flush();
-    e.flush();
-    return status;
-  }
-  QString path(const QString& name) const { return dir.filePath(name); }
 
   // A new configuration of the model, saved under its class name and tag.
   QString create(const char* className, const char* tag = "") {

@@ -3,6 +3,7 @@
 #include "QuellorCli.h"
 #include "RefusalTexts.h"
 
+#include "CliRunner.h"
 #include "DeviceTestSupport.h"
 #include "ProfileFile.h"
 #include "SmallFilesystem.h"
@@ -20,21 +21,7 @@
 namespace quellor {
 namespace {
 
-struct Cli : ::testing::Test {
-  QTemporaryDir dir;
-  const FirmwareImageStore images{{}, true};
-  QString out, err;
-
-  int run(QStringList args) {
-    out.clear();
-    err.clear();
-    QTextStream o(&out), e(&err);
-    QuellorCli cli(o, e, images);
-    const int status = cli.run(args);
-    o.flush();
-    e.flush();
-    return status;
-  }
+struct Cli : ::testing::Test, test::CliRunner {
   QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 };
 
