@@ -1,11 +1,8 @@
 // The parameter report of a new Tarsel configuration (about 1600 lines):
 // filling the table and laying out the pages, then the whole road of
 // quellor-cli report to PDF (layout, painting, the atomic write).
-#include "BuilderList.h"
-#include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
-#include "InsDevices.h"
-#include "InspectorHost.h"
+#include "OpenedConfiguration.h"
 
 #include "core/AtomicFile.h"
 #include "core/PromptService.h"
@@ -14,6 +11,8 @@
 #include "widgets/ReportPainter.h"
 
 #include <QGuiApplication>
+
+#include <cstdlib>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,31 +21,24 @@ namespace {
 
 using namespace quellor;
 
+// A new Tarsel configuration loaded as quellor-cli loads it.
 struct NewTarsel {
   suite::RecordingPrompt prompt;
   FirmwareImageStore images{{}, true};
-  TDeviceCatalogue catalogue{DeviceContext{&prompt, &images, nullptr}};
-  TInsDevicesList builders;
-  HeadlessInspectorWindow window;
-  InspectorHost host{window};
-  TDevices* device = nullptr;
+  OpenedConfiguration config{DeviceContext{&prompt, &images, nullptr}};
 
   NewTarsel() {
-    catalogue.BuildCatalogue();
-    builders.BuildList();
-    const int index = static_cast<int>(ModelId::Tarsel);
-    device = catalogue.at(index);
-    builders.at(index)->LoadParameters(host, *device);
-    for (int round = 0; round < 8 && host.refresh().armed(); ++round) host.runRefresh();
+    if (!config.create(static_cast<int>(ModelId::Tarsel))) std::abort();
   }
-  ~NewTarsel() { host.closeInspector(); }
+  ParameterTree& tree() { return config.tree(); }
+  const QString& caption() const { return config.device().Caption; }
 };
 
 void BM_ReportLayout(benchmark::State& state) {
   NewTarsel tarsel;
   for (auto _ : state) {
     ReportDocument doc =
-        layoutReport({fillReportTable(*tarsel.host.inspector()), tarsel.device->Caption, QDateTime::currentDateTime()});
+        layoutReport({fillReportTable(tarsel.tree()), tarsel.caption(), QDateTime::currentDateTime()});
     benchmark::DoNotOptimize(doc.pages.data());
     state.counters["lines"] = doc.lineCount;
     state.counters["pages"] = static_cast<double>(doc.pages.size());
@@ -60,7 +52,7 @@ void BM_ReportLayoutAndPdf(benchmark::State& state) {
   const QString path = dir.filePath(QStringLiteral("report.pdf"));
   for (auto _ : state) {
     const ReportDocument doc =
-        layoutReport({fillReportTable(*tarsel.host.inspector()), tarsel.device->Caption, QDateTime::currentDateTime()});
+        layoutReport({fillReportTable(tarsel.tree()), tarsel.caption(), QDateTime::currentDateTime()});
     const QByteArray pdf = reportPdf(doc);
     if (pdf.isEmpty() || !suite::writeFileAtomically(path, pdf).ok()) state.SkipWithError("no PDF written");
     state.counters["bytes"] = static_cast<double>(pdf.size());
