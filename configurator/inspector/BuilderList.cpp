@@ -7,6 +7,7 @@
 #include "InsTarselDevices.h"
 #include "InsTarselVariants.h"
 #include "InsVX500Devices.h"
+#include "KrmMap.h"
 #include "MapBuilder.h"
 #include "OutputModuleMaps.h"
 #include "TarselPTMap.h"
@@ -47,7 +48,7 @@ constexpr BuilderRow kBuilders[] = {
     {ModelId::VX500U002, own<TInsVX500U002Devices>},
     {ModelId::VX500U003, own<TInsVX500U003Devices>},
     {ModelId::VX500U004, own<TInsVX500U004Devices>},
-    {ModelId::KRM, own<TInsKRMDevices>},
+    {ModelId::KRM, mapped<krm::krmMap>},
     {ModelId::Tarsel, mapped<tarsel::panelMap>},
     {ModelId::TarselPT, mapped<tarsel::fireSuppressionMap>},
     {ModelId::Tarsel8A, mapped<tarsel::outputModuleMap<ModelId::Tarsel8A>>},

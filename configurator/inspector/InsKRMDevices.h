@@ -1,9 +1,10 @@
 #pragma once
-// The builder of the KRM module. Its parameter map is not built yet.
-#include "PendingBuilders.h"
+// The builder of the KRM code keypad runs the parameter map krm::krmMap()
+// (KrmMap.h); its class name is the model's builder name.
+#include "MapBuilder.h"
 
 namespace quellor {
 
-using TInsKRMDevices = TInsPendingDevices<ModelId::KRM>;
+using TInsKRMDevices = TInsMapDevices;
 
 }  // namespace quellor

@@ -32,20 +32,25 @@ TEST_P(RuleCases, WriteExactlyTheirBytesOrAreRefusedWithTheirText) {
   auto device = world.device(c.model);
   world.load(c.model, *device);
   world.settle();
-  const std::vector<std::uint8_t> before = device->Image.rom;
+  // The bytes are addresses of the image part the model keeps its parameters in.
+  const ImagePart part = device->format().part;
+  const MemoryImage before = device->Image;
 
   const EditResult r = world.host.edit(QString::fromLatin1(c.row), QString::fromUtf8(c.value));
   if (!c.refusal.isEmpty()) {
     EXPECT_EQ(r.status, EditStatus::Refused);
     EXPECT_EQ(r.refusal, c.refusal);
-    EXPECT_EQ(device->Image.rom, before);
+    EXPECT_EQ(device->Image.rom, before.rom);
+    EXPECT_EQ(device->Image.eep, before.eep);
     return;
   }
   ASSERT_EQ(r.status, EditStatus::Accepted) << r.refusal;
-  std::vector<std::uint8_t> expected = before;
-  for (const auto& [address, value] : c.bytes) expected.at(address) = value;
-  for (std::size_t a = 0; a < expected.size(); ++a)
-    EXPECT_EQ(int{device->Image.rom[a]}, int{expected[a]}) << "at 0x" << std::hex << a;
+  MemoryImage expected = before;
+  for (const auto& [address, value] : c.bytes) expected.part(part).at(address) = value;
+  for (std::size_t a = 0; a < expected.part(part).size(); ++a)
+    EXPECT_EQ(int{device->Image.part(part)[a]}, int{expected.part(part)[a]}) << "at 0x" << std::hex << a;
+  const ImagePart other = part == ImagePart::Rom ? ImagePart::Eep : ImagePart::Rom;
+  EXPECT_EQ(device->Image.part(other), before.part(other));
 }
 
 const QString kWrongForm = refusal::wrongForm();
@@ -169,6 +174,44 @@ const RuleCase kOutputModuleRules[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(OutputModules, RuleCases, ::testing::ValuesIn(kOutputModuleRules));
+
+// The KRM keypad: addresses of its EEPROM image. The factory image holds
+// access codes 0000, user 1 with every partition and the others with none,
+// 0xF6 = 0x04, 0xF7 = 0x60 (address 1) and master code 1234.
+constexpr ModelId kKrm = ModelId::KRM;
+const RuleCase kKrmRules[] = {
+    // The master code: four BCD digits, the first two at 0xFE.
+    {kKrm, "MasterCode", "5678", {{0xFE, 0x56}, {0xFF, 0x78}}},
+    {kKrm, "MasterCode", "7", {{0xFE, 0x00}, {0xFF, 0x07}}},
+    {kKrm, "MasterCode", " 9999 ", {{0xFE, 0x99}, {0xFF, 0x99}}},
+    {kKrm, "MasterCode", "0", {{0xFE, 0x00}, {0xFF, 0x00}}},
+    {kKrm, "MasterCode", "12345", {}, kWrongForm},
+    {kKrm, "MasterCode", "12a", {}, kWrongForm},
+    {kKrm, "MasterCode", "", {}, kWrongForm},
+    {kKrm, "MasterCode", "-12", {}, kWrongForm},
+    {kKrm, "MasterCode", "\u0661\u0662", {}, kWrongForm},  // digits, but not the keypad's
+    // Access codes: even, four BCD digits at 2(n-1), short ones with leading zeros.
+    {kKrm, "AccessCode1", "1234", {{0x00, 0x12}, {0x01, 0x34}}},
+    {kKrm, "AccessCode32", "8", {{0x3E, 0x00}, {0x3F, 0x08}}},
+    {kKrm, "AccessCode17", "0", {}},
+    {kKrm, "AccessCode2", "1233", {}, refusal::notEven()},
+    {kKrm, "AccessCode2", "1", {}, refusal::notEven()},
+    {kKrm, "AccessCode2", "10000", {}, kWrongForm},
+    {kKrm, "AccessCode2", "12 34", {}, kWrongForm},
+    // Partition k of user n: bit k-1 of the word at 0x40 + 4(n-1), lowest byte first.
+    {kKrm, "Partition45_32", "1", {{0xF3, 0x80}}},
+    {kKrm, "Partition2_9", "1", {{0x45, 0x01}}},
+    {kKrm, "Partition1_1", "0", {{0x40, 0xFE}}},
+    {kKrm, "Partition1_32", "0", {{0x43, 0x7F}}},
+    {kKrm, "Partition1_5", "1", {}},
+    // The address: 0x60 | (a-1) at 0xF7, bits 0-2 of 0xF6 set to 1, (a-1).
+    {kKrm, "Addr", "3", {{0xF7, 0x62}, {0xF6, 0x06}}},
+    {kKrm, "Addr", "4", {{0xF7, 0x63}, {0xF6, 0x07}}},
+    {kKrm, "Addr", "1", {}},
+    {kKrm, "Addr", "5", {}, kWrongForm},
+};
+
+INSTANTIATE_TEST_SUITE_P(Krm, RuleCases, ::testing::ValuesIn(kKrmRules));
 
 }  // namespace
 }  // namespace quellor
