@@ -1,5 +1,6 @@
 #include "ProgramForms.h"
 
+#include "autotest/AutotestForm.h"
 #include "variants/TxProgramTable.h"
 #include "zones/ZoneInputForm.h"
 
@@ -12,7 +13,9 @@ std::unique_ptr<TxFormFrame> makeProgramForm(TxFrameEnvironment environment) {
       if (program.zoneForm) return std::make_unique<ZoneInputForm>(std::move(environment));
       break;
     case FormKind::PanelInterface:
+      break;
     case FormKind::PanelAutotest:
+      if (program.autotestForm) return std::make_unique<AutotestForm>(std::move(environment));
       break;
   }
   return nullptr;

@@ -1,5 +1,6 @@
 #include "model/ProgramModels.h"
 
+#include "autotestform/AutotestProgramModel.h"
 #include "variants/TxProgramTable.h"
 #include "zoneform/ZoneProgramModel.h"
 
@@ -10,8 +11,9 @@ std::unique_ptr<TxProgramModel> makeProgramModel(const TxProgramInfo& program) {
     case FormKind::ZoneInput:
       return program.zoneForm ? std::make_unique<ZoneProgramModel>(program) : nullptr;
     case FormKind::PanelInterface:
-    case FormKind::PanelAutotest:
       break;
+    case FormKind::PanelAutotest:
+      return program.autotestForm ? std::make_unique<AutotestProgramModel>(program) : nullptr;
   }
   return nullptr;
 }

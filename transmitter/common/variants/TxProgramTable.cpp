@@ -1,5 +1,6 @@
 #include "variants/TxProgramTable.h"
 
+#include "autotestform/AutotestFormProfile.h"
 #include "zoneform/ZoneFormProfile.h"
 #include "zoneform/ZoneProgramModel.h"
 
@@ -99,6 +100,11 @@ constexpr ZoneFormProfile kZefraForm{
     .sirenNames = &kSirenNames,
 };
 
+// ---- The panel autotest form ---------------------------------------------
+
+// 31 panels beside the transmitter's own object, autotest period 4 h 0 min.
+constexpr AutotestFormProfile kOrvinoForm{};
+
 // ---- The twelve programs ---------------------------------------------------
 
 // clang-format off
@@ -162,7 +168,7 @@ constexpr std::array<TxProgramInfo, 12> kPrograms{{
    .settingsFile = "Orvino1.dat", .templateFile = "Orvino1.tsk",
    .templateSize = 1833, .version = {1, 1}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "Orv",
    .readsMinVody = false, .eventList = EL::None,
-   .form = FK::PanelAutotest, .aboutWindow = false},
+   .form = FK::PanelAutotest, .aboutWindow = false, .autotestForm = &kOrvinoForm},
 }};
 // clang-format on
 

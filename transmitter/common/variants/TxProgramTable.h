@@ -22,6 +22,7 @@ enum class EventListKind { Standard, Rlk, Rvk, Zefra, Panel, PanelRsk, PanelTest
 // The form a program shows, and the headless model under it.
 enum class FormKind { ZoneInput, PanelInterface, PanelAutotest };
 
+struct AutotestFormProfile;
 struct ZoneFormProfile;
 
 struct TxProgramInfo {
@@ -44,6 +45,7 @@ struct TxProgramInfo {
   FormKind form = FormKind::ZoneInput;
   bool aboutWindow = true;                 // F1 opens the About window
   const ZoneFormProfile* zoneForm = nullptr;  // the zone-input form, for FormKind::ZoneInput
+  const AutotestFormProfile* autotestForm = nullptr;  // for FormKind::PanelAutotest
 };
 
 std::span<const TxProgramInfo> txPrograms();
