@@ -98,8 +98,10 @@ std::int32_t TDevices::programWithDriver(suite::ProgressSink& progress, std::int
 }
 
 void TOrvino::readDeviceEntries(const ProfileFile& file) {
+  // The option is on for any nonzero number; cutting it to a byte first
+  // would turn 256 into "off".
   if (format().storesDetectorsApollo)
-    DetectorsApollo = static_cast<std::uint8_t>(file.readInteger(kSectionDevices, kKeyDetectorsApollo, 0));
+    DetectorsApollo = file.readInteger(kSectionDevices, kKeyDetectorsApollo, 0) != 0 ? 1 : 0;
 }
 
 void TOrvino::writeDeviceEntries(ProfileFile& file) const {

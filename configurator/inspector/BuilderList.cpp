@@ -3,12 +3,12 @@
 #include "InsKRMDevices.h"
 #include "InsKestraDevices.h"
 #include "InsLumedaDevices.h"
-#include "InsOrvinoDevices.h"
 #include "InsTarselDevices.h"
 #include "InsTarselVariants.h"
 #include "InsVX500Devices.h"
 #include "KrmMap.h"
 #include "MapBuilder.h"
+#include "OrvinoMaps.h"
 #include "OutputModuleMaps.h"
 #include "TarselPTMap.h"
 #include "TarselPanelMap.h"
@@ -56,9 +56,9 @@ constexpr BuilderRow kBuilders[] = {
     {ModelId::Tarsel8C, mapped<tarsel::outputModuleMap<ModelId::Tarsel8C>>},
     {ModelId::Tarsel9, mapped<tarsel::outputModuleMap<ModelId::Tarsel9>>},
     {ModelId::TarselIMP, mapped<tarsel::ravenaMap>},
-    {ModelId::Orvino, own<TInsOrvinoDevices>},
-    {ModelId::Orvino34, own<TInsOrvino34Devices>},
-    {ModelId::OrvinoTech, own<TInsOrvinoTechDevices>},
+    {ModelId::Orvino, mapped<orvino::panelMap>},
+    {ModelId::Orvino34, mapped<orvino::smokeExtractionMap>},
+    {ModelId::OrvinoTech, mapped<orvino::processEquipmentMap>},
     {ModelId::LumedaA, own<TInsLumedaADevices>},
     {ModelId::LumedaN, own<TInsLumedaNDevices>},
     {ModelId::LumedaPT, own<TInsLumedaPTDevices>},

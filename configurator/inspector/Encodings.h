@@ -3,6 +3,7 @@
 // shown as the row's text and how an accepted text is stored. Rows and rules
 // of one parameter use the same encoding object, so display and storage
 // cannot drift apart.
+#include "OrvinoEncodings.h"
 #include "SetResult.h"
 
 #include <QString>
@@ -115,8 +116,8 @@ struct SumChoice {
 };
 
 // Any one of the encodings: what a parameter description holds.
-using Encoding =
-    std::variant<BitChoice, BitCheck, IndexedChoice, NumberChoice, NumberWithSpecial, PresenceCheck, SumChoice>;
+using Encoding = std::variant<BitChoice, BitCheck, IndexedChoice, NumberChoice, NumberWithSpecial, PresenceCheck,
+                              SumChoice, LoopPattern, MaskedNumber>;
 
 // Check rows: bit check and presence check; every other encoding is a pick row.
 bool isCheck(const Encoding& e);

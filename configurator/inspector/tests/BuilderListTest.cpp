@@ -35,8 +35,7 @@ TEST(BuilderList, HoldsTheTwentyThreeBuildersInCatalogueOrder) {
 // The families that are not built yet say so instead of showing an empty or
 // wrong inspector, and touch neither the device nor the window.
 TEST(BuilderList, BuildersNotBuiltYetAnswerNotAvailableWithoutSideEffects) {
-  const ModelId pending[] = {ModelId::Orvino,  ModelId::Orvino34, ModelId::OrvinoTech,
-                             ModelId::LumedaA, ModelId::LumedaN, ModelId::LumedaPT};
+  const ModelId pending[] = {ModelId::LumedaA, ModelId::LumedaN, ModelId::LumedaPT};
   for (ModelId id : pending) {
     test::InspectorWorld world;
     auto device = world.device(id);

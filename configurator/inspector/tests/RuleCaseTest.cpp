@@ -175,6 +175,83 @@ const RuleCase kOutputModuleRules[] = {
 
 INSTANTIATE_TEST_SUITE_P(OutputModules, RuleCases, ::testing::ValuesIn(kOutputModuleRules));
 
+// The Orvino family. Factory images: TOrvino 0x30 = 1, 0x3E = 0x40 = 30,
+// 0x42 = 0, 0x4A = 5, 0x50 = 0x0C, 0x52 = 0x03, 0x56 = 0x02 (loop 1
+// security, loop 2 active fire), 0x6E = 0x03, 0x70 = 0x0C, 0x76 = 0,
+// 0x78 = 1 (siren), 0x7A = 180, 0x7C = 3, 0x82 = 0x03, 0x84 = 1, 0x98 = 1;
+// TOrvino34 0x50 = 0x58 = 0x0C, 0x6E = 0x70 = 0x03, 0x56 = 0x03,
+// 0x98 = 0x05; TOrvinoTech 0x56 = 0x01, 0x82 = 0x01, 0x50 = 0x58 = 0x04,
+// 0x70 = 0x01; the other parameter bytes 0 or as their rows show them.
+// Rows the factory panel shows disabled (output 1, the lock) are edited in
+// OrvinoTest.
+constexpr ModelId kOrvino = ModelId::Orvino;
+constexpr ModelId kOrvino34 = ModelId::Orvino34;
+constexpr ModelId kOrvinoTech = ModelId::OrvinoTech;
+const RuleCase kOrvinoRules[] = {
+    {kOrvino, "Addr", "31", {{0x30, 31}}},
+    {kOrvino, "Addr", "32", {}, kWrongForm},
+    {kOrvino, "Addr", "+5", {}, kWrongForm},
+    {kOrvino34, "Addr", "12", {{0x30, 12}}},
+    {kOrvinoTech, "Addr", "0", {}, kWrongForm},
+    {kOrvino, "DetectorsApollo", "1", {{0x32, 0xF0}, {0x34, 0x56}, {0x36, 0x2A}, {0x38, 0x0C}}},
+    // The loop's four bits change, the other loop's stay.
+    {kOrvino, "Type_sl2", "Комбинированный пожарный", {{0x56, 0x22}}},
+    {kOrvino, "Type_sl1", "Тревожный (аварийный)", {{0x56, 0x42}}},
+    {kOrvino34, "Type_sl1", "Пожарный пассивный", {{0x56, 0x02}}},
+    {kOrvino34, "Type_sl2", "Пожарный пассивный", {{0x56, 0x01}}},
+    {kOrvinoTech, "Type_sl1", "Комбинированный пожарный", {{0x56, 0x11}}},
+    {kOrvinoTech, "Type_sl1", "Пожарный пассивный", {{0x56, 0x04}}},
+    {kOrvino, "Tamper_sensor1", "1", {{0x9A, 0x01}}},
+    {kOrvino, "Zadvh_sl1", "255", {{0x3E, 255}}},
+    {kOrvino, "Zadpos_sl1", "7", {{0x40, 7}}},
+    {kOrvino, "Nachsost4", "Включен", {{0x42, 0x08}}},
+    {kOrvino34, "Nachsost3", "Включен", {{0x42, 0x04}}},
+    {kOrvinoTech, "Nachsost2", "Включен", {{0x42, 0x02}}},
+    {kOrvino, "Out1Notif", "0", {{0x98, 0x00}}},
+    {kOrvino34, "Out1Notif", "0", {{0x98, 0x04}}},
+    {kOrvino34, "Out2Notif", "0", {{0x98, 0x01}}},
+    {kOrvino, "Zadvkl3", "9", {{0x5E, 9}}},
+    {kOrvinoTech, "Zadvkl4", "8", {{0x60, 8}}},
+    {kOrvino, "Dlitvkl2", "Включение до операции взятия/снятия", {{0x4A, 0}}},
+    {kOrvino, "Dlitvkl4", "200", {{0x64, 200}}},
+    {kOrvino34, "Dlitvkl1", "15", {{0x48, 15}}},
+    {kOrvinoTech, "Dlitvkl4", "10", {{0x64, 10}}},
+    {kOrvino, "Dlpause2", "4", {{0x4E, 4}}},
+    {kOrvinoTech, "Dlpause1", "3", {{0x4C, 3}}},
+    // Output events: alarm bits 0, 1 and tamper bit 7; fault bits 0, 1 and
+    // fire bits 2, 3; armed loops bits 6, 7.
+    {kOrvino, "Acttrv2_sl2", "1", {{0x5A, 0x02}}},
+    {kOrvino, "Acttrv4_sl1", "1", {{0x74, 0x01}}},
+    {kOrvino, "Acttamper3", "1", {{0x72, 0x80}}},
+    {kOrvinoTech, "Acttamper4", "1", {{0x74, 0x80}}},
+    {kOrvino, "Actposh2_sl2", "1", {{0x58, 0x08}}},
+    {kOrvino, "Actposh3_sl1", "1", {{0x6E, 0x07}}},
+    {kOrvino34, "Actposh4_sl2", "1", {{0x70, 0x0B}}},
+    {kOrvinoTech, "Actposh4_sl1", "1", {{0x70, 0x05}}},
+    {kOrvino, "Actneis4_sl2", "1", {{0x70, 0x0E}}},
+    {kOrvino34, "Actneis2_sl1", "1", {{0x58, 0x0D}}},
+    {kOrvinoTech, "Actneis2_sl2", "1", {{0x58, 0x06}}},
+    {kOrvino, "Actohr2_sl2", "1", {{0x5C, 0x80}}},
+    {kOrvino, "Actohr3_sl1", "1", {{0x6A, 0x40}}},
+    {kOrvino, "Naznout1", "Программируется на события", {{0x78, 0x00}}},
+    {kOrvino, "Naznout2", "Электромагнитный замок или задвижка", {{0x76, 0x01}}},
+    {kOrvino, "Sirenasound", "Без выключения", {{0x7A, 0}}},
+    {kOrvino, "Sirenacount", "1", {{0x7C, 1}}},
+    {kOrvino, "Replay_sl2", "Нет", {{0x82, 0x01}}},
+    {kOrvino34, "Replay_sl1", "Нет", {{0x82, 0x02}}},
+    {kOrvinoTech, "Replay_sl1", "Нет", {{0x82, 0x00}}},
+    {kOrvino, "Typereader", "Кнопка", {{0x84, 0x00}}},
+    {kOrvino, "TimeReadyFire_sl2", "60", {{0x88, 60}}},
+    {kOrvino34, "TimeReadyFire_sl1", "1", {{0x86, 1}}},
+    {kOrvinoTech, "TimeReadyFire_sl1", "30", {{0x86, 30}}},
+    {kOrvino, "TimeResetFire", "30", {{0x8A, 30}}},
+    {kOrvinoTech, "TimeResetFire", "1", {{0x8A, 1}}},
+    {kOrvino, "ModeGuard", "Режим День/Ночь", {{0x94, 0x01}}},
+    {kOrvino, "Porter", "Разрешена", {{0x96, 0x01}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Orvino, RuleCases, ::testing::ValuesIn(kOrvinoRules));
+
 // The KRM keypad: addresses of its EEPROM image. The factory image holds
 // access codes 0000, user 1 with every partition and the others with none,
 // 0xF6 = 0x04, 0xF7 = 0x60 (address 1) and master code 1234.
