@@ -113,6 +113,7 @@ class AutotestWindowTest : public QObject {
   void objectsThroughTheCommandAndTheWindow_data();
   void objectsThroughTheCommandAndTheWindow();
   void writeEndsOkWithTheChipHoldingTheImage();
+  void writeFailuresShowOneMessageAndTheErrorStatus();
   void theServiceKeyShowsOrHidesOnlyTheSaveButton();
 };
 
@@ -356,6 +357,34 @@ void AutotestWindowTest::writeEndsOkWithTheChipHoldingTheImage() {
            QByteArray("[Common]\r\nComPort=1\r\n[Tx4321]\r\nObj2=4322\r\nTimeTestHour=4\r\nTimeTestMin=0\r\nSMS=1\r\n"));
   QVERIFY(!h.form->link().keyReadingAttached());
   QVERIFY(!h.box().keyReading());
+}
+
+// Without key reading after the write, a failure is reported once: no
+// second reset follows it.
+void AutotestWindowTest::writeFailuresShowOneMessageAndTheErrorStatus() {
+  const QString noReply = QStringLiteral("Нет отклика от программатора");
+  const struct {
+    const char* name;
+    std::function<void(Harness&)> fault;
+    QString message;
+  } cases[] = {
+      {"no chip", [](Harness& h) { h.box().removeChip(); }, tx::chipMissingText(gProgram->chip)},
+      {"programmer silent", [](Harness& h) { h.box().faults().silent = true; }, noReply},
+      {"programmer stops answering mid-write",
+       [](Harness& h) { h.box().faults().pullCableAfterBytes = h.box().bytesReceived() + 3000; }, noReply},
+  };
+  QCOMPARE(tx::chipMissingText(gProgram->chip), QStringLiteral("Микросхема AT89C2051 не обнаружена"));
+  for (const auto& c : cases) {
+    Harness h;
+    QVERIFY(h.start());
+    c.fault(h);
+    QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+    QVERIFY2(h.prompt.texts() == QStringList{c.message}, qPrintable(h.prompt.texts().join(u'|')));
+    QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ошибка!!!"));
+    QVERIFY2(byteWrites(h.box()) < 4096, c.name);
+    QVERIFY(!h.form->commandRunning());
+    QVERIFY(h.form->isVisible());
+  }
 }
 
 void AutotestWindowTest::theServiceKeyShowsOrHidesOnlyTheSaveButton() {
