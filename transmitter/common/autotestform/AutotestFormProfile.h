@@ -8,8 +8,6 @@
 
 namespace tx {
 
-class AutotestProgramModel;
-
 struct AutotestRange {
   int minimum;
   int maximum;

@@ -116,6 +116,8 @@ QWidget* AutotestForm::buildPanels() {
     ppk_.push_back(box);
     obj_.push_back(number);
   }
+  // The columns keep together at the left; the room to spare goes right.
+  grid->setColumnStretch((panels - 1) / kPanelRows * 3 + 3, 1);
   grid->setRowStretch(kPanelRows, 1);
   return group;
 }

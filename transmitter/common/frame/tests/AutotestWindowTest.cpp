@@ -180,8 +180,11 @@ void AutotestWindowTest::controlsStartWithTheirDesignValues() {
     QCOMPARE(number->maximum(), 32000);
     QVERIFY(!number->isEnabled());
   }
-  QCOMPARE(f.findChildren<QLabel*>().size() >= 1, true);
-  QCOMPARE(f.findChild<QSpinBox*>(QStringLiteral("SpinEdit5")), f.SpinEdit5);
+  QStringList labels;
+  for (const QLabel* l : f.findChildren<QLabel*>()) labels << l->text();
+  for (const char16_t* text : {u"Ст.код", u"Упр.", u"час", u"мин,"})
+    QVERIFY2(labels.contains(QString::fromUtf16(text)), qPrintable(labels.join(u'|')));
+  QCOMPARE(f.SMS->text(), QStringLiteral("SMS"));
 }
 
 void AutotestWindowTest::aPanelsBoxEnablesItsNumberAndTheOwnNumberNumbersThePanels() {
@@ -324,7 +327,7 @@ void AutotestWindowTest::objectsThroughTheCommandAndTheWindow() {
   }
   QCOMPARE(suggested, h.dir.filePath(QStringLiteral("Orv%1.tsk").arg(object)));
   QCOMPARE(contents(fromWindow), contents(fromCommand));
-  QCOMPARE(h.box().log().empty() || byteWrites(h.box()) == 0, true);
+  QCOMPARE(byteWrites(h.box()), 0);  // nothing went to the chip
 }
 
 void AutotestWindowTest::writeEndsOkWithTheChipHoldingTheImage() {
