@@ -1,6 +1,7 @@
 #include "ProgramForms.h"
 
 #include "autotest/AutotestForm.h"
+#include "panels/PanelInterfaceForm.h"
 #include "variants/TxProgramTable.h"
 #include "zones/ZoneInputForm.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<TxFormFrame> makeProgramForm(TxFrameEnvironment environment) {
       if (program.zoneForm) return std::make_unique<ZoneInputForm>(std::move(environment));
       break;
     case FormKind::PanelInterface:
+      if (program.panelForm) return std::make_unique<PanelInterfaceForm>(std::move(environment));
       break;
     case FormKind::PanelAutotest:
       if (program.autotestForm) return std::make_unique<AutotestForm>(std::move(environment));

@@ -1,6 +1,7 @@
 #include "model/ProgramModels.h"
 
 #include "autotestform/AutotestProgramModel.h"
+#include "panelform/PanelProgramModel.h"
 #include "variants/TxProgramTable.h"
 #include "zoneform/ZoneProgramModel.h"
 
@@ -11,7 +12,7 @@ std::unique_ptr<TxProgramModel> makeProgramModel(const TxProgramInfo& program) {
     case FormKind::ZoneInput:
       return program.zoneForm ? std::make_unique<ZoneProgramModel>(program) : nullptr;
     case FormKind::PanelInterface:
-      break;
+      return program.panelForm ? std::make_unique<PanelProgramModel>(program) : nullptr;
     case FormKind::PanelAutotest:
       return program.autotestForm ? std::make_unique<AutotestProgramModel>(program) : nullptr;
   }

@@ -1,6 +1,7 @@
 #include "variants/TxProgramTable.h"
 
 #include "autotestform/AutotestFormProfile.h"
+#include "variants/PanelForms.h"
 #include "zoneform/ZoneFormProfile.h"
 #include "zoneform/ZoneProgramModel.h"
 
@@ -138,32 +139,32 @@ constexpr std::array<TxProgramInfo, 12> kPrograms{{
    .settingsFile = "txrsk.dat", .templateFile = "txrsk.tsk",
    .templateSize = 2195, .version = {2, 2}, .templatePlace = TP::ProgramFolder, .imageFilePrefix = "txrsk",
    .captionVersion = {2, 2, 0}, .minVodySuffix = kAllObjects, .eventList = EL::PanelRsk,
-   .form = FK::PanelInterface},
+   .form = FK::PanelInterface, .panelForm = &kRskPanelForm},
   {.id = "txrnk", .caption = u"Зефра РНК", .writeMode = WM::Page, .chip = CT::AT89LP4052,
    .settingsFile = "Mono_Dig.dat", .templateFile = "Dipl_mn.tsk",
    .templateSize = 1715, .version = {1, 4}, .templatePlace = TP::ProgramFolder, .imageFilePrefix = "Dig_mn",
    .captionVersion = {1, 4, 0}, .minVodySuffix = kAllObjects, .eventList = EL::Panel,
-   .form = FK::PanelInterface},
+   .form = FK::PanelInterface, .panelForm = &kRnkPanelForm},
   {.id = "txrk", .caption = u"Зефра РК", .writeMode = WM::Byte, .chip = CT::AT89C2051,
    .settingsFile = "MonoPl_M.dat", .templateFile = "MonoPl_M.tsk",
    .templateSize = 2590, .version = {1, 1}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "MPlan",
    .minVodySuffix = kAllObjects, .eventList = EL::PanelTest,
-   .form = FK::PanelInterface},
+   .form = FK::PanelInterface, .panelForm = &kRkPanelForm},
   {.id = "txdig", .caption = u"Zefra + Digiplex", .writeMode = WM::Page, .chip = CT::AT89LP4052,
    .settingsFile = "Zefra_Dig.dat", .templateFile = "Dipl_lp.tsk",
    .templateSize = 1690, .version = {1, 3}, .templatePlace = TP::ProgramFolder, .imageFilePrefix = "Dig",
    .captionVersion = {1, 3, 1}, .minVodySuffix = kAllObjects, .eventList = EL::PanelTest,
-   .form = FK::PanelInterface},
+   .form = FK::PanelInterface, .panelForm = &kDigPanelForm},
   {.id = "txspec", .caption = u"Zefra + Spectra 5500", .writeMode = WM::Page, .chip = CT::AT89LP4052,
    .settingsFile = "Zefra_Spec.dat", .templateFile = "Dipl_lp.tsk",
    .templateSize = 1690, .version = {1, 3}, .templatePlace = TP::ProgramFolder, .imageFilePrefix = "Spec",
    .minVodySuffix = kAllObjects, .eventList = EL::PanelTest,
-   .form = FK::PanelInterface},
+   .form = FK::PanelInterface, .panelForm = &kSpecPanelForm},
   {.id = "txfm", .caption = u"Zefra + Spectra1738   Автотест по всем объектам", .writeMode = WM::Byte,
    .chip = CT::AT89C2051, .settingsFile = "Zefra_FM.dat", .templateFile = "Zefra_FM.tsk",
    .templateSize = 2562, .version = {1, 0}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "Par",
    .readsMinVody = false, .eventList = EL::PanelTest,
-   .form = FK::PanelInterface},
+   .form = FK::PanelInterface, .panelForm = &kFmPanelForm},
   {.id = "txorv", .caption = u"Zefra + Orvino", .writeMode = WM::Byte, .chip = CT::AT89C2051,
    .settingsFile = "Orvino1.dat", .templateFile = "Orvino1.tsk",
    .templateSize = 1833, .version = {1, 1}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "Orv",

@@ -23,6 +23,7 @@ enum class EventListKind { Standard, Rlk, Rvk, Zefra, Panel, PanelRsk, PanelTest
 enum class FormKind { ZoneInput, PanelInterface, PanelAutotest };
 
 struct AutotestFormProfile;
+struct PanelFormProfile;
 struct ZoneFormProfile;
 
 struct TxProgramInfo {
@@ -46,6 +47,7 @@ struct TxProgramInfo {
   bool aboutWindow = true;                 // F1 opens the About window
   const ZoneFormProfile* zoneForm = nullptr;  // the zone-input form, for FormKind::ZoneInput
   const AutotestFormProfile* autotestForm = nullptr;  // for FormKind::PanelAutotest
+  const PanelFormProfile* panelForm = nullptr;        // for FormKind::PanelInterface
 };
 
 std::span<const TxProgramInfo> txPrograms();

@@ -1,0 +1,234 @@
+// The panel-interface programs without a window: their rows against the
+// hand-written facts (settings keys in order, block length = template size),
+// the image cases through the model as "Восст." and "Запись" drive it, the
+// handlers of the controls, and the checks of "Запись".
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "PanelProgramCases.h"
+#include "TestSupport.h"
+#include "image/TemplateFile.h"
+#include "model/ProgramModels.h"
+#include "panelform/PanelFormProfile.h"
+#include "panelform/PanelImage.h"
+#include "panelform/PanelProgramModel.h"
+#include "settings/CommonSettings.h"
+#include "settings/SettingsError.h"
+#include "settings/TSimpleIniFile.h"
+#include "settings/ZoneSettings.h"
+#include "variants/TxProgramTable.h"
+
+namespace {
+
+using txtest::PanelImageCase;
+
+const tx::TxProgramInfo& program(const char* id) { return *tx::findTxProgram(id); }
+
+std::optional<tx::TransmitterTemplate> placeholder(const tx::TxProgramInfo& p) {
+  return tx::checkTemplate(tx::placeholderTemplate(QLatin1String(p.templateFile)), p.templateSize, p.version);
+}
+
+// The keys of one section as they stand in the file, in their order.
+QStringList sectionKeys(const QString& path, const QString& section) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QStringList keys;
+  bool inside = false;
+  for (const QByteArray& raw : f.readAll().split('\n')) {
+    const QString line = QString::fromLatin1(raw).trimmed();
+    if (line.startsWith(u'[')) {
+      inside = line == u'[' + section + u']';
+      continue;
+    }
+    if (inside && line.contains(u'=')) keys << line.left(line.indexOf(u'='));
+  }
+  return keys;
+}
+
+TEST(PanelPrograms, EveryPanelRowHasAFormWhoseBlockEndsAtTheTemplatesEnd) {
+  int panels = 0;
+  for (const tx::TxProgramInfo& p : tx::txPrograms()) {
+    if (p.form != tx::FormKind::PanelInterface) continue;
+    ++panels;
+    ASSERT_NE(p.panelForm, nullptr) << p.id;
+    const txtest::PanelProgramFacts* facts = txtest::findPanelProgramFacts(p.id);
+    ASSERT_NE(facts, nullptr) << p.id;
+    const auto tpl = placeholder(p);
+    ASSERT_TRUE(tpl) << p.id;
+    EXPECT_EQ(tpl->parameterOffset, facts->parameterOffset) << p.id;
+    EXPECT_EQ(facts->parameterOffset + p.panelForm->blockLength(), facts->templateSize) << p.id;
+    EXPECT_NE(tx::makeProgramModel(p), nullptr) << p.id;
+  }
+  EXPECT_EQ(panels, 6);
+}
+
+TEST(PanelPrograms, SaveWritesEveryKeyInTheProgramsOrder) {
+  QTemporaryDir dir;
+  for (const txtest::PanelProgramFacts& facts : txtest::panelProgramFacts()) {
+    const QString path = dir.filePath(QLatin1String(facts.settingsFile));
+    tx::PanelProgramModel model(program(facts.id));
+    model.setObjectNumber(4321);
+    tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) { model.saveObject(ini); });
+    EXPECT_EQ(sectionKeys(path, QStringLiteral("Tx4321")), facts.keys) << facts.id;
+  }
+}
+
+// Restore then "Запись": the refusal or the bytes of each case.
+TEST(PanelPrograms, ImageCasesThroughTheModel) {
+  for (const PanelImageCase& c : txtest::panelImageCases()) {
+    SCOPED_TRACE(std::string(c.program) + ": " + c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.dat"));
+    txtest::writeCaseSettings(path, c);
+    const tx::TxProgramInfo& p = program(c.program);
+    tx::PanelProgramModel model(p);
+    const tx::TSimpleIniFile ini(path);
+    model.commonSettingsRead(
+        {.comPort = 1, .minVody = ini.ReadByte(QStringLiteral("Common"), QStringLiteral("МинВоды"), 0) != 0});
+    model.setObjectNumber(c.object);
+    model.restoreObject(ini);
+    const std::optional<QString> refused = model.writeCheck();
+    EXPECT_EQ(refused.value_or(QString()), c.refusal);
+    if (refused) continue;
+    const tx::ComposeResult result = model.compose(*placeholder(p));
+    ASSERT_EQ(int(result.error), int(tx::ComposeError::None));
+    EXPECT_EQ(result.image.length(), p.templateSize);
+    const QByteArray bytes(reinterpret_cast<const char*>(result.image.bytes().data()), result.image.length());
+    EXPECT_EQ(txtest::compareBlock(bytes, txtest::findPanelProgramFacts(c.program)->parameterOffset, c), QString());
+  }
+}
+
+TEST(PanelPrograms, TheOwnNumberIsCopiedIntoEveryZonesNumber) {
+  tx::PanelProgramModel model(program("txrnk"));
+  model.setZoneObject(2, 5000);
+  model.setObjectNumber(1234);
+  for (int z = 1; z <= 8; ++z) EXPECT_EQ(model.values().zoneObject(z), 1234) << z;
+  model.setZoneObject(2, 5000);
+  model.setStartCode(3);  // other controls leave the zone numbers alone
+  EXPECT_EQ(model.values().zoneObject(2), 5000);
+}
+
+TEST(PanelPrograms, DoublerEmptiesZoneThreeAndSmsSetsTheLongestPeriod) {
+  tx::PanelProgramModel rk(program("txrk"));
+  rk.setEvent(5, 20);
+  rk.setEvent(6, 21);
+  rk.setDoubler(true);
+  EXPECT_EQ(rk.values().closing(3), 0);
+  EXPECT_EQ(rk.values().opening(3), 0);
+  EXPECT_FALSE(rk.zoneShown(3));
+  rk.setEvent(5, 20);  // a hidden row takes no event
+  EXPECT_EQ(rk.values().closing(3), 0);
+  rk.setDoubler(false);
+  EXPECT_TRUE(rk.zoneShown(3));
+  EXPECT_EQ(rk.values().closing(3), 0);  // unchecking brings nothing back
+
+  tx::PanelProgramModel fm(program("txfm"));
+  fm.setAutotestHours(7);
+  fm.setSms(true);
+  EXPECT_EQ(fm.values().autotestHours, 255);
+  EXPECT_EQ(fm.values().autotestMinutes, 59);
+  fm.setAutotestHours(9);
+  fm.setSms(false);  // unchecking changes nothing
+  EXPECT_EQ(fm.values().autotestHours, 9);
+  EXPECT_EQ(fm.values().autotestMinutes, 59);
+}
+
+TEST(PanelPrograms, TwoFrequenciesOnlyWithBroadcast) {
+  tx::PanelProgramModel model(program("txrsk"));
+  EXPECT_TRUE(model.twoFrequencyShown());
+  model.setTwoFrequency(true);
+  EXPECT_TRUE(model.values().twoFrequency);
+  model.setAlone();
+  EXPECT_FALSE(model.values().twoFrequency);
+  EXPECT_FALSE(model.twoFrequencyShown());
+  model.setTwoFrequency(true);  // hidden: cannot be checked
+  EXPECT_FALSE(model.values().twoFrequency);
+  model.setBroadcast();
+  model.setTwoFrequency(true);
+  model.setGsm();
+  EXPECT_FALSE(model.values().twoFrequency);
+  EXPECT_TRUE(model.values().mode.gsm);
+  EXPECT_FALSE(model.values().mode.broadcast);
+}
+
+TEST(PanelPrograms, SpectraHidesAndUnchecksPartitionsThreeToEightAndNamesTheCaption) {
+  const tx::TxProgramInfo& rnk = program("txrnk");
+  tx::PanelProgramModel model(rnk);
+  model.commonSettingsRead({.comPort = 1, .minVody = true});
+  EXPECT_EQ(model.readyCaption(), QStringLiteral("Зефра РНК  Автотест по всем объектам  V1.4.0"));
+  model.setSpectra(true);
+  EXPECT_EQ(model.readyCaption(), QStringLiteral("Зефра РЗК  Автотест по всем объектам  V1.4.0"));
+  for (int k = 1; k <= 8; ++k) {
+    EXPECT_EQ(model.partitionShown(k), k <= 2) << k;
+    EXPECT_EQ(model.values().partitionOn[std::size_t(k - 1)], k <= 2) << k;
+  }
+  model.setSpectra(false);
+  EXPECT_EQ(model.readyCaption(), QStringLiteral("Зефра РНК  Автотест по всем объектам  V1.4.0"));
+  for (int k = 1; k <= 8; ++k) {
+    EXPECT_TRUE(model.partitionShown(k)) << k;
+    EXPECT_EQ(model.values().partitionOn[std::size_t(k - 1)], k <= 2) << k;  // shown, still unchecked
+  }
+  // Programs without the choice keep their one caption.
+  tx::PanelProgramModel dig(program("txdig"));
+  dig.setSpectra(true);
+  EXPECT_EQ(dig.readyCaption(), QStringLiteral("Zefra + Digiplex  V1.3.1"));
+}
+
+TEST(PanelPrograms, DuplicatePanelNumbersFirstPairUncheckedOnesDoNotCount) {
+  tx::PanelProgramModel model(program("txrsk"));
+  EXPECT_EQ(model.writeCheck(), std::nullopt);  // a fresh form's 1001 … 1032
+  for (int k = 1; k <= 32; ++k) model.setPartitionObject(k, 1500);
+  EXPECT_EQ(model.writeCheck(), QStringLiteral("Одинаковые номера ПКП [1] и [2]"));
+  model.setPartitionOn(1, false);
+  EXPECT_EQ(model.writeCheck(), QStringLiteral("Одинаковые номера ПКП [2] и [3]"));
+  for (int k = 1; k <= 31; ++k) model.setPartitionOn(k, false);
+  EXPECT_EQ(model.writeCheck(), std::nullopt);
+  // The period is checked first.
+  model.setPartitionOn(1, true);
+  model.setAutotestHours(0);
+  EXPECT_EQ(model.writeCheck(), QStringLiteral("Установите ненулевой период тестового сигнала"));
+  // The programs without panel boxes have no such check.
+  tx::PanelProgramModel rk(program("txrk"));
+  rk.setPartitionObject(2, 1001);
+  EXPECT_EQ(rk.writeCheck(), std::nullopt);
+}
+
+TEST(PanelPrograms, RestoreKeepsValuesInTheControlsRangesAndADamagedFileChangesNothing) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Mono_Dig.dat"));
+  tx::runSettingsTask(path, {}, [](tx::TSimpleIniFile& ini) {
+    const QString s = QStringLiteral("Tx1001");
+    ini.WriteInteger(s, QStringLiteral("Obj2"), 99999);
+    ini.WriteInteger(s, QStringLiteral("TxPart3"), 12);
+    ini.WriteInteger(s, QStringLiteral("Event3"), 300);
+    ini.WriteInteger(s, QStringLiteral("TimeTestMin"), 75);
+  });
+  tx::PanelProgramModel model(program("txrnk"));
+  model.restoreObject(tx::TSimpleIniFile(path));
+  EXPECT_EQ(model.values().zoneObject(2), 32000);
+  EXPECT_EQ(model.values().partitionObject(3), 1001);
+  EXPECT_EQ(model.values().events[2], 0);
+  EXPECT_EQ(model.values().autotestMinutes, 59);
+
+  tx::runSettingsTask(path, {}, [](tx::TSimpleIniFile& ini) {
+    ini.WriteString(QStringLiteral("Tx1001"), QStringLiteral("Event16"), QStringLiteral("7x"));
+  });
+  const tx::PanelParameters before = model.values();
+  EXPECT_THROW(model.restoreObject(tx::TSimpleIniFile(path)), tx::SettingsError);
+  EXPECT_TRUE(model.values() == before);
+}
+
+TEST(PanelPrograms, ABlockThatDoesNotEndAtTheTemplatesEndIsRefused) {
+  for (const char* id : {"txrsk", "txrk"}) {
+    const tx::TxProgramInfo& p = program(id);
+    auto tpl = placeholder(p);
+    ASSERT_TRUE(tpl);
+    tpl->parameterOffset += 1;
+    tx::PanelProgramModel model(p);
+    EXPECT_EQ(int(model.compose(*tpl).error), int(tx::ComposeError::BlockSize)) << id;
+  }
+}
+
+}  // namespace
