@@ -2,11 +2,12 @@
 
 #include "InsKRMDevices.h"
 #include "InsKestraDevices.h"
-#include "InsLumedaDevices.h"
 #include "InsTarselDevices.h"
 #include "InsTarselVariants.h"
 #include "InsVX500Devices.h"
 #include "KrmMap.h"
+#include "LumedaControllerMap.h"
+#include "LumedaNMap.h"
 #include "MapBuilder.h"
 #include "OrvinoMaps.h"
 #include "OutputModuleMaps.h"
@@ -59,9 +60,9 @@ constexpr BuilderRow kBuilders[] = {
     {ModelId::Orvino, mapped<orvino::panelMap>},
     {ModelId::Orvino34, mapped<orvino::smokeExtractionMap>},
     {ModelId::OrvinoTech, mapped<orvino::processEquipmentMap>},
-    {ModelId::LumedaA, own<TInsLumedaADevices>},
-    {ModelId::LumedaN, own<TInsLumedaNDevices>},
-    {ModelId::LumedaPT, own<TInsLumedaPTDevices>},
+    {ModelId::LumedaA, mapped<lumeda::lumedaAMap>},
+    {ModelId::LumedaN, mapped<lumeda::lumedaNMap>},
+    {ModelId::LumedaPT, mapped<lumeda::lumedaPTMap>},
     {ModelId::Kestra, own<TInsKestraDevices>},
     {ModelId::BUKTarsel, mapped<tarsel::outputModuleMap<ModelId::BUKTarsel>>},
 };

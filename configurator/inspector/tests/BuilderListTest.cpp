@@ -32,23 +32,5 @@ TEST(BuilderList, HoldsTheTwentyThreeBuildersInCatalogueOrder) {
   EXPECT_EQ(list.count(), 0);
 }
 
-// The families that are not built yet say so instead of showing an empty or
-// wrong inspector, and touch neither the device nor the window.
-TEST(BuilderList, BuildersNotBuiltYetAnswerNotAvailableWithoutSideEffects) {
-  const ModelId pending[] = {ModelId::LumedaA, ModelId::LumedaN, ModelId::LumedaPT};
-  for (ModelId id : pending) {
-    test::InspectorWorld world;
-    auto device = world.device(id);
-    EXPECT_EQ(world.builder(id).LoadParameters(world.host, *device), kParametersNotAvailable);
-    EXPECT_EQ(world.host.inspector(), nullptr);
-    EXPECT_TRUE(std::all_of(device->Image.rom.begin(), device->Image.rom.end(), [](auto b) { return b == 0; }));
-    EXPECT_TRUE(world.window.enabledStates.empty());
-    EXPECT_TRUE(world.prompt.shown().empty());
-    const SetResult r =
-        world.builder(id).SetParameter(QStringLiteral("Ipaddr"), QStringLiteral("1"), *device, world.host);
-    EXPECT_FALSE(r.accepted);
-  }
-}
-
 }  // namespace
 }  // namespace quellor

@@ -2,6 +2,7 @@
 // with a value either writes exactly the listed bytes (every other byte of
 // the image stays) or is refused with the listed text and writes nothing.
 #include "BuilderNames.h"
+#include "DeviceCharset.h"
 #include "Devices.h"
 #include "RefusalTexts.h"
 
@@ -289,6 +290,63 @@ const RuleCase kKrmRules[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Krm, RuleCases, ::testing::ValuesIn(kKrmRules));
+
+// The Lumeda controllers and relay unit. Factory images: Lumeda A 0x54 = 0,
+// Addr 1, 0x56 = 0xC0, 0x57 = 0x30, no delays, 0x5A = 0xFD, loops 0,
+// partition 1 places 1 2, subscriber 1 = 1, 0x87B = 4; Lumeda PT 0x56 = 0xC0,
+// 0x5A = 0xDD, 0x351 = 9; Lumeda N 0x3F8A = 1, 0x3F8B = 1, 0x3F8C = 0x80,
+// 0x3F8D = 0x60, Con 5, the other timings 0.
+constexpr ModelId kLumedaA = ModelId::LumedaA;
+constexpr ModelId kLumedaPT = ModelId::LumedaPT;
+constexpr ModelId kLumedaN = ModelId::LumedaN;
+const RuleCase kLumedaRules[] = {
+    {kLumedaA, "Addr", "31", {{0x55, 31}}},
+    {kLumedaA, "Addr", "32", {}, kWrongForm},
+    {kLumedaA, "Abon5", "Орвино", {{0x841, 0x01}}},
+    {kLumedaA, "Abon1", "Нет", {{0x83D, 0x00}}},
+    {kLumedaA, "Abon63", "Оповещение о пожаре по \"кольцу\"", {{0x87B, 9}}},
+    {kLumedaA, "Abon63", "Система отчетов", {{0x87B, 6}}},
+    {kLumedaA, "TypeSl40_2", "Охранный", {{0xAB, 0x01}}},
+    {kLumedaA, "BlockReGuard1_1", "1", {{0x5C, 0x02}}},
+    {kLumedaA, "BlockGuard62_2", "1", {{0xD7, 0x04}}},
+    {kLumedaA, "OutsRelState2", "Включено", {{0x54, 0x02}}},
+    {kLumedaA, "MaskRel1_1", "1", {{0x56, 0xC1}}},
+    {kLumedaA, "MaskRel2_6", "0", {{0x57, 0x10}}},
+    {kLumedaA, "RelDelay1", "5", {{0x58, 5}}},
+    {kLumedaA, "RelDelay2", "255", {{0x59, 255}}},
+    {kLumedaA, "Place1_3", "RS485/2  ППКОП Орвино 40 (9)  шлейф 2", {{0xDA, 80}}},
+    {kLumedaA, "Place1_1", "Нет", {{0xD8, 0}}},
+    {kLumedaA, "Part90Place124", "RS485/1  ППКОП Орвино 1 шлейф 1", {{0x253, 1}}},
+    {kLumedaA, "Summer6", "0", {{0x5A, 0xDD}}},
+    {kLumedaA, "AlarmMessage2", "Тест", {{0x25A, 0x54}, {0x25B, 0x65}, {0x25C, 0x63}, {0x25D, 0xBF}, {0x25E, 0x20}, {0x25F, 0}}},
+    {kLumedaA, "AlarmMessage4", "Ab№", {}, charset::badCharacter(3)},
+    {kLumedaA, "CaptionZone124", "Ёё", {{0x830, 0xA2}, {0x831, 0xB5}, {0x832, 0x20}}},
+    {kLumedaA, "UserMessageProg2", "{|}", {{0x954, 0x7B}, {0x955, 0x7C}, {0x956, 0x7D}, {0x957, 0x20}, {0x958, 0x20}, {0x959, 0x20}, {0x95A, 0x20}, {0x95B, 0x20}, {0x95C, 0x20}, {0x95D, 0x20}, {0x95E, 0x20}, {0x95F, 0x20}, {0x960, 0x20}, {0x961, 0x20}, {0x962, 0x20}, {0x963, 0x20}, {0x964, 0}}},
+    {kLumedaA, "UserMessageProg5", "Я", {{0x87C, 0xB1}, {0x87D, 0x20}, {0x87E, 0x20}, {0x87F, 0x20}, {0x880, 0x20}, {0x881, 0x20}, {0x882, 0x20}, {0x883, 0x20}}},
+    {kLumedaPT, "Addr", "0", {}, kWrongForm},
+    {kLumedaPT, "Abon1", "Нет", {{0x351, 0x00}}},
+    {kLumedaPT, "Abon2", "Тарсель с МЗАСП", {{0x352, 0x09}}},
+    {kLumedaPT, "Abon63", "Система отчетов", {{0x38F, 6}}},
+    {kLumedaPT, "MaskRel2_8", "1", {{0x57, 0x88}}},
+    {kLumedaPT, "Summer8", "0", {{0x5A, 0x5D}}},
+    {kLumedaPT, "AlarmMessage2", "W", {{0x62, 0x57}, {0x63, 0x20}, {0x64, 0x20}, {0x65, 0x20}, {0x66, 0x20}, {0x67, 0}}},
+    {kLumedaPT, "CaptionZone1", "Z", {{0x68, 0x5A}}},
+    {kLumedaPT, "CaptionZone62", "~", {}, charset::badCharacter(1)},
+    {kLumedaPT, "UserMessageProg1", "Люмеда-ПТ 2", {{0x39A, 0x32}}},
+    {kLumedaN, "Adpl", "63", {{0x3F8B, 63}}},
+    {kLumedaN, "Adpl", "64", {}, kWrongForm},
+    {kLumedaN, "Knf", "9", {{0x3F8A, 9}}},
+    {kLumedaN, "Msk1_6", "1", {{0x3F8C, 0xC0}}},
+    {kLumedaN, "Msk2_5", "0", {{0x3F8D, 0x40}}},
+    {kLumedaN, "Con6", "0", {{0x3F93, 0}}},
+    {kLumedaN, "Copz3", "17", {{0x3F96, 17}}},
+    {kLumedaN, "Copz1", "Однократное включение", {}},
+    {kLumedaN, "Cozd4", "255", {{0x3F9D, 255}}},
+    {kLumedaN, "Cko2", "3", {{0x3FA1, 3}}},
+    {kLumedaN, "Cko6", "Постоянно", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lumeda, RuleCases, ::testing::ValuesIn(kLumedaRules));
 
 }  // namespace
 }  // namespace quellor
