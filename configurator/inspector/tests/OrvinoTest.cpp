@@ -3,11 +3,13 @@
 // shared output byte, the masked address, and the dependent rows of the
 // full panel following their outputs and loops in virtual time.
 #include "Devices.h"
+#include "Encodings.h"
 
 #include "InspectorTestSupport.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 
 namespace quellor {
@@ -138,6 +140,32 @@ TEST_F(Orvino, EachLoopOwnsItsFourBitsOfTheSharedTypeByte) {
     reopen(c.model);
     EXPECT_EQ(world.text(QStringLiteral("Type_sl1")), QString::fromUtf8(c.other)) << modelInfo(c.model).className;
     EXPECT_EQ(byte(0x56) & 0xAA, loop2);
+  }
+}
+
+// Every byte value, both loops: the loop shows the item of its own four
+// bits (bits n-1, n+1, n+3, n+5 read as bits 0, 2, 4, 6) or nothing, and
+// storing an item changes exactly those four bits.
+TEST(OrvinoLoopPattern, EachLoopReadsAndWritesOnlyItsOwnFourBits) {
+  const QStringList items = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+  const std::vector<std::uint8_t> patterns = {0x00, 0x11, 0x45};
+  for (int loop = 1; loop <= 2; ++loop) {
+    const LoopPattern e{0, loop, items, patterns, 0x11};
+    const std::uint8_t own = loop == 1 ? 0x55 : 0xAA;
+    for (int value = 0; value < 256; ++value) {
+      Bytes bytes = {static_cast<std::uint8_t>(value)};
+      int bits = 0;  // the loop's bits gathered into bits 0, 2, 4, 6
+      for (int k = 0; k < 4; ++k)
+        if (value & (1 << (loop - 1 + 2 * k))) bits |= 1 << (2 * k);
+      const auto index = std::find(patterns.begin(), patterns.end(), bits) - patterns.begin();
+      EXPECT_EQ(e.show(bytes), items.value(index)) << loop << ' ' << value;
+      for (qsizetype i = 0; i <= items.size(); ++i) {
+        Bytes written = bytes;
+        ASSERT_TRUE(e.write(written, i < items.size() ? items[i] : QStringLiteral("x")).accepted);
+        EXPECT_EQ(written[0] & ~own, value & ~own) << loop << ' ' << value;  // the other loop's bits
+        EXPECT_EQ(e.show(written), items.value(i < items.size() ? i : 1)) << loop << ' ' << value << ' ' << i;
+      }
+    }
   }
 }
 
