@@ -6,6 +6,7 @@
 #include "RefreshRules.h"
 #include "RefusalTexts.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace quellor {
@@ -13,7 +14,9 @@ namespace quellor {
 InspectorHost::InspectorHost(InspectorWindow& window, Clock clock)
     : window_(window), clock_(clock ? std::move(clock) : Clock([] { return DependentRowRefresh::Clock::now(); })) {}
 
-InspectorHost::~InspectorHost() = default;
+InspectorHost::~InspectorHost() {
+  if (listener_) listener_->editHostDestroyed();
+}
 
 EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
   if (!tree_ || !builder_ || !device_) return {EditStatus::NoInspector, {}};
@@ -31,15 +34,26 @@ EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
   const QString name = row->name();
   if (!offered) return refuseNotOffered(name, text);
 
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth{editDepth_};
+  return runEdit(*row, name, text);
+}
+
+EditResult InspectorHost::runEdit(ParameterRow& row, const QString& name, const QString& text) {
   // The one boundary of every edit: a value the rule refuses, or a rule that
-  // fails half way, leaves the memory image as it was before the edit, and
-  // no exception goes past this point.
+  // fails half way, leaves the memory image, the model's fields and the rows
+  // as they were before the edit, and no exception goes past this point.
   TDevices& device = *device_;
   const int generation = generation_;
-  const MemoryImage before = device.Image;
+  const bool outermost = editDepth_ == 1;
+  if (outermost) armedInEdit_ = 0;
+  const EditSnapshot before(device, tree_.get());
   auto fail = [&](const QString& refusal) -> EditResult {
     // A commit inside the rule could have closed the configuration.
-    if (generation_ == generation) device.Image = before;
+    if (generation_ == generation) restore(before);
     return {EditStatus::Refused, refusal};
   };
   try {
@@ -54,8 +68,52 @@ EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
   }
   // A commit inside the rule reaches the window; should that have closed the
   // inspector, the row is gone and there is nothing left to show.
-  if (generation_ == generation) row->setText(text);
-  return {EditStatus::Accepted, {}};
+  if (generation_ != generation) return {EditStatus::Accepted, {}};
+  row.setText(text);
+  return {EditStatus::Accepted, {}, outermost ? recordEdit(before, row) : nullptr};
+}
+
+std::shared_ptr<EditRecord> InspectorHost::recordEdit(const EditSnapshot& before, const ParameterRow& row) {
+  std::shared_ptr<EditRecord> record = recordBetween(before, EditSnapshot(*device_, tree_.get()));
+  if (record->empty()) return nullptr;
+  record->rowName = row.name();
+  record->caption = row.caption();
+  record->refreshTag = armedInEdit_;
+  record->inspector = generation_;
+  if (refreshing_)
+    for (const RowStateChange& c : record->rows) editedInRefresh_.push_back(c.index);
+  if (refresh_.armed()) refreshOwner_ = record;
+  if (listener_) listener_->editRecorded(record);
+  return record;
+}
+
+void InspectorHost::restore(const EditSnapshot& before) {
+  device_->Image = before.image;
+  writeModelFields(*device_, before.fields);
+  if (!tree_) return;
+  for (const RowStateChange& c : rowChanges(before.rows, rowStates(tree_.get())))
+    setRowState(tree_->row(c.index), c.before);
+}
+
+bool InspectorHost::apply(const EditRecord& record, bool forward) {
+  if (!tree_ || !device_ || record.inspector != generation_) return false;
+  device_->Modified = true;
+  for (const ByteChange& c : record.bytes) {
+    std::vector<std::uint8_t>& part = device_->Image.part(c.part);
+    if (c.address >= 0 && static_cast<std::size_t>(c.address) < part.size())
+      part[static_cast<std::size_t>(c.address)] = forward ? c.after : c.before;
+  }
+  ModelFieldValues fields;
+  for (const FieldChange& c : record.fields) fields.push_back({c.name, forward ? c.after : c.before});
+  writeModelFields(*device_, fields);
+  for (const RowStateChange& c : record.rows)
+    if (c.index < tree_->rowCount()) setRowState(tree_->row(c.index), forward ? c.after : c.before);
+  // What the refresh changes from here on follows the history, not the
+  // record of the last edit.
+  refreshOwner_.reset();
+  if (record.refreshTag != 0) armRefresh(record.refreshTag);
+  window_.configurationModified();
+  return true;
 }
 
 EditResult InspectorHost::refuseNotOffered(const QString& name, const QString& text) {
@@ -65,8 +123,12 @@ EditResult InspectorHost::refuseNotOffered(const QString& name, const QString& t
   struct ImageRestore {
     TDevices& device;
     MemoryImage kept;
-    ~ImageRestore() { device.Image = std::move(kept); }
-  } restore{*device_, device_->Image};
+    ModelFieldValues fields;
+    ~ImageRestore() {
+      device.Image = std::move(kept);
+      writeModelFields(device, fields);
+    }
+  } restore{*device_, device_->Image, readModelFields(*device_)};
   HeadlessInspectorWindow noWindow;
   InspectorHost trial(noWindow, clock_);
   SetResult result;
@@ -84,8 +146,10 @@ void InspectorHost::closeInspector() {
   // The window stops its timer as the inspector closes; a refresh left armed
   // here would keep every later arming from starting it again.
   (void)refresh_.take();
+  refreshOwner_.reset();
   tree_.reset();
   ++generation_;
+  if (listener_) listener_->editRecordsInvalidated();
   builder_ = nullptr;
   device_ = nullptr;
 }
@@ -96,8 +160,26 @@ void InspectorHost::runRefresh() {
   const int tag = refresh_.take();
   if (tag == 0) return;
   ++refreshRuns_;
-  if (const RefreshRuleSet* rules = refreshRuleSet(tag))
-    applyRefreshRules(*rules, tree_.get(), [this] { window_.commitPendingEdit(); });
+  const RefreshRuleSet* rules = refreshRuleSet(tag);
+  if (!rules) return;
+  // The rows the refresh changes belong to the record of the edit that it
+  // follows, so that undoing the edit puts them back too; rows that an edit
+  // committed by the refresh changed are in that edit's own record.
+  std::shared_ptr<EditRecord> owner = std::move(refreshOwner_);
+  const int generation = generation_;
+  const std::vector<RowState> before = owner ? rowStates(tree_.get()) : std::vector<RowState>{};
+  editedInRefresh_.clear();
+  refreshing_ = true;
+  applyRefreshRules(*rules, tree_.get(), [this] { window_.commitPendingEdit(); });
+  refreshing_ = false;
+  if (!owner || generation_ != generation) return;
+  std::vector<RowStateChange> changes = rowChanges(before, rowStates(tree_.get()));
+  std::erase_if(changes, [this](const RowStateChange& c) {
+    return std::find(editedInRefresh_.begin(), editedInRefresh_.end(), c.index) != editedInRefresh_.end();
+  });
+  owner->addLaterRowChanges(changes);
+  // Undoing the edit then re-arms the refresh that made these changes.
+  if (!changes.empty() && owner->refreshTag == 0) owner->refreshTag = tag;
 }
 
 bool InspectorHost::runRefreshIfDue(TimePoint now) {
@@ -124,6 +206,7 @@ void InspectorHost::showInspector() {
 }
 
 void InspectorHost::armRefresh(int tag) {
+  if (editDepth_ > 0) armedInEdit_ = tag;
   const TimePoint t = now();
   if (refresh_.arm(tag, t)) window_.refreshArmed(refresh_.remaining(t));
 }

@@ -11,8 +11,10 @@
 //   host.inspector()->forEachInDisplayOrder(...);                 // show/print rows
 //   EditResult r = host.edit(rowName, text);                      // an edit
 //   ... timer armed through InspectorWindow::refreshArmed ... host.runRefresh();
+//   host.undo(*r.record); host.redo(*r.record);                   // history
 //   host.closeInspector();                                        // Close
 #include "DependentRowRefresh.h"
+#include "EditRecord.h"
 #include "InspectorWindow.h"
 #include "ParameterTree.h"
 
@@ -37,7 +39,22 @@ enum class EditStatus {
 struct [[nodiscard]] EditResult {
   EditStatus status = EditStatus::Accepted;
   QString refusal;
+  // What an accepted edit changed; null when it changed nothing, was not
+  // accepted, or ran inside another edit (whose record holds it).
+  std::shared_ptr<EditRecord> record = {};
   bool accepted() const { return status == EditStatus::Accepted; }
+};
+
+// Told about every record the host makes (the window's undo history).
+class EditRecordListener {
+ public:
+  virtual ~EditRecordListener() = default;
+  virtual void editRecorded(const std::shared_ptr<EditRecord>& record) = 0;
+  // The inspector closed (Close, or New and Open replacing it): no record
+  // made so far applies any more.
+  virtual void editRecordsInvalidated() = 0;
+  // The host is being destroyed; it must not be called any more.
+  virtual void editHostDestroyed() {}
 };
 
 class InspectorHost {
@@ -70,8 +87,21 @@ class InspectorHost {
   // This is the one boundary of every edit: a refused value leaves the memory
   // image as it was, and a rule that throws (an address outside the image, a
   // row the inspector lacks) comes back as Refused with a text that says why,
-  // the image put back as well.
+  // the image, the model's fields and the rows put back as well.
+  // An accepted edit that changed something yields a record of it (see
+  // EditRecord), handed to the listener too; an edit inside another (a
+  // rule that commits the pending editor) belongs to the outer one's record.
   EditResult edit(const QString& rowName, const QString& text);
+
+  // --- Edit history ------------------------------------------------------
+  // Applies a record of the open inspector backwards or forwards: its bytes,
+  // fields and row states, the configuration marked modified and the
+  // refresh re-armed as its edit armed it. A record of an inspector that
+  // has been closed since is not applied; the answer says whether it was.
+  bool undo(const EditRecord& record) { return apply(record, false); }
+  bool redo(const EditRecord& record) { return apply(record, true); }
+  // One listener at a time; null removes it.
+  void setEditRecordListener(EditRecordListener* listener) { listener_ = listener; }
 
   // Destroys the inspector and all its rows and disarms the dependent-row
   // refresh (Close).
@@ -99,6 +129,11 @@ class InspectorHost {
   // The refusal of a value the row does not offer: the rule runs on trial
   // and nothing of what it does is kept.
   EditResult refuseNotOffered(const QString& name, const QString& text);
+  EditResult runEdit(ParameterRow& row, const QString& name, const QString& text);
+  // Makes the record of an outermost edit that ended with the tree intact.
+  std::shared_ptr<EditRecord> recordEdit(const EditSnapshot& before, const ParameterRow& row);
+  void restore(const EditSnapshot& before);
+  bool apply(const EditRecord& record, bool forward);
 
   InspectorWindow& window_;
   Clock clock_;
@@ -108,6 +143,15 @@ class InspectorHost {
   int generation_ = 0;  // changes whenever the inspector is destroyed
   DependentRowRefresh refresh_;
   int refreshRuns_ = 0;
+
+  EditRecordListener* listener_ = nullptr;
+  int editDepth_ = 0;     // edits running, an outer one and those inside it
+  int armedInEdit_ = 0;   // the last refresh tag an edit armed
+  bool refreshing_ = false;
+  std::vector<int> editedInRefresh_;  // rows an edit changed while the refresh ran
+  // The latest record while the refresh it is followed by is pending: the
+  // refresh's row changes belong to it.
+  std::shared_ptr<EditRecord> refreshOwner_;
 };
 
 }  // namespace quellor
