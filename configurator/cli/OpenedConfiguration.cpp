@@ -57,10 +57,6 @@ bool OpenedConfiguration::load() {
     error_ = e.text();
     return false;
   }
-  if (result == kParametersNotAvailable) {
-    error_ = QStringLiteral("Параметры модели \"%1\" в этой версии не редактируются").arg(device_->Caption);
-    return false;
-  }
   if (result < 0) {
     error_ = QStringLiteral("Файл %1 поврежден.\nЗагрузка невозможна.").arg(device_->FileName);
     return false;

@@ -14,10 +14,6 @@ namespace quellor {
 class InspectorHost;
 class TDevices;
 
-// LoadParameters of a builder whose parameter map is not built yet: nothing
-// is loaded and no inspector is created.
-inline constexpr std::int32_t kParametersNotAvailable = -11;
-
 class TInsDevices {
  public:
   virtual ~TInsDevices() = default;
@@ -27,8 +23,7 @@ class TInsDevices {
   // Fills the device's memory image (factory image, then its configuration
   // file unless FileName is "default.xxx") and builds the inspector in
   // window. Returns the first negative result of the device's load
-  // operations unchanged, kParametersNotAvailable, or 0 when the rows were
-  // built.
+  // operations unchanged, or 0 when the rows were built.
   virtual std::int32_t LoadParameters(InspectorHost& window, TDevices& device) = 0;
 
   // Checks one edited value of the row called name and, when acceptable,

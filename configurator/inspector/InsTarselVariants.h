@@ -2,7 +2,6 @@
 // The builders of the Tarsel panel's variants. The output modules and the
 // valve control unit run tarsel::outputModuleMap<Id>() (OutputModuleMaps.h).
 #include "MapBuilder.h"
-#include "PendingBuilders.h"
 
 namespace quellor {
 

@@ -56,13 +56,6 @@ std::int32_t ConfigurationDocuments::devOpen(OpenMode mode, std::int32_t index) 
   TDevices* device = catalogue_.at(index);
   if (!device) return -1;
   const std::int32_t loaded = parameters_.loadParameters(index, *device);
-  if (loaded == kParametersNotAvailable) {
-    // The model's parameter map is not part of this version: say so rather
-    // than call its file damaged.
-    prompt_.error(QStringLiteral("Параметры модели \"%1\" в этой версии программы не редактируются.")
-                      .arg(device->Caption));
-    return -5;
-  }
   if (loaded < 0) {
     prompt_.error(QStringLiteral("Файл ") + device->FileName + QStringLiteral(" поврежден.") + u'\r' +
                   QStringLiteral("Загрузка невозможна."));
