@@ -149,6 +149,9 @@ QWidget* PanelInterfaceForm::buildZoneRows(const QStringList& names) {
       list->setObjectName(QStringLiteral("ComboBox%1").arg(slot));
       list->setModel(eventModel_);
       list->setMaxVisibleItems(24);
+      // Sized once for all lists (below), not by measuring 256 items each.
+      list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      list->setMinimumContentsLength(1);
       list->setMinimumWidth(listWidth);
       lists_.push_back(list);
       grid->addWidget(list, z, 1 + edge);
