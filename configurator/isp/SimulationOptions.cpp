@@ -5,15 +5,63 @@
 #include "RealClock.h"
 #include "VirtualClock.h"
 
+#include <QFile>
+
 #include <limits>
+#include <optional>
 
 namespace quellor::isp {
+namespace {
+
+struct ContentsOption {
+  bool eeprom;
+  QString fileName;
+};
+
+// "--chip-image FILE", "--chip-image=FILE" and the same for --chip-eep; the
+// separate form moves i past the file name. A missing name is an empty one.
+std::optional<ContentsOption> contentsOption(const QStringList& arguments, qsizetype& i) {
+  for (const bool eeprom : {false, true}) {
+    const QString name = eeprom ? QStringLiteral("--chip-eep") : QStringLiteral("--chip-image");
+    const QString& argument = arguments[i];
+    if (argument == name) {
+      if (i + 1 >= arguments.size()) return ContentsOption{eeprom, {}};
+      return ContentsOption{eeprom, arguments[++i]};
+    }
+    if (argument.startsWith(name + u'=')) return ContentsOption{eeprom, argument.mid(name.size() + 1)};
+  }
+  return std::nullopt;
+}
+
+// A contents file is at most as large as the largest memory (with room to
+// spare): anything larger is not a chip image.
+constexpr qint64 kMaxContentsBytes = 1 << 20;
+
+bool readContents(const QString& fileName, std::vector<std::uint8_t>& target) {
+  if (fileName.isEmpty()) return false;
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxContentsBytes) return false;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return false;
+  target.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+}  // namespace
 
 SimulationOptions parseSimulationOptions(const QStringList& arguments) {
   SimulationOptions options;
   const QString chipOption = QStringLiteral("--simulate-chip=");
-  for (const QString& argument : arguments) {
-    if (argument == QStringLiteral("--simulate")) {
+  bool contentsGiven = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (const std::optional<ContentsOption> contents = contentsOption(arguments, i)) {
+      contentsGiven = true;
+      std::vector<std::uint8_t>& target =
+          contents->eeprom ? options.target.eepromContents : options.target.flashContents;
+      if (!readContents(contents->fileName, target) && options.error.isEmpty())
+        options.error = QStringLiteral("Не удается прочитать файл содержимого микросхемы: %1").arg(contents->fileName);
+    } else if (argument == QStringLiteral("--simulate")) {
       options.simulate = true;
     } else if (argument == QStringLiteral("--simulate-fast")) {
       options.simulate = true;
@@ -43,6 +91,8 @@ SimulationOptions parseSimulationOptions(const QStringList& arguments) {
                             .arg(name);
     }
   }
+  if (contentsGiven && !options.simulate && options.error.isEmpty())
+    options.error = QStringLiteral("--chip-image и --chip-eep работают только с --simulate.");
   return options;
 }
 

@@ -8,7 +8,11 @@
 //                              case-insensitive), or "none" for no chip
 //   --simulate-no-cable        the cable unplugged
 //   --simulate-fast            waits take no time (a virtual clock)
-// The last three imply --simulate.
+//   --chip-image ROM.bin       the simulated chip holds this program memory
+//   --chip-eep EEP.bin         and this EEPROM (binary, from byte 0; the
+//                              chip is erased where none is given)
+// --simulate-chip, --simulate-no-cable and --simulate-fast imply
+// --simulate; the two contents need it.
 #include "Clock.h"
 #include "PortKit.h"
 #include "VirtualPortKit.h"

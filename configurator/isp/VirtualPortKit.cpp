@@ -2,7 +2,17 @@
 
 #include "PortError.h"
 
+#include <algorithm>
+
 namespace quellor::isp {
+namespace {
+
+// Contents longer than the memory are cut at its size.
+void fill(std::vector<std::uint8_t>& memory, const std::vector<std::uint8_t>& contents) {
+  std::copy_n(contents.begin(), std::min(contents.size(), memory.size()), memory.begin());
+}
+
+}  // namespace
 
 VirtualPortKit::VirtualPortKit(Clock& clock, SimulatedTarget target) : port_(clock), target_(target) {
   port_.setCablePresent(target_.cable);
@@ -20,7 +30,11 @@ void VirtualPortKit::SetLPTNumber(std::uint16_t number) {
 
 ChipSimulator& VirtualPortKit::plug(ChipKind kind) {
   std::unique_ptr<ChipSimulator>& chip = chips_[kind];
-  if (!chip) chip = std::make_unique<ChipSimulator>(kind);
+  if (!chip) {
+    chip = std::make_unique<ChipSimulator>(kind);
+    fill(chip->flash(), target_.flashContents);
+    fill(chip->eeprom(), target_.eepromContents);
+  }
   if (port_.chip() != chip.get()) port_.attachChip(chip.get());
   return *chip;
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quellor::isp {
 
@@ -19,6 +20,10 @@ struct SimulatedTarget {
   Chip chip = Chip::FollowConfiguration;
   ChipKind fixedChip = ChipKind::ATmega8;
   bool cable = true;
+  // What a chip holds when it is plugged in for the first time, from byte 0
+  // (the rest stays erased); empty: the chip is erased.
+  std::vector<std::uint8_t> flashContents{};
+  std::vector<std::uint8_t> eepromContents{};
 };
 
 class VirtualPortKit final : public RegisterPortKit {

@@ -1,0 +1,97 @@
+#include "DeviceReader.h"
+
+#include "ElapsedTime.h"
+#include "PortError.h"
+#include "ProgrammingDriver.h"
+#include "ProgrammingResults.h"
+#include "ProgrammingTexts.h"
+#include "ProgressDisplay.h"
+#include "ReadProcedure.h"
+#include "ReadTexts.h"
+
+#include <QtGlobal>
+
+#include <exception>
+
+namespace quellor::isp {
+
+DeviceReader::DeviceReader(ProgrammingDriver& driver, PortKit& port, Clock& clock, suite::PromptService& prompt,
+                           ProgrammingView& view, suite::EventPump pump)
+    : driver_(driver), port_(port), clock_(clock), prompt_(prompt), view_(view), pump_(std::move(pump)) {}
+
+void DeviceReader::showError(const QString& text, suite::MessageButtons buttons) {
+  view_.startAlert(AlertKind::Error);
+  prompt_.show(suite::MessageType::Error, text, buttons);
+  view_.stopAlert();
+}
+
+std::optional<DeviceRead> DeviceReader::devReading(Family family, std::int32_t chosenPort, PortChooser& chooser,
+                                                   suite::ProgressSink& progress) {
+  std::int32_t port = chosenPort;
+  if (port < 1 || port > port_.GetLPTNumPorts()) {
+    const std::optional<std::int32_t> chosen = chooser.choosePort();
+    if (!chosen) return std::nullopt;
+    port = *chosen;
+    if (port < 1 || port > port_.GetLPTNumPorts()) {
+      showError(text::kPortNotOpen, suite::Cancel);
+      return std::nullopt;
+    }
+  }
+  return RunReading(family, progress, port);
+}
+
+std::optional<DeviceRead> DeviceReader::RunReading(Family family, suite::ProgressSink& progress,
+                                                   std::int32_t port) {
+  if (running_ || driver_.isRunning()) return std::nullopt;
+  running_ = true;
+  lastResult_ = 0;
+  std::int64_t elapsedNs = 0;
+  std::optional<DeviceRead> read;
+  try {
+    read = runChecked(family, progress, port, elapsedNs);
+  } catch (const PortError& e) {
+    showError(e.message() + QLatin1Char('\r') + text::kReadAborted, suite::Ok);
+  } catch (const std::exception& e) {
+    qWarning("read ended by an error: %s", e.what());
+    showError(text::kReadAborted, suite::Ok);
+  }
+  running_ = false;
+  view_.setElapsedTime(read ? formatElapsed(elapsedNs) : text::kNoElapsedTime);
+  return read;
+}
+
+std::optional<DeviceRead> DeviceReader::runChecked(Family family, suite::ProgressSink& progress, std::int32_t port,
+                                                   std::int64_t& elapsedNs) {
+  if (port_.IsDriverOpened() && port >= 1 && port <= port_.GetLPTNumPorts())
+    port_.SetLPTNumber(static_cast<std::uint16_t>(port));
+  if (driver_.CheckCable() < 0) {
+    const std::int32_t second = driver_.CheckCable();
+    if (second == kPortNotOpen) {
+      showError(text::kPortNotOpen, suite::Cancel);
+      return std::nullopt;
+    }
+    if (second == kCableSenseHigh || second == kCableSenseLow) {
+      showError(text::kCheckCable, suite::Cancel);
+      return std::nullopt;
+    }
+  }
+
+  const std::int64_t start = clock_.nowNanoseconds();
+  port_.targetChipExpected(familyInfo(family).chip);
+  ProcessLabel label(&progress);
+  ProgressDisplay display(label, progress, view_, pump_);
+  const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &driver_.claimState(), trace_};
+  const auto portNumber = static_cast<std::uint16_t>(port >= 0 && port <= 0xFFFF ? port : 0);
+  ReadOutcome outcome = runReadProcedure(environment, display, family, portNumber);
+  lastResult_ = outcome.code;
+  switch (outcome.code) {
+    case kReadComplete: break;
+    case kWrongChip: showError(text::kReadWrongChip, suite::Ok); return std::nullopt;
+    default: showError(text::kReadCannotStart, suite::Ok); return std::nullopt;
+  }
+  elapsedNs = clock_.nowNanoseconds() - start;
+  view_.setElapsedTime(formatElapsed(elapsedNs));
+  return DeviceRead{std::move(outcome.image), outcome.chipIdentified};
+}
+
+}  // namespace quellor::isp

@@ -1,0 +1,147 @@
+#include "ReadProcedure.h"
+
+#include "AtmelChips.h"
+#include "FamilyRecipes.h"
+#include "ProgrammingResults.h"
+#include "ReadTexts.h"
+
+#include <QtGlobal>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace quellor::isp {
+namespace {
+
+template <class Chip>
+concept PagedFlash = requires(Chip chip) { chip.WriteProgramPage(std::uint16_t{}); };
+
+constexpr std::uint8_t kEnableEcho = 0x53;
+
+struct Reading {
+  const FamilyRecipe& recipe;
+  ProgressDisplay& display;
+  std::uint16_t port;
+  MemoryImage& image;
+
+  void stepAt(std::uint32_t address) const {
+    if ((address & recipe.stepMask) == recipe.stepMask) display.step();
+  }
+};
+
+std::uint32_t stepsIn(std::size_t count, std::uint16_t mask) {
+  std::uint32_t steps = 0;
+  for (std::uint32_t a = 0; a < count; ++a)
+    if ((a & mask) == mask) ++steps;
+  return steps;
+}
+
+void claim(TAtmelChip& chip, std::uint16_t port) {
+  // A failed claim has shown its own message; the enable that follows then
+  // fails and ends the read.
+  const std::int32_t claimed = chip.Spi().ClaimPort(port);
+  if (claimed != 0) qInfo("port claim returned %d; the read goes on", claimed);
+}
+
+template <class Chip>
+std::int32_t avrRead(Chip& chip, const Reading& run) {
+  claim(chip, run.port);
+  if (chip.ProgrammingEnable() != kEnableEcho) return kNoProgrammingMode;
+  for (std::uint8_t i = 0; i < 3; ++i) {
+    if (run.recipe.signature[i] < 0) continue;
+    if (chip.ReadSignature(i) != run.recipe.signature[i]) return kWrongChip;
+  }
+
+  std::vector<std::uint8_t>& eep = run.image.eep;
+  for (std::uint32_t a = 0; a < eep.size(); ++a) {
+    eep[a] = chip.ReadEeprom(static_cast<std::uint16_t>(a));
+    run.stepAt(a);
+  }
+  std::vector<std::uint8_t>& rom = run.image.rom;
+  for (std::uint32_t w = 0; w < rom.size() / 2; ++w) {
+    const auto address = static_cast<std::uint16_t>(w);
+    if constexpr (PagedFlash<Chip>) {
+      rom[2 * w] = chip.ReadProgramMemory(0, address);
+      rom[2 * w + 1] = chip.ReadProgramMemory(1, address);
+    } else {
+      const std::uint16_t word = chip.ReadProgramWord(address);
+      rom[2 * w] = static_cast<std::uint8_t>(word & 0xFF);
+      rom[2 * w + 1] = static_cast<std::uint8_t>(word >> 8);
+    }
+    run.stepAt(w);
+  }
+  return kReadComplete;
+}
+
+std::int32_t tarselRead(TAT89S53& chip, const Reading& run) {
+  // The enable gives no usable echo and the only test of programming mode
+  // writes into the chip: the code memory is read as it answers.
+  claim(chip, run.port);
+  chip.ProgrammingEnable();
+  std::vector<std::uint8_t>& rom = run.image.rom;
+  for (std::uint32_t a = 0; a < rom.size(); ++a) {
+    rom[a] = chip.ReadCode(static_cast<std::uint16_t>(a));
+    run.stepAt(a);
+  }
+  return kReadComplete;
+}
+
+template <class Chip, class Steps>
+std::int32_t withChip(const IspEnvironment& environment, Family family, const Reading& run, Steps steps) {
+  auto chip = std::make_unique<Chip>(environment);
+  run.display.setPumpOnStep(run.recipe.pumpOnStep);
+  run.display.begin(readProgressMaximum(family));
+  if (environment.label) environment.label->setText(text::kReading);
+
+  std::int32_t result = 0;
+  std::exception_ptr error;
+  try {
+    result = steps(*chip, run);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  try {
+    chip->EndProgramming();
+  } catch (const std::exception& e) {
+    if (!error) error = std::current_exception();
+    else qWarning("EndProgramming after an error failed too: %s", e.what());
+  }
+  chip.reset();
+  run.display.reset();
+  if (error) std::rethrow_exception(error);
+  return result;
+}
+
+}  // namespace
+
+int readProgressMaximum(Family family) {
+  const FamilyInfo& info = familyInfo(family);
+  const FamilyRecipe& recipe = familyRecipe(family);
+  if (recipe.chip == ChipClass::AT89S53) return static_cast<int>(stepsIn(info.romSize, recipe.stepMask));
+  return static_cast<int>(stepsIn(info.eepSize, recipe.stepMask) + stepsIn(info.romSize / 2, recipe.stepMask));
+}
+
+ReadOutcome runReadProcedure(const IspEnvironment& environment, ProgressDisplay& display, Family family,
+                             std::uint16_t port) {
+  const FamilyInfo& info = familyInfo(family);
+  const FamilyRecipe& recipe = familyRecipe(family);
+  ReadOutcome outcome{0, MemoryImage(info.romSize, info.eepSize), recipe.chip != ChipClass::AT89S53};
+  const Reading run{recipe, display, port, outcome.image};
+  switch (recipe.chip) {
+    case ChipClass::AT89S53: outcome.code = withChip<TAT89S53>(environment, family, run, tarselRead); break;
+    case ChipClass::AT90S23_44:
+      outcome.code = withChip<TAT90LS4433>(environment, family, run, avrRead<TAT90LS4433>);
+      break;
+    case ChipClass::ATMEGA8: outcome.code = withChip<TATMEGA8>(environment, family, run, avrRead<TATMEGA8>); break;
+    case ChipClass::ATMEGA161:
+      outcome.code = withChip<TATMEGA161>(environment, family, run, avrRead<TATMEGA161>);
+      break;
+    case ChipClass::ATTINY26:
+      outcome.code = withChip<TATTINY26>(environment, family, run, avrRead<TATTINY26>);
+      break;
+  }
+  return outcome;
+}
+
+}  // namespace quellor::isp
