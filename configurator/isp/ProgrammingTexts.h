@@ -11,7 +11,8 @@ inline const QString kEditOnly = QStringLiteral("Возможен только �
 // Port claim.
 inline const QString kPortOpenError = QStringLiteral("Ошибка открытия LPT порта\r");
 inline const QString kPortWaitError = QStringLiteral("Ошибка ожидания освобождения LPT порта\r");
-inline const QString kWaitingForPort = QStringLiteral("Ожидаем Windows: ");
+// The countdown while another program still holds the port.
+inline const QString kWaitingForPort = QStringLiteral("Ожидаем освобождения порта: ");
 
 // Process label.
 inline const QString kProgramming = QStringLiteral("Программирование");

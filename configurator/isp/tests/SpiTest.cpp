@@ -68,7 +68,7 @@ TEST(SpiClaim, FirstClaimCountsDownSevenSecondsAndLaterClaimsDoNot) {
   EXPECT_TRUE(world.claim.released);
   EXPECT_EQ(world.clock.sleptMilliseconds(), 7000u);
   QStringList expected = {QStringLiteral("Программирование")};
-  for (int n = 99; n >= 92; --n) expected << QStringLiteral("Ожидаем Windows: %1").arg(n);
+  for (int n = 99; n >= 92; --n) expected << QStringLiteral("Ожидаем освобождения порта: %1").arg(n);
   expected << QStringLiteral("Программирование");
   EXPECT_EQ(progress.texts, expected);
   EXPECT_GE(world.pumps, 8) << "the window is serviced while waiting";
@@ -121,7 +121,7 @@ TEST(SpiClaim, GivesUpAfter99SecondsWhenTheLinesStayHigh) {
   EXPECT_EQ(world.clock.sleptMilliseconds(), 99000u);
   EXPECT_EQ(world.prompt.texts(), QStringList{text::kPortWaitError});
   EXPECT_EQ(world.prompt.shown().front().type, suite::MessageType::Error);
-  EXPECT_EQ(progress.texts.back(), QStringLiteral("Ожидаем Windows: 1")) << "the label keeps its last text";
+  EXPECT_EQ(progress.texts.back(), QStringLiteral("Ожидаем освобождения порта: 1")) << "the label keeps its last text";
   EXPECT_FALSE(world.claim.released) << "the next run waits again";
 }
 

@@ -4,10 +4,17 @@
 #include "ParameterTree.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace quellor {
 
@@ -37,7 +44,11 @@ class ValueDelegate final : public QStyledItemDelegate {
     if (row->kind() == RowKind::Pick) {
       auto* box = new QComboBox(parent);
       box->addItems(row->items());
-      box->setEditable(!row->listOnly());
+      // Typing is allowed in every list, so that a typed value that is not
+      // an item reaches the edit path and is refused there with its text,
+      // instead of the list silently jumping to the item typed last.
+      box->setEditable(true);
+      box->setInsertPolicy(QComboBox::NoInsert);
       if (row->dropDownRows() > 0) box->setMaxVisibleItems(row->dropDownRows());
       return box;
     }
@@ -54,16 +65,20 @@ class ValueDelegate final : public QStyledItemDelegate {
       const int at = box->findText(row->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
       if (at >= 0) {
         box->setCurrentIndex(at);
-      } else if (box->isEditable()) {
+      } else if (!row->listOnly()) {
         box->setEditText(row->text());
       } else {
         // A shown value outside the items: the list opens on no item and
-        // keeps showing the value until the user picks one.
-        box->setPlaceholderText(row->text());
+        // keeps showing the value until the user picks or types one.
         box->setCurrentIndex(-1);
+        box->setEditText(QString());
+        box->lineEdit()->setPlaceholderText(row->text());
       }
+      // A key typed on the row replaces the value instead of adding to it.
+      if (box->lineEdit()) box->lineEdit()->selectAll();
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       line->setText(row->text());
+      line->selectAll();
     }
   }
 
@@ -72,8 +87,13 @@ class ValueDelegate final : public QStyledItemDelegate {
     if (!row) return;
     QString text;
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-      if (!box->isEditable() && box->currentIndex() < 0) return;  // no item picked
       text = box->currentText();
+      if (row->listOnly()) {
+        if (text.isEmpty()) return;  // nothing picked or typed
+        // An item typed in another letter case is that item.
+        const int at = box->findText(text, Qt::MatchFixedString);
+        if (at >= 0) text = box->itemText(at);
+      }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       text = line->text();
     }
@@ -93,7 +113,7 @@ InspectorView::InspectorView(InspectorHost& host, ParameterTree& tree, std::func
     : QTreeWidget(parent), host_(host), tree_(tree), refusal_(std::move(refusal)) {
   setObjectName(QStringLiteral("insMain"));
   setColumnCount(2);
-  setHeaderHidden(true);
+  setHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("Значение")});
   setRootIsDecorated(true);
   setUniformRowHeights(true);
   setAlternatingRowColors(false);
@@ -103,6 +123,10 @@ InspectorView::InspectorView(InspectorHost& host, ParameterTree& tree, std::func
   setItemDelegateForColumn(1, new ValueDelegate(*this));
   header()->setStretchLastSection(true);
   header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  header()->setSectionsMovable(false);
+  connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
+    if (section == 0 && !placingDivider_ && !updatingItems_) dividerMoved_ = true;
+  });
 
   fill();
   connect(this, &QTreeWidget::itemChanged, this, &InspectorView::itemChanged);
@@ -127,12 +151,15 @@ void InspectorView::fill() {
   };
   for (const ParameterRow* row : tree_.topLevel()) add(*row, nullptr);
   addTopLevelItems(top);
-  // Folding only after the items are in the view.
+  // Folding and hiding only after the items are in the view: an item that
+  // is not in a view yet ignores both.
   for (int i = 0; i < tree_.rowCount(); ++i) {
     const ParameterRow& row = tree_.row(i);
-    if (!row.children().empty()) items_[static_cast<std::size_t>(i)]->setExpanded(row.expanded());
+    QTreeWidgetItem* item = items_[static_cast<std::size_t>(i)];
+    item->setHidden(!row.visible());
+    if (!row.children().empty()) item->setExpanded(row.expanded());
   }
-  setColumnWidth(0, 300);
+  placeDivider();
   setUpdatesEnabled(true);
   updatingItems_ = false;
 }
@@ -209,6 +236,85 @@ void InspectorView::itemChanged(QTreeWidgetItem* item, int column) {
   if (text == row->text()) return;
   // Check rows are written at once; the value shown always follows the row.
   if (!applyEdit(*row, text)) showRow(*row);
+}
+
+void InspectorView::placeDivider() {
+  if (dividerMoved_) return;
+  placingDivider_ = true;
+  setColumnWidth(0, std::max(viewport()->width() / 2, 1));
+  placingDivider_ = false;
+}
+
+void InspectorView::resizeEvent(QResizeEvent* event) {
+  QTreeWidget::resizeEvent(event);
+  placeDivider();
+}
+
+bool InspectorView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // Every edit is an edit of the value: a key typed or F2 pressed on the
+  // caption opens the value's editor, never one on the caption.
+  if (index.isValid() && index.column() == 0)
+    return QTreeWidget::edit(index.siblingAtColumn(1), trigger, event);
+  return QTreeWidget::edit(index, trigger, event);
+}
+
+bool InspectorView::openValueEditor(QTreeWidgetItem* item) {
+  const ParameterRow* row = rowOf(item);
+  if (!row || !row->editable() || row->isCheck()) return false;
+  const QModelIndex value = indexFromItem(item, 1);
+  setCurrentIndex(value);
+  return QTreeWidget::edit(value, AllEditTriggers, nullptr) && editorOpen();
+}
+
+void InspectorView::keyPressEvent(QKeyEvent* event) {
+  QTreeWidgetItem* item = currentItem();
+  const ParameterRow* row = rowOf(item);
+  if (editorOpen() || !row) {
+    QTreeWidget::keyPressEvent(event);
+    return;
+  }
+  const int key = event->key();
+  const bool altDown = key == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+  const bool opens = key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+  if (!opens && !altDown) {
+    QTreeWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!row->children().empty() && !altDown && key != Qt::Key_F2) {
+    item->setExpanded(!item->isExpanded());
+  } else if (row->isCheck()) {
+    if (row->editable() && !altDown)
+      item->setCheckState(1, item->checkState(1) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  } else if (openValueEditor(item) && altDown) {
+    if (auto* box = qobject_cast<QComboBox*>(indexWidget(indexFromItem(item, 1)))) box->showPopup();
+  }
+}
+
+QString InspectorView::cutTextAt(const QPoint& viewportPos) const {
+  const QModelIndex index = indexAt(viewportPos);
+  const QTreeWidgetItem* item = itemFromIndex(index);
+  if (!item) return {};
+  const int column = index.column();
+  const QString text = item->text(column);
+  if (text.isEmpty()) return {};
+  const QRect rect = visualRect(index);
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  const int needed = QFontMetrics(item->font(column)).horizontalAdvance(text) + 2 * margin;
+  return needed > rect.width() ? text : QString();
+}
+
+bool InspectorView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = cutTextAt(help->pos());
+    if (text.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
+    return true;
+  }
+  return QTreeWidget::viewportEvent(event);
 }
 
 void InspectorView::commitPendingEdit() {

@@ -4,6 +4,13 @@
 // right; categories fold; pick rows open a drop-down list, check rows toggle
 // in place, text and masked rows open a line editor. Every value goes
 // through the inspector host's edit path, which validates and stores it.
+//
+// The divider between the columns sits at half the width and follows the
+// view's size until the user drags it. A caption or value cut by its column
+// shows in full as a tooltip. From the keyboard: arrows move between rows,
+// typing starts an edit of the value, F2, Enter and Space open the editor
+// (or toggle a check row, fold a category), Alt+Down opens a pick list,
+// Escape cancels the edit.
 #include <QTreeWidget>
 
 #include <functional>
@@ -35,7 +42,19 @@ class InspectorView : public QTreeWidget {
   // whether the value was taken.
   bool applyEdit(const ParameterRow& row, const QString& text);
 
+  // The full text of a cut caption or value under a viewport point, or empty
+  // when the text there fits its column.
+  QString cutTextAt(const QPoint& viewportPos) const;
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+
  private:
+  void placeDivider();
+  bool openValueEditor(QTreeWidgetItem* item);
   void fill();
   void showRow(const ParameterRow& row);
   void itemChanged(QTreeWidgetItem* item, int column);
@@ -45,6 +64,8 @@ class InspectorView : public QTreeWidget {
   std::function<void(const QString&)> refusal_;
   std::vector<QTreeWidgetItem*> items_;  // by creation index
   bool updatingItems_ = false;
+  bool placingDivider_ = false;
+  bool dividerMoved_ = false;  // the user has dragged the divider
 };
 
 }  // namespace quellor

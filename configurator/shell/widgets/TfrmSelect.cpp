@@ -5,6 +5,7 @@
 #include "DeviceCatalogue.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
@@ -33,9 +34,18 @@ TfrmSelect::TfrmSelect(const TDeviceCatalogue& catalogue, QWidget* parent) : QDi
   cbxSelect->setGeometry(32, 16, 641, 108);
   cbxSelect->setIconSize(QSize(100, 100));
   cbxSelect->setMaxVisibleItems(5);
+  // The open list shows five models and scrolls, instead of covering the
+  // screen as some styles would for a list without typing.
+  cbxSelect->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  cbxSelect->setPlaceholderText(QStringLiteral("Выберите прибор…"));
   QFont font = cbxSelect->font();
   font.setPixelSize(21);
   cbxSelect->setFont(font);
+
+  lblHint = new QLabel(QStringLiteral("Откройте список, выберите модель прибора и нажмите OK."), area);
+  lblHint->setObjectName(QStringLiteral("lblHint"));
+  lblHint->setGeometry(32, 124, 641, 18);
+  lblHint->setAlignment(Qt::AlignCenter);
 
   btnOk = new QPushButton(QStringLiteral("OK"), area);
   btnOk->setObjectName(QStringLiteral("btnOk"));

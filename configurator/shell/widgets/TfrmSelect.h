@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace quellor {
@@ -19,6 +20,7 @@ class TfrmSelect : public QDialog {
   QComboBox* cbxSelect;
   QPushButton* btnOk;
   QPushButton* btnCancel;
+  QLabel* lblHint;  // what to do
 
  private:
   void cbxSelectChange();
