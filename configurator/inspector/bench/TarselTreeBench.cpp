@@ -1,6 +1,7 @@
 // Building the Tarsel panel's inspector (about 1600 rows) and the Равена
-// panel's (the largest variant): time, and the heap memory the finished tree
-// holds and needs at its peak while built.
+// panel's (the largest variant), and Lumeda A's (about 1100 rows, 380 of them
+// offering the 125 loops of the system): time, and the heap memory the
+// finished tree holds and needs at its peak while built.
 // Every heap allocation of this program (Qt's string data included) goes
 // through the counting malloc family below.
 #include <benchmark/benchmark.h>
@@ -113,6 +114,9 @@ BENCHMARK(BM_LoadTarselParameters)->Unit(benchmark::kMillisecond);
 
 void BM_LoadRavenaParameters(benchmark::State& state) { loadParameters(state, ModelId::TarselIMP); }
 BENCHMARK(BM_LoadRavenaParameters)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLumedaAParameters(benchmark::State& state) { loadParameters(state, ModelId::LumedaA); }
+BENCHMARK(BM_LoadLumedaAParameters)->Unit(benchmark::kMillisecond);
 
 // The rows alone, from an image that is already loaded.
 void BM_BuildTarselRows(benchmark::State& state) {
