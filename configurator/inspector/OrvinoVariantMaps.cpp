@@ -126,8 +126,11 @@ void processLoops(RowBuilder& b, const ProcessEquipment& p) {
   ParameterRow* loops = b.category(nullptr, kLoops);
   b.advance(10);
   ParameterRow* types = loopTypeSection(b, loops, p.loopType);
+  // Loop 2 is always the technological loop; its row looks like loop 1's.
+  b.setPickStyle(true, 8);
   fixedRow(b, types, QStringLiteral("Type_sl2"), loopCaption()(2), QStringLiteral("Технологический"))
       ->setReadOnly(true);
+  b.setPickStyle(true, 5);
   b.advance(10);
   familySection(b, loops,
                 {"Replay_sl", "Перезапрос состояния пожарного извещателя (\"Нет\" для Apollo)"}, p.requery, {1});
