@@ -1,0 +1,61 @@
+#pragma once
+// What a memory image read back from a device means for a model: an empty
+// (or read-protected) chip, the model's factory firmware with its own
+// parameters, or other firmware; which models it most likely comes from; and
+// the configuration it becomes.
+#include "DeviceModelTable.h"
+#include "MemoryImage.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quellor {
+
+class FactoryImageStore;
+class TDevices;
+
+inline const QString kChipEmpty =
+    QStringLiteral("Микросхема пуста или защищена от чтения.\rКонфигурация не создана.");
+inline const QString kOtherFirmware =
+    QStringLiteral("Внимание: в приборе другая версия прошивки.\rПараметры могут быть показаны неверно.");
+
+enum class ReadVerdict {
+  Empty,            // the program memory reads all 0xFF or all 0x00
+  FactoryFirmware,  // equal to the model's factory program outside its parameters
+  OtherFirmware,    // differs from it there
+  NoFactoryImage,   // the model's factory program cannot be loaded: nothing to compare
+};
+
+// Per byte of each part, the bits that belong to the model's parameters
+// (what its configuration file stores, and the option bytes a file entry
+// replaces); everything else is the firmware's.
+struct ParameterArea {
+  std::vector<std::uint8_t> rom;
+  std::vector<std::uint8_t> eep;
+};
+ParameterArea parameterArea(ModelId id);
+
+bool isEmptyChip(const MemoryImage& image);
+
+// The model's memory image as a new configuration starts it (factory images,
+// zeros where there is none); nothing when its program cannot be loaded.
+std::optional<MemoryImage> factoryImage(ModelId id, const FactoryImageStore& images);
+
+// Whether two program memories of a model agree outside its parameters.
+bool sameFirmware(ModelId id, const MemoryImage& a, const MemoryImage& b);
+
+ReadVerdict judgeReadImage(ModelId id, const MemoryImage& read, const FactoryImageStore& images);
+
+// The models whose family has this chip and these memory sizes: those whose
+// factory firmware the image holds first, then the others, each group in
+// catalogue order.
+std::vector<ModelId> candidateModels(ChipKind chip, const MemoryImage& read, const FactoryImageStore& images);
+
+// Makes a freshly loaded configuration of the model hold the image read:
+// the memory image is replaced, an option kept outside the image is taken
+// from what the image holds, and the configuration is marked modified.
+void adoptReadImage(TDevices& device, const MemoryImage& read, const FactoryImageStore& images);
+
+}  // namespace quellor
