@@ -153,6 +153,35 @@ TEST(PanelPrograms, TwoFrequenciesOnlyWithBroadcast) {
   EXPECT_FALSE(model.values().mode.broadcast);
 }
 
+// The three buttons are saved one key each and restored as radio buttons:
+// a 1 chooses its button, a 0 only clears it.
+TEST(PanelPrograms, ModeButtonsRestoreAsRadioButtons) {
+  struct Case {
+    QStringList lines;
+    tx::TransmissionMode mode;
+  };
+  const Case cases[] = {
+      {{}, {.broadcast = true, .alone = false, .gsm = false}},
+      {{"GSM=1"}, {.broadcast = false, .alone = false, .gsm = true}},
+      {{"Alone=1", "TwoFreq=1"}, {.broadcast = false, .alone = true, .gsm = false}},
+      {{"Broadcast=0"}, {.broadcast = false, .alone = false, .gsm = false}},
+  };
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(QStringLiteral("txrsk.dat"));
+    QFile::remove(path);
+    tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) {
+      for (int k = 1; k <= 32; ++k) ini.WriteInteger(QStringLiteral("Tx1001"), QStringLiteral("TxPart%1").arg(k), 2000 + k);
+      for (const QString& line : c.lines)
+        ini.WriteString(QStringLiteral("Tx1001"), line.section(u'=', 0, 0), line.section(u'=', 1));
+    });
+    tx::PanelProgramModel model(program("txrsk"));
+    model.restoreObject(tx::TSimpleIniFile(path));
+    EXPECT_TRUE(model.values().mode == c.mode) << c.lines.join(u' ').toStdString();
+    EXPECT_EQ(model.values().twoFrequency, false) << c.lines.join(u' ').toStdString();
+  }
+}
+
 TEST(PanelPrograms, SpectraHidesAndUnchecksPartitionsThreeToEightAndNamesTheCaption) {
   const tx::TxProgramInfo& rnk = program("txrnk");
   tx::PanelProgramModel model(rnk);
