@@ -1,5 +1,6 @@
 #include "FactoryImageStore.h"
 
+#include "core/InstalledData.h"
 #include "core/RegularFileReader.h"
 
 #include <QCoreApplication>
@@ -36,10 +37,17 @@ FirmwareImageStore::FirmwareImageStore(QStringList folders, bool useEmbedded)
     : folders_(std::move(folders)), useEmbedded_(useEmbedded) {}
 
 QStringList FirmwareImageStore::defaultFolders() {
-  QStringList folders;
-  if (QCoreApplication::instance())
-    folders << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("firmware"));
-  if (const QString user = userFolder(); !user.isEmpty()) folders << user;
+  if (!QCoreApplication::instance()) {
+    const QString user = userFolder();
+    return user.isEmpty() ? QStringList{} : QStringList{user};
+  }
+  return foldersFor(QCoreApplication::applicationDirPath(), userFolder());
+}
+
+QStringList FirmwareImageStore::foldersFor(const QString& programDir, const QString& userFolder) {
+  const QString firmware = QStringLiteral("firmware");
+  QStringList folders{QDir(programDir).filePath(firmware), suite::installedDataFolder(programDir, firmware)};
+  if (!userFolder.isEmpty()) folders << userFolder;
   return folders;
 }
 

@@ -34,8 +34,12 @@ class FirmwareImageStore final : public FactoryImageStore {
   // useEmbedded is set.
   explicit FirmwareImageStore(QStringList folders = defaultFolders(), bool useEmbedded = true);
 
-  // "firmware" beside the program, then userFolder().
+  // foldersFor() of the running program and the real user folder.
   static QStringList defaultFolders();
+  // "firmware" beside the program, then the firmware folder installed with
+  // it (<prefix>/share/quellor/firmware for a program in <prefix>/bin), then
+  // userFolder (skipped when empty).
+  static QStringList foldersFor(const QString& programDir, const QString& userFolder);
   // ~/.local/share/Ostrivo/Quellor/firmware: where a user puts the real
   // images without rights to the program's folder.
   static QString userFolder();

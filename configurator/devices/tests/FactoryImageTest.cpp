@@ -1,6 +1,8 @@
 #include "DeviceTestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,43 @@ TEST(FactoryImage, AFirmwareFolderImageComesBeforeThePlaceholderAndCountsAsReal)
                   FirmwareImageStore({}, true).find(QStringLiteral("TARSEL9"))->bytes);
   EXPECT_TRUE(store.find(QStringLiteral("TARSEL9"))->placeholder);
   EXPECT_FALSE(FirmwareImageStore({first.path()}, false).find(QStringLiteral("TARSEL")));
+}
+
+// An installed program (<prefix>/bin) finds the images installed in
+// <prefix>/share/quellor/firmware; the folder beside the program still comes
+// first, the user's folder after both.
+TEST(FactoryImage, AnInstalledProgramFindsTheImagesInstalledWithIt) {
+  QTemporaryDir prefix, user;
+  const QDir root(prefix.path());
+  const QString bin = root.filePath(QStringLiteral("bin"));
+  const QString installed = root.filePath(QStringLiteral("share/quellor/firmware"));
+  ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/firmware")) && QDir().mkpath(installed));
+  test::writeFile(QDir(installed).filePath(QStringLiteral("TARSEL.bin")), QByteArray(12283, '\x33'));
+  test::writeFile(QDir(installed).filePath(QStringLiteral("KRMROM.bin")), QByteArray(1778, '\x44'));
+  test::writeFile(QDir(bin).filePath(QStringLiteral("firmware/KRMROM.bin")), QByteArray(1778, '\x55'));
+  test::writeFile(QDir(user.path()).filePath(QStringLiteral("TARSEL.bin")), QByteArray(12283, '\x66'));
+  test::writeFile(QDir(user.path()).filePath(QStringLiteral("KESTRAEEP.bin")), QByteArray(2, '\x77'));
+
+  const FirmwareImageStore store(FirmwareImageStore::foldersFor(bin, user.path()), true);
+  struct Case {
+    const char* name;
+    char filler;
+    const char* folder;
+  } const cases[] = {
+      {"TARSEL", '\x33', "share/quellor/firmware"},
+      {"KRMROM", '\x55', "bin/firmware"},
+      {"KESTRAEEP", '\x77', nullptr},  // only in the user's folder
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto image = store.find(QLatin1String(c.name));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->placeholder);
+    EXPECT_TRUE(std::all_of(image->bytes.begin(), image->bytes.end(), [&](char b) { return b == c.filler; }));
+    const QString folder = c.folder ? root.filePath(QLatin1String(c.folder)) : user.path();
+    EXPECT_EQ(QFileInfo(image->origin).absolutePath(), QFileInfo(folder).absoluteFilePath());
+  }
+  EXPECT_TRUE(store.find(QStringLiteral("KRMEEP"))->placeholder);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "image/TemplateFile.h"
 
+#include "core/InstalledData.h"
 #include "core/RegularFileReader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tx {
 namespace {
@@ -29,8 +31,13 @@ std::optional<TransmitterTemplate> readTemplate(const QString& path, int expecte
 }
 
 QString templatePath(const TxProgramInfo& program, const QString& workingDir, const QString& programDir) {
+  const QString name = QLatin1String(program.templateFile);
   const QString dir = program.templatePlace == TemplatePlace::ProgramFolder ? programDir : workingDir;
-  return QDir(dir).filePath(QLatin1String(program.templateFile));
+  const QString placed = QDir(dir).filePath(name);
+  if (QFileInfo::exists(placed)) return placed;
+  // An installed program: the templates installed with it, when there.
+  const QString installed = QDir(suite::installedDataFolder(programDir, QStringLiteral("templates"))).filePath(name);
+  return QFileInfo::exists(installed) ? installed : placed;
 }
 
 QByteArray placeholderTemplate(const QString& fileName) {

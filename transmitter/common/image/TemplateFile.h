@@ -25,7 +25,9 @@ std::optional<TransmitterTemplate> checkTemplate(const QByteArray& bytes, int ex
                                                  const std::uint8_t version[2]);
 
 // Where a program opens its template: the working folder (bare name) or the
-// program's folder, as the program table says.
+// program's folder, as the program table says. When the file is not there but
+// in the templates installed with the program (<prefix>/share/quellor/templates
+// for a program in <prefix>/bin), that one; otherwise the table's place.
 QString templatePath(const TxProgramInfo& program, const QString& workingDir, const QString& programDir);
 
 // The generated placeholder of a template file name ("RVK_Ex.tsk"), empty

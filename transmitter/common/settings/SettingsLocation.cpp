@@ -1,5 +1,7 @@
 #include "settings/SettingsLocation.h"
 
+#include "core/InstalledData.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,9 +13,13 @@ SettingsPlace resolveSettingsPlace(const QString& programDir, const QString& use
   const QString besideProgram = QDir(programDir).filePath(fileName);
   const QFileInfo dir(programDir);
   const QFileInfo file(besideProgram);
+  // An installed program (its data folder <prefix>/share/quellor is there)
+  // never writes into its own folder, even when it could (run as root).
+  const bool installed = QFileInfo(suite::installedDataFolder(programDir, QString())).isDir();
   // An atomic save writes a new file next to the old one, so the folder
   // itself must be writable, and an existing file too.
-  if (dir.isDir() && dir.isWritable() && (!file.exists() || file.isWritable())) return {besideProgram, {}, false};
+  if (!installed && dir.isDir() && dir.isWritable() && (!file.exists() || file.isWritable()))
+    return {besideProgram, {}, false};
   return {QDir(userDir).filePath(fileName), file.exists() ? besideProgram : QString(), true};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Where a transmitter programmer keeps its settings file: in the program's
-// own folder, as on Windows, or, when that folder cannot be written (an
-// installed program), in the user's configuration folder for the program.
+// own folder, as on Windows, or, when that folder cannot be written or the
+// program is an installed one (<prefix>/share/quellor beside its
+// <prefix>/bin), in the user's configuration folder for the program.
 // A file shipped beside an installed program is then read until the user's
 // own copy exists.
 #include <QString>

@@ -236,6 +236,23 @@ TEST_F(IniFile, SettingsFileGoesBesideTheProgramOrToTheUserFolder) {
 
 }
 
+// Installed under a prefix (share/quellor beside bin), a program keeps its
+// settings in the user's folder even when it may write its own folder, as
+// when run by root: nothing is written below /usr at run time.
+TEST_F(IniFile, AnInstalledProgramNeverSavesBesideItselfEvenWhenItCould) {
+  const QString programDir = dir.filePath(QStringLiteral("usr/bin"));
+  const QString userDir = dir.filePath(QStringLiteral("config/quellor/txrvkex"));
+  ASSERT_TRUE(QDir().mkpath(programDir) && QDir().mkpath(dir.filePath(QStringLiteral("usr/share/quellor"))));
+  for (const bool shipped : {false, true}) {
+    SCOPED_TRACE(shipped ? "a file shipped beside the program" : "no file beside the program");
+    if (shipped) put("[Common]\r\nComPort=3\r\n", "usr/bin/RVK_Ex.dat");
+    const tx::SettingsPlace place = tx::resolveSettingsPlace(programDir, userDir, QStringLiteral("RVK_Ex.dat"));
+    EXPECT_TRUE(place.inUserFolder);
+    EXPECT_EQ(place.path, QDir(userDir).filePath(QStringLiteral("RVK_Ex.dat")));
+    EXPECT_EQ(place.readFallback, shipped ? QDir(programDir).filePath(QStringLiteral("RVK_Ex.dat")) : QString());
+  }
+}
+
 TEST_F(IniFile, InstalledProgramReadsTheShippedFileAndSavesToTheUserFolder) {
   const QString programDir = dir.filePath(QStringLiteral("bin"));
   const QString userDir = dir.filePath(QStringLiteral("config/quellor/txrvkex"));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -86,6 +87,33 @@ TEST(Templates, PathFollowsTheProgramsPlace) {
             QStringLiteral("/opt/q/txrsk.tsk"));
   EXPECT_EQ(tx::templatePath(*tx::findTxProgram(u"txrk"), QStringLiteral("/work"), QStringLiteral("/opt/q")),
             QStringLiteral("/work/MonoPl_M.tsk"));
+}
+
+// A program installed in <prefix>/bin takes a template missing from its
+// table's place from <prefix>/share/quellor/templates; a file in the table's
+// place still comes first, and with neither the table's place is named.
+TEST(Templates, AnInstalledProgramFallsBackToTheTemplatesInstalledWithIt) {
+  QTemporaryDir root;
+  const QDir dir(root.path());
+  const QString bin = dir.filePath(QStringLiteral("bin")), work = dir.filePath(QStringLiteral("work"));
+  const QString installed = dir.filePath(QStringLiteral("share/quellor/templates"));
+  ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(work) && QDir().mkpath(installed));
+  const auto put = [](const QString& folder, const char* name) {
+    QFile file(QDir(folder).filePath(QLatin1String(name)));
+    return file.open(QIODevice::WriteOnly) && file.write("t", 1) == 1;
+  };
+  for (const char* id : {"txrvkex", "txrsk"}) {  // working folder, program folder
+    SCOPED_TRACE(id);
+    const tx::TxProgramInfo& p = *tx::findTxProgram(id);
+    const QString placeDir = p.templatePlace == tx::TemplatePlace::ProgramFolder ? bin : work;
+    const QString placed = QDir(placeDir).filePath(QLatin1String(p.templateFile));
+    const QString shipped = QDir(installed).filePath(QLatin1String(p.templateFile));
+    EXPECT_EQ(tx::templatePath(p, work, bin), placed);
+    ASSERT_TRUE(put(installed, p.templateFile));
+    EXPECT_EQ(QFileInfo(tx::templatePath(p, work, bin)).absoluteFilePath(), QFileInfo(shipped).absoluteFilePath());
+    ASSERT_TRUE(put(placeDir, p.templateFile));
+    EXPECT_EQ(tx::templatePath(p, work, bin), placed);
+  }
 }
 
 }  // namespace
