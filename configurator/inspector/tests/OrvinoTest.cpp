@@ -257,6 +257,33 @@ TEST_F(Orvino, OutputAndLoopRowsFollowTheirRowsOneIntervalAfterTheEdit) {
   EXPECT_TRUE(world.host.refresh().armed());
 }
 
+// Names whose numbers lie outside what the model has (a script may send
+// them) are accepted and write nothing, instead of reaching a byte of some
+// other parameter.
+TEST_F(Orvino, NumbersOutsideTheModelsOutputsAndLoopsWriteNothing) {
+  const struct {
+    ModelId model;
+    const char* row;
+    const char* value;
+  } cases[] = {
+      {ModelId::Orvino, "Acttrv5_sl1", "1"},       {ModelId::Orvino, "Acttrv1_sl3", "1"},
+      {ModelId::Orvino, "Actohr0_sl1", "1"},       {ModelId::Orvino, "Zadvkl5", "7"},
+      {ModelId::Orvino, "Zadvh_sl3", "7"},         {ModelId::Orvino, "Type_sl3", "Охранный"},
+      {ModelId::Orvino, "Naznout3", "Внешняя сирена"},
+      {ModelId::Orvino34, "Actposh1_sl3", "1"},    {ModelId::Orvino34, "Nachsost5", "Включен"},
+      {ModelId::OrvinoTech, "Actneis1_sl1", "1"},  {ModelId::OrvinoTech, "Acttamper1", "1"},
+      {ModelId::OrvinoTech, "TimeReadyFire_sl2", "7"}, {ModelId::OrvinoTech, "Type_sl2", "Пожарный активный"},
+  };
+  for (const auto& c : cases) {
+    fresh(c.model);
+    const std::vector<std::uint8_t> before = device->Image.rom;
+    const SetResult r = world.builder(c.model).SetParameter(QString::fromLatin1(c.row), QString::fromUtf8(c.value),
+                                                            *device, world.host);
+    EXPECT_TRUE(r.accepted) << c.row;
+    EXPECT_EQ(device->Image.rom, before) << modelInfo(c.model).className << ' ' << c.row;
+  }
+}
+
 TEST_F(Orvino, TheVariantsArmNoRefresh) {
   for (ModelId id : {ModelId::Orvino34, ModelId::OrvinoTech}) {
     InspectorWorld w;
