@@ -12,6 +12,9 @@ packages=(
   # The parameter report: its font (metric-compatible with Arial), and the
   # readers its tests open the PDF and RTF exports with.
   fonts-liberation2 poppler-utils unrtf
+  # The Debian package: its library dependencies (dpkg-shlibdeps), and the
+  # checks of its menu entries and metainfo.
+  dpkg-dev desktop-file-utils appstream
 )
 
 sudo_cmd=()

@@ -3,8 +3,10 @@
 # real windows: starts the programs of a finished build (default ./build) on
 # the simulator under a virtual display (Xvfb), drives them with xdotool and
 # grabs their windows with ImageMagick's import, reduced to 8-bit PNG.
-# Needs xvfb, xdotool and imagemagick (scripts/install-deps.sh installs them).
-# The pictures are committed; CI does not take them.
+# Needs what the build needs and
+#     sudo apt-get install xvfb xdotool x11-utils imagemagick
+# The pictures are committed (review them before committing new ones); CI
+# does not take them.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$src/build}" && pwd)
