@@ -77,7 +77,9 @@ struct Panel {
   Param sirenCount{"Sirenacount", "Количество включений при повторных тревогах", MaskedNumber{0x7C, 1, 255}};
   // The whole byte holds the lock's mode.
   Param lockMode{"Upravout2", "Режим работы замка",
-                 BitChoice{0x7E, 0, {QStringLiteral("Электромагнитный замок"), QStringLiteral("Электромагнитная задвижка")},
+                 BitChoice{0x7E,
+                           0,
+                           {QStringLiteral("Электромагнитный замок"), QStringLiteral("Электромагнитная задвижка")},
                            BitChoice::Store::SecondSets, true}};
   Param lockTime{"Dlitzam", "Длительность отпирания замка (сек.)", MaskedNumber{0x80, 1, 255}};
   Param lockOnFire{"OpenLockFire", "Открыть замок при пожаре", BitCheck{kOutput2Purpose, 1}};
@@ -103,10 +105,12 @@ void loopSection(RowBuilder& b, const Panel& p) {
   loopTypeSection(b, loops, p.loopType);
   b.advance(10);
   familySection(b, loops,
-                {QStringLiteral("Replay_sl"), QStringLiteral("Перезапрос состояния пожарного извещателя (\"Нет\" для Apollo)")},
+                {QStringLiteral("Replay_sl"),
+                 QStringLiteral("Перезапрос состояния пожарного извещателя (\"Нет\" для Apollo)")},
                 p.requery);
   familySection(b, loops,
-                {QStringLiteral("Tamper_sensor"), QStringLiteral("\"Вмешательство\" (тамперный контакт охранного извещателя)")},
+                {QStringLiteral("Tamper_sensor"),
+                 QStringLiteral("\"Вмешательство\" (тамперный контакт охранного извещателя)")},
                 p.tamper);
   b.advance(10);
   familySection(b, loops,

@@ -165,7 +165,8 @@ TEST_F(OrvinoCli, SavingWritesOnlyTheModelsKeysAndKeepsEverythingElse) {
   for (const auto& m : models) {
     const QString file = written(m.className,
                                  "DetectorsApollo=1\r\n[MEMORY]\r\n$0019*2=7\r\n$2F26=5\r\n[EXTRA]\r\nfoo=bar\r\n");
-    const QByteArray factoryTiming = timing(exported(create(m.className, QString::fromLatin1(m.className) + QStringLiteral(".tlc"))));
+    const QString fresh = create(m.className, QString::fromLatin1(m.className) + QStringLiteral(".tlc"));
+    const QByteArray factoryTiming = timing(exported(fresh));
     ASSERT_EQ(set(file, {QStringLiteral("Addr=2")}), 0) << m.className << err.toStdString();
     const QByteArray saved = test::readFile(file);
     for (const char* kept : {"DetectorsApollo=", "$0019*2=7\r\n", "$2F26=5\r\n", "[EXTRA]\r\nfoo=bar\r\n"})
