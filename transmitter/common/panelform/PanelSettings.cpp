@@ -2,24 +2,29 @@
 
 #include "panelform/PanelFormProfile.h"
 #include "panelform/PanelParameters.h"
+#include "settings/SettingsError.h"
 #include "settings/TSimpleIniFile.h"
 #include "settings/ZoneSettings.h"
+
+#include <QDir>
 
 namespace tx {
 namespace {
 
 constexpr int kOwnObject = -1;
+constexpr int kFirstObject = 1001;
+constexpr int kLastObject = 32000;
 
 // An integer of one of the form's tables; access is a generic lambda
 // returning a reference to the value.
 template <class Access>
-PanelSettingField tableField(const QString& key, int restoreDefault, Access access) {
-  return {key, false, restoreDefault, [access](const PanelParameters& p) { return access(p); },
+PanelSettingField tableField(const QString& key, int restoreDefault, bool objectNumber, Access access) {
+  return {key, false, restoreDefault, objectNumber, [access](const PanelParameters& p) { return access(p); },
           [access](PanelParameters& p, int v) { access(p) = v; }};
 }
 
 PanelSettingField integerField(const char* key, int restoreDefault, int PanelParameters::*member) {
-  return {QLatin1String(key), false, restoreDefault, [member](const PanelParameters& p) { return p.*member; },
+  return {QLatin1String(key), false, restoreDefault, false, [member](const PanelParameters& p) { return p.*member; },
           [member](PanelParameters& p, int v) { p.*member = v; }};
 }
 
@@ -27,7 +32,7 @@ PanelSettingField integerField(const char* key, int restoreDefault, int PanelPar
 // same accessor serves saving (const) and restoring.
 template <class Access>
 PanelSettingField byteField(const QString& key, int restoreDefault, Access access) {
-  return {key, true, restoreDefault, [access](const PanelParameters& p) { return access(p) ? 1 : 0; },
+  return {key, true, restoreDefault, false, [access](const PanelParameters& p) { return access(p) ? 1 : 0; },
           [access](PanelParameters& p, int v) { access(p) = v != 0; }};
 }
 
@@ -39,7 +44,7 @@ PanelSettingField byteField(const char* key, int restoreDefault, bool PanelParam
 // A radio button of the mode group: checking it unchecks the other two;
 // a 0 only clears the button itself.
 PanelSettingField modeField(const char* key, bool TransmissionMode::*button) {
-  return {QLatin1String(key), true, button == &TransmissionMode::broadcast ? 1 : 0,
+  return {QLatin1String(key), true, button == &TransmissionMode::broadcast ? 1 : 0, false,
           [button](const PanelParameters& p) { return p.mode.*button ? 1 : 0; },
           [button](PanelParameters& p, int v) {
             if (v != 0) p.mode = {.broadcast = false, .alone = false, .gsm = false};
@@ -55,7 +60,7 @@ std::vector<PanelSettingField> panelSettingFields(const PanelFormProfile& profil
   for (int z = 1; z <= profile.zones; ++z)
     f.push_back(tableField(
         QStringLiteral("Obj%1").arg(z),
-        kOwnObject, [z](auto& p) -> auto& { return p.zoneObjects[std::size_t(z - 1)]; }));
+        kOwnObject, true, [z](auto& p) -> auto& { return p.zoneObjects[std::size_t(z - 1)]; }));
   f.push_back(integerField("TimeTestHour", 4, &PanelParameters::autotestHours));
   f.push_back(integerField("TimeTestMin", 0, &PanelParameters::autotestMinutes));
   f.push_back(integerField("BellTime", 150, &PanelParameters::debounceMs));
@@ -73,7 +78,7 @@ std::vector<PanelSettingField> panelSettingFields(const PanelFormProfile& profil
   for (int k = 1; k <= profile.partitions(); ++k) {
     f.push_back(tableField(
         QStringLiteral("TxPart%1").arg(k),
-        1001, [k](auto& p) -> auto& { return p.partitionObjects[std::size_t(k - 1)]; }));
+        1001, true, [k](auto& p) -> auto& { return p.partitionObjects[std::size_t(k - 1)]; }));
     if (profile.objects.boxes)
       f.push_back(byteField(
           QStringLiteral("TxPartEnable%1").arg(k),
@@ -83,7 +88,7 @@ std::vector<PanelSettingField> panelSettingFields(const PanelFormProfile& profil
   if (record && profile.doubler.present()) f.push_back(byteField(profile.doubler.key, 0, &PanelParameters::doubler));
   for (int s = 1; s <= 2 * profile.zones; ++s)
     f.push_back(tableField(
-        QStringLiteral("Event%1").arg(s), 0, [s](auto& p) -> auto& { return p.events[std::size_t(s - 1)]; }));
+        QStringLiteral("Event%1").arg(s), 0, false, [s](auto& p) -> auto& { return p.events[std::size_t(s - 1)]; }));
   return f;
 }
 
@@ -105,8 +110,17 @@ std::vector<int> readPanelSettings(const TSimpleIniFile& ini, const std::vector<
   values.reserve(fields.size());
   for (const PanelSettingField& field : fields) {
     const int fallback = field.restoreDefault == kOwnObject ? objectNumber : field.restoreDefault;
-    values.push_back(field.byte ? ini.ReadByte(section, field.key, fallback)
-                                : ini.ReadInteger(section, field.key, fallback));
+    const int value =
+        field.byte ? ini.ReadByte(section, field.key, fallback) : ini.ReadInteger(section, field.key, fallback);
+    if (field.objectNumber && (value < kFirstObject || value > kLastObject))
+      throw SettingsError(QStringLiteral("Ошибка в файле настроек %1: номер объекта %2 ключа %3 в разделе [%4] "
+                                         "должен быть от %5 до %6")
+                              .arg(QDir::toNativeSeparators(ini.fileName()))
+                              .arg(value)
+                              .arg(field.key, section)
+                              .arg(kFirstObject)
+                              .arg(kLastObject));
+    values.push_back(value);
   }
   return values;
 }

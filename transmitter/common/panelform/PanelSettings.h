@@ -18,6 +18,7 @@ struct PanelSettingField {
   QString key;
   bool byte;           // WriteByte/ReadByte, else Integer
   int restoreDefault;  // -1: the current own object number
+  bool objectNumber;   // an object number: 1001 to 32000 or the file is refused
   std::function<int(const PanelParameters&)> get;
   std::function<void(PanelParameters&, int)> set;
 };
@@ -32,7 +33,9 @@ std::vector<PanelSettingField> panelSettingFields(const PanelFormProfile& profil
 void savePanelSettings(TSimpleIniFile& ini, const std::vector<PanelSettingField>& fields,
                        const PanelParameters& params);
 // Every row's value in the object's section, or its restore default, in the
-// rows' order. Throws SettingsError for a number that is not a number.
+// rows' order. Throws SettingsError for a number that is not a number and
+// for an object number outside 1001 to 32000 (naming its key): such a
+// number would otherwise reach the transmitter as another object's.
 std::vector<int> readPanelSettings(const TSimpleIniFile& ini, const std::vector<PanelSettingField>& fields,
                                    int objectNumber);
 

@@ -205,6 +205,9 @@ const std::vector<PanelImageCase>& panelImageCases() {
                                  0x00, 0x00, 0x00})}}},
       {.program = "txrnk", .name = "zero autotest period", .object = 1001,
        .section = {"TimeTestHour=0", "TimeTestMin=0"}, .refusal = kZeroPeriod},
+      {.program = "txrnk", .name = "a zone number outside 1001-32000", .object = 1001, .section = {"Obj3=99999"},
+       .refusal = QStringLiteral("номер объекта 99999 ключа Obj3 в разделе [Tx1001] должен быть от 1001 до 32000"),
+       .atRestore = true},
 
       // ---- txdig: code layout, SMS --------------------------------------
       {.program = "txdig", .name = "defaults", .object = 1001, .fresh = true,
@@ -222,6 +225,12 @@ const std::vector<PanelImageCase>& panelImageCases() {
                     {316, join({bytes({0x00}), repeated(0xFF, 16)})}}},
       {.program = "txdig", .name = "zero autotest period", .object = 1001,
        .section = {"TimeTestHour=0", "TimeTestMin=0"}, .refusal = kZeroPeriod},
+      // No partition at all is a transmitter of zones only: built, no panel
+      // numbers, no panel marks.
+      {.program = "txdig", .name = "every partition unchecked", .object = 1001, .minVody = true,
+       .section = {"TxPartEnable1=0", "TxPartEnable2=0", "TxPartEnable3=0", "TxPartEnable4=0", "TxPartEnable5=0",
+                   "TxPartEnable6=0", "TxPartEnable7=0", "TxPartEnable8=0"},
+       .expected = {{4, bytes({0x08})}, {24, repeated(0, 16)}, {316, join({bytes({0x00}), repeated(0xFF, 16)})}}},
 
       // ---- txspec: code layout, 2 partitions in 8 places ----------------
       {.program = "txspec", .name = "defaults", .object = 1001, .fresh = true,
@@ -267,6 +276,10 @@ const std::vector<PanelImageCase>& panelImageCases() {
        .expected = {{0, bytes({255, 59})}, {45, record(1001, 27)}, {65, repeated(0, 32)}, {97, record(1001, 65)}}},
       {.program = "txrk", .name = "zero autotest period", .object = 1001,
        .section = {"TimeTestHour=0", "TimeTestMin=0"}, .refusal = kZeroPeriod},
+      {.program = "txrk", .name = "a partition number that is not a number", .object = 1001,
+       .section = {"TxPart2=abc"},
+       .refusal = QStringLiteral("значение \"abc\" ключа TxPart2 в разделе [Tx1001] не является целым числом"),
+       .atRestore = true},
 
       // ---- txfm: record layout, every distinct object autotested ----------
       {.program = "txfm", .name = "defaults", .object = 1001, .fresh = true,

@@ -53,6 +53,7 @@ struct PanelImageCase {
   bool fresh;           // the object as a fresh form saves it (no "Восст." in the window)
   QStringList section;  // else "Key=Value" lines of the object's section
   QString refusal;      // the message of "Запись"/"В файл"/--image; empty: an image is built
+  bool atRestore = false;  // refused by "Восст." already; refusal is then a part of the message
   std::vector<BlockBytes> expected;
 };
 

@@ -88,6 +88,15 @@ TEST(PanelPrograms, ImageCasesThroughTheModel) {
     model.commonSettingsRead(
         {.comPort = 1, .minVody = ini.ReadByte(QStringLiteral("Common"), QStringLiteral("МинВоды"), 0) != 0});
     model.setObjectNumber(c.object);
+    if (c.atRestore) {
+      try {
+        model.restoreObject(ini);
+        ADD_FAILURE() << "restored";
+      } catch (const tx::SettingsError& e) {
+        EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
+      }
+      continue;
+    }
     model.restoreObject(ini);
     const std::optional<QString> refused = model.writeCheck();
     EXPECT_EQ(refused.value_or(QString()), c.refusal);
@@ -224,29 +233,52 @@ TEST(PanelPrograms, DuplicatePanelNumbersFirstPairUncheckedOnesDoNotCount) {
   EXPECT_EQ(rk.writeCheck(), std::nullopt);
 }
 
-TEST(PanelPrograms, RestoreKeepsValuesInTheControlsRangesAndADamagedFileChangesNothing) {
+// Times and event indexes are kept in their controls' ranges; an object
+// number outside 1001-32000 or a number that is not a number refuses the
+// whole section, naming its key, and changes nothing.
+TEST(PanelPrograms, RestoreKeepsTheControlsRangesAndRefusesDamagedNumbersNamingTheKey) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("Mono_Dig.dat"));
   tx::runSettingsTask(path, {}, [](tx::TSimpleIniFile& ini) {
     const QString s = QStringLiteral("Tx1001");
-    ini.WriteInteger(s, QStringLiteral("Obj2"), 99999);
-    ini.WriteInteger(s, QStringLiteral("TxPart3"), 12);
     ini.WriteInteger(s, QStringLiteral("Event3"), 300);
     ini.WriteInteger(s, QStringLiteral("TimeTestMin"), 75);
+    ini.WriteInteger(s, QStringLiteral("Obj2"), 4000);
   });
   tx::PanelProgramModel model(program("txrnk"));
   model.restoreObject(tx::TSimpleIniFile(path));
-  EXPECT_EQ(model.values().zoneObject(2), 32000);
-  EXPECT_EQ(model.values().partitionObject(3), 1001);
   EXPECT_EQ(model.values().events[2], 0);
   EXPECT_EQ(model.values().autotestMinutes, 59);
+  EXPECT_EQ(model.values().zoneObject(2), 4000);
 
-  tx::runSettingsTask(path, {}, [](tx::TSimpleIniFile& ini) {
-    ini.WriteString(QStringLiteral("Tx1001"), QStringLiteral("Event16"), QStringLiteral("7x"));
-  });
-  const tx::PanelParameters before = model.values();
-  EXPECT_THROW(model.restoreObject(tx::TSimpleIniFile(path)), tx::SettingsError);
-  EXPECT_TRUE(model.values() == before);
+  const struct {
+    const char* key;
+    const char* value;
+    const char* named;
+  } damages[] = {
+      {"Obj2", "99999", "номер объекта 99999 ключа Obj2 в разделе [Tx1001] должен быть от 1001 до 32000"},
+      {"TxPart3", "12", "номер объекта 12 ключа TxPart3 в разделе [Tx1001] должен быть от 1001 до 32000"},
+      {"Obj8", "0", "номер объекта 0 ключа Obj8"},
+      {"Event16", "7x", "значение \"7x\" ключа Event16 в разделе [Tx1001] не является целым числом"},
+  };
+  for (const auto& d : damages) {
+    QFile::remove(path);
+    tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) {
+      ini.WriteInteger(QStringLiteral("Tx1001"), QStringLiteral("Obj2"), 4000);
+      ini.WriteString(QStringLiteral("Tx1001"), QLatin1String(d.key), QLatin1String(d.value));
+    });
+    tx::PanelProgramModel damaged(program("txrnk"));
+    damaged.setEvent(1, 9);
+    const tx::PanelParameters before = damaged.values();
+    try {
+      damaged.restoreObject(tx::TSimpleIniFile(path));
+      ADD_FAILURE() << d.key << " was taken";
+    } catch (const tx::SettingsError& e) {
+      EXPECT_TRUE(e.message().startsWith(QStringLiteral("Ошибка в файле настроек"))) << d.key;
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(d.named))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(damaged.values() == before) << d.key;
+  }
 }
 
 TEST(PanelPrograms, ABlockThatDoesNotEndAtTheTemplatesEndIsRefused) {

@@ -91,7 +91,11 @@ void PanelProgramImageTest::imageCases() {
     QCOMPARE(contents(settingsPath()), settingsBefore);  // only read
     if (!c.refusal.isEmpty()) {
       QVERIFY2(r.exitCode == 1, label);
-      QCOMPARE(r.errors, c.refusal + u'\n');
+      if (c.atRestore)
+        QVERIFY2(r.errors.startsWith(QStringLiteral("Ошибка в файле настроек")) && r.errors.contains(c.refusal),
+                 qPrintable(r.errors));
+      else
+        QCOMPARE(r.errors, c.refusal + u'\n');
       QCOMPARE(r.output, QString());
       QVERIFY2(!QFile::exists(out), label);
       continue;

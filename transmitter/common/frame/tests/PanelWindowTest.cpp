@@ -197,14 +197,22 @@ void PanelWindowTest::imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand(
     txtest::writeCaseSettings(h.settingsPath(), c);
     QVERIFY(h.form->FormCreate());
     h.form->SpinEdit5->setValue(c.object);
+    const tx::PanelParameters shownBefore = h.values();
     if (!c.fresh) QTest::mouseClick(h.form->BitBtn4, Qt::LeftButton);
+    if (c.atRestore) {
+      // The message names the key; the form keeps what it showed.
+      QCOMPARE(h.prompt.shown().size(), std::size_t(1));
+      QVERIFY2(h.prompt.texts().front().contains(c.refusal), qPrintable(h.prompt.texts().front()));
+      QVERIFY2(h.values() == shownBefore, name);
+      h.prompt.clear();
+    }
     QVERIFY2(h.prompt.shown().empty(), name);
     QTest::keyClick(h.form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
     const QString fromWindow = h.dir.filePath(QStringLiteral("window.tsk"));
     h.form->saveDialogHook = [&](const QString&) { return std::optional<QString>(fromWindow); };
     h.prompt.queueAnswer(suite::Yes);  // built from the placeholder: save anyway
     const QByteArray settingsBefore = contents(h.settingsPath());
-    QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
+    if (!c.atRestore) QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
 
     // The command on the same settings file and template place.
     const QString fromCommand = h.dir.filePath(QStringLiteral("command.tsk"));
@@ -215,6 +223,12 @@ void PanelWindowTest::imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand(
         {QLatin1String(gProgram->id), "--image", QString::number(c.object), "-o", fromCommand, "--simulate"});
     const int exit = tx::runImageCommand(*gProgram, options, places, output, errors);
 
+    if (c.atRestore) {
+      QCOMPARE(exit, int(tx::ImageRefused));
+      QVERIFY2(err.contains(c.refusal), qPrintable(err));
+      QVERIFY(!QFile::exists(fromCommand));
+      continue;
+    }
     if (!c.refusal.isEmpty()) {
       QVERIFY2(h.prompt.texts() == QStringList{c.refusal}, qPrintable(h.prompt.texts().join(u'|')));
       QVERIFY2(!QFile::exists(fromWindow), name);
