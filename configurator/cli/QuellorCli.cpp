@@ -3,6 +3,7 @@
 #include "IntelHex.h"
 #include "OpenedConfiguration.h"
 #include "ProgramCommand.h"
+#include "ReadCommand.h"
 #include "ReportCommand.h"
 #include "StreamPrompt.h"
 
@@ -33,6 +34,8 @@ const char* const kMainHelp =
     "                                  образ памяти для программатора\n"
     "  program ФАЙЛ.tlc [--port N] [--simulate[=МИКРОСХЕМА]] [--yes]\n"
     "                                  запрограммировать устройство\n"
+    "  read МОДЕЛЬ -o ФАЙЛ.tlc [--port N] [--simulate] [--raw ROM.bin [--eep EEP.bin]]\n"
+    "                                  считать прибор в новую конфигурацию\n"
     "  report ФАЙЛ.tlc -o ОТЧЕТ.pdf|.txt|.rtf\n"
     "                                  отчет о параметрах в файл\n"
     "\n"
@@ -69,6 +72,21 @@ const CommandHelp kCommandHelp[] = {
                 "Код завершения: 0 запрограммировано и проверено; 1 программирование не выполнено;\n"
                 "11 не тот тип микросхемы; 12 ошибка при проверке записи; 13 микросхема не входит\n"
                 "в режим программирования; 2 неверные параметры.\n"},
+    {"read", "Использование: quellor-cli read МОДЕЛЬ -o ФАЙЛ.tlc [--port N] [--simulate[=МИКРОСХЕМА]]\n"
+             "                         [--raw ROM.bin [--eep EEP.bin]]\n"
+             "Считывает память программ и EEPROM прибора модели МОДЕЛЬ (класс, например TOrvino)\n"
+             "и сохраняет ее параметры в новый ФАЙЛ. Существующий файл не перезаписывается.\n"
+             "Пустая микросхема дает сообщение и не дает конфигурации; другая прошивка в приборе\n"
+             "дает предупреждение и, если она известна, имена моделей с этой прошивкой.\n"
+             "  --port N               номер порта LPT (по умолчанию выбранный в программе)\n"
+             "  --raw ROM.bin          сохранить и память программ в том виде, как она считана\n"
+             "  --eep EEP.bin          (с --raw) и память EEPROM\n"
+             "  --simulate[=МИКРОСХЕМА] имитация порта и микросхемы\n"
+             "  --chip-image ROM.bin   (с --simulate) содержимое памяти программ имитируемой микросхемы\n"
+             "  --chip-eep EEP.bin     (с --simulate) содержимое ее EEPROM (без них микросхема стерта)\n"
+             "Код завершения: 0 считано и сохранено; 1 чтение не выполнено; 11 не тот тип\n"
+             "микросхемы; 13 микросхема не входит в режим программирования; 14 микросхема пуста\n"
+             "или защищена от чтения; 2 неверные параметры.\n"},
     {"report", "Использование: quellor-cli report ФАЙЛ.tlc -o ОТЧЕТ\n"
                "Записывает отчет о параметрах, как при печати из программы, в файл PDF, в текстовый\n"
                "файл (Windows-1251) или в документ RTF; формат задается расширением ОТЧЕТ:\n"
@@ -129,6 +147,7 @@ int QuellorCli::run(const QStringList& args) {
   if (command == QLatin1String("set")) return wantsHelp(rest, "set") ? kCliOk : set(rest);
   if (command == QLatin1String("export")) return wantsHelp(rest, "export") ? kCliOk : exportImage(rest);
   if (command == QLatin1String("program")) return wantsHelp(rest, "program") ? kCliOk : program(rest);
+  if (command == QLatin1String("read")) return wantsHelp(rest, "read") ? kCliOk : runReadCommand(rest, images_, out_, err_);
   if (command == QLatin1String("report")) return wantsHelp(rest, "report") ? kCliOk : runReportCommand(rest, images_, err_);
   return usage(QStringLiteral("Неизвестная команда: %1").arg(command));
 }
