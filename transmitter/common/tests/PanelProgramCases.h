@@ -32,6 +32,7 @@ struct PanelProgramFacts {
   QStringList boxes;
   QStringList checkedAtStart;  // of those, checked on a fresh form
   QString ignoreRepeatCaption;
+  const char16_t* entry89;  // the name of event list entry 89 in this program
   // The settings keys of one object, in the order the program writes them.
   QStringList keys;
 };

@@ -166,6 +166,8 @@ void PanelWindowTest::theProgramsOwnControls() {
     QCOMPARE(list->count(), 256);
     QCOMPARE(list->currentIndex(), 0);
   }
+  // The program's own event list.
+  QCOMPARE(f->ComboBoxes()[0]->itemText(89).trimmed(), QString::fromUtf16(gFacts->entry89));
   QCOMPARE(f->objectsGroup()->title(), QString::fromUtf16(gFacts->partitionGroup));
   QCOMPARE(int(f->partitionNumbers().size()), gFacts->partitions);
   for (std::size_t i = 0; i < f->partitionBoxes().size(); ++i) {
