@@ -1,6 +1,7 @@
 #include "AtmelChips.h"
 
 #include "SpiTrace.h"
+#include "SpiTransport.h"
 
 #include <QtGlobal>
 
@@ -12,17 +13,25 @@ namespace quellor::isp {
 // --- TAtmelChip -------------------------------------------------------------------
 
 TAtmelChip::TAtmelChip(const IspEnvironment& environment, ChipClass chipClass)
-    : spi_(std::make_unique<TSPI>(environment)), class_(chipClass) {}
+    : spi_(std::make_unique<TSPI>(environment)),
+      ownTransport_(environment.transport ? nullptr : std::make_unique<SpiTransport>(*spi_)),
+      transport_(environment.transport ? environment.transport : ownTransport_.get()),
+      cable_(environment.transport != nullptr),
+      class_(chipClass) {}
+
+std::int32_t TAtmelChip::ClaimLine(std::uint16_t port) { return cable_ ? 0 : spi_->ClaimPort(port); }
+
+void TAtmelChip::Delay(std::uint32_t microseconds) { transport_->delay(microseconds); }
 
 TAtmelChip::~TAtmelChip() = default;
 
 void TAtmelChip::runLines(std::span<const LineStep> steps) {
   for (const LineStep& step : steps) {
     switch (step.line) {
-      case Line::ResetLow: spi_->SetReset(false); break;
-      case Line::ResetHigh: spi_->SetReset(true); break;
-      case Line::SckLow: spi_->SetSck(false); break;
-      case Line::Wait: spi_->Delay(step.us); break;
+      case Line::ResetLow: transport_->setReset(false); break;
+      case Line::ResetHigh: transport_->setReset(true); break;
+      case Line::SckLow: transport_->setSck(false); break;
+      case Line::Wait: transport_->delay(step.us); break;
     }
   }
 }
@@ -48,27 +57,72 @@ std::uint32_t TAtmelChip::waitAfter(const Instruction& instruction) const {
   return 0;
 }
 
+namespace {
+
+SpiInstruction encode(const Instruction& instruction, const Operands& operands) {
+  SpiInstruction wire;
+  wire.length = instruction.length;
+  for (std::size_t i = 0; i < instruction.length; ++i) {
+    const WireByte& byte = instruction.bytes[i];
+    if (byte.part == Part::Read) wire.readMask = static_cast<std::uint8_t>(wire.readMask | (1u << i));
+    else wire.bytes[i] = encodeByte(byte, operands);
+  }
+  return wire;
+}
+
+// The byte read (the last read position), or 0 when nothing is read.
+std::uint8_t resultOf(const SpiInstruction& wire, const SpiAnswer& answer) {
+  std::uint8_t result = 0;
+  for (std::size_t i = 0; i < wire.length; ++i)
+    if (wire.readMask & (1u << i)) result = answer[i];
+  return result;
+}
+
+void traceInstruction(SpiTrace* trace, Operation operation, const SpiInstruction& wire, const SpiAnswer& answer,
+                      std::uint32_t wait) {
+  std::vector<TracedByte> traced;
+  for (std::size_t i = 0; i < wire.length; ++i) {
+    const bool read = (wire.readMask & (1u << i)) != 0;
+    traced.push_back({read ? answer[i] : wire.bytes[i], read});
+  }
+  trace->instruction(operation, traced, wait);
+}
+
+}  // namespace
+
 std::uint8_t TAtmelChip::run(Operation operation, const Operands& operands) {
   const Instruction* instruction = findInstruction(class_, operation);
   if (!instruction) throw std::logic_error("the chip class has no such instruction");
-  std::uint8_t result = 0;
-  SpiTrace* trace = spi_->environment().trace;
-  std::vector<TracedByte> traced;
-  for (std::size_t i = 0; i < instruction->length; ++i) {
-    const WireByte& byte = instruction->bytes[i];
-    if (byte.part == Part::Read) {
-      result = spi_->ReadByte();
-      if (trace) traced.push_back({result, true});
-    } else {
-      const std::uint8_t value = encodeByte(byte, operands);
-      spi_->WriteByte(value);
-      if (trace) traced.push_back({value, false});
-    }
-  }
+  const SpiInstruction wire = encode(*instruction, operands);
   const std::uint32_t wait = waitAfter(*instruction);
-  if (wait) spi_->Delay(wait);
-  if (trace) trace->instruction(operation, traced, wait);
-  return static_cast<std::uint8_t>(result & instruction->resultMask);
+  SpiAnswer answer{};
+  // Nothing to read and no wait: a batching cable may send it with the next.
+  if (wire.readMask == 0 && wait == 0) transport_->post(wire);
+  else answer = transport_->transfer(wire);
+  if (wait) transport_->delay(wait);
+  if (SpiTrace* trace = spi_->environment().trace) traceInstruction(trace, operation, wire, answer, wait);
+  return static_cast<std::uint8_t>(resultOf(wire, answer) & instruction->resultMask);
+}
+
+std::vector<std::uint8_t> TAtmelChip::readRun(Operation operation, std::span<const Operands> operands) {
+  const Instruction* instruction = findInstruction(class_, operation);
+  if (!instruction) throw std::logic_error("the chip class has no such instruction");
+  std::vector<std::uint8_t> results;
+  results.reserve(operands.size());
+  if (waitAfter(*instruction) != 0 || operands.size() < 2) {
+    for (const Operands& o : operands) results.push_back(run(operation, o));
+    return results;
+  }
+  std::vector<SpiInstruction> wires;
+  wires.reserve(operands.size());
+  for (const Operands& o : operands) wires.push_back(encode(*instruction, o));
+  const std::vector<SpiAnswer> answers = transport_->transferAll(wires);
+  SpiTrace* trace = spi_->environment().trace;
+  for (std::size_t i = 0; i < wires.size(); ++i) {
+    if (trace) traceInstruction(trace, operation, wires[i], answers[i], 0);
+    results.push_back(static_cast<std::uint8_t>(resultOf(wires[i], answers[i]) & instruction->resultMask));
+  }
+  return results;
 }
 
 std::uint8_t TAtmelChip::ProgrammingEnable() {

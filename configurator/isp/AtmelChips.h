@@ -4,10 +4,13 @@
 // transfers on its own TSPI, with the chip's reset sequence, idle line
 // levels and waits. One object lives for one programming run.
 #include "InstructionSet.h"
+#include "IspTransport.h"
 #include "SPI.h"
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace quellor::isp {
 
@@ -34,6 +37,18 @@ class TAtmelChip {
 
   TSPI& Spi() { return *spi_; }
   ChipClass chipClass() const { return class_; }
+
+  // Readies the way to the chip before the first instruction: the claim of
+  // the parallel port (TSPI::ClaimPort's result); a USB cable is already
+  // open (0).
+  std::int32_t ClaimLine(std::uint16_t port);
+  // A wait, after whatever the transport still holds has gone out.
+  void Delay(std::uint32_t microseconds);
+  // How many read instructions are worth fetching in one run (1: one by one).
+  std::size_t batchLimit() const { return transport_->batchLimit(); }
+  // The bytes a run of one read operation returns, each masked as its
+  // single instruction would be.
+  std::vector<std::uint8_t> readRun(Operation operation, std::span<const Operands> operands);
 
   ChipWaits Waits;
 
@@ -62,6 +77,9 @@ class TAtmelChip {
   std::uint32_t waitAfter(const Instruction& instruction) const;
 
   std::unique_ptr<TSPI> spi_;
+  std::unique_ptr<IspTransport> ownTransport_;  // the parallel port's, when no cable is given
+  IspTransport* transport_;
+  bool cable_;
   ChipClass class_;
 };
 

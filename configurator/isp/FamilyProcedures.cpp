@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -33,10 +34,54 @@ struct Run {
   std::uint32_t words() const { return static_cast<std::uint32_t>(image.rom.size() / 2); }
 };
 
+// The bytes of a read-back, fetched as the comparison asks for them: one
+// instruction at a time over a cable that sends one per transfer (so a
+// difference stops the reading where it is found), in runs of the cable's
+// batch size over one that carries many in a round trip.
+class ReadBack {
+ public:
+  using OperandsAt = Operands (*)(std::size_t index);
+  ReadBack(TAtmelChip& chip, Operation operation, std::size_t count, OperandsAt operandsAt)
+      : chip_(chip), operation_(operation), count_(count), operandsAt_(operandsAt) {}
+
+  // Byte `index` of the read-back; indexes only increase.
+  std::uint8_t at(std::size_t index) {
+    if (index < first_ || index >= first_ + fetched_.size()) fetch(index);
+    return fetched_[index - first_];
+  }
+
+ private:
+  void fetch(std::size_t index) {
+    const std::size_t n = std::min(std::max<std::size_t>(chip_.batchLimit(), 1), count_ - index);
+    std::vector<Operands> operands;
+    operands.reserve(n);
+    for (std::size_t i = index; i < index + n; ++i) operands.push_back(operandsAt_(i));
+    fetched_ = chip_.readRun(operation_, operands);
+    first_ = index;
+  }
+
+  TAtmelChip& chip_;
+  Operation operation_;
+  std::size_t count_;
+  OperandsAt operandsAt_;
+  std::size_t first_ = 0;
+  std::vector<std::uint8_t> fetched_;
+};
+
+Operands byteAt(std::size_t index) { return {static_cast<std::uint16_t>(index), 0, 0}; }
+// Paged AVRs: low byte (H = 0), then high byte of each word.
+Operands lowThenHigh(std::size_t index) {
+  return {static_cast<std::uint16_t>(index / 2), 0, static_cast<std::uint8_t>(index % 2)};
+}
+// Classic AVR words: high byte (H = 1) first.
+Operands highThenLow(std::size_t index) {
+  return {static_cast<std::uint16_t>(index / 2), 0, static_cast<std::uint8_t>(1 - index % 2)};
+}
+
 void claim(TAtmelChip& chip, std::uint16_t port) {
   // A failed claim has shown its own message; the enable that follows then
   // fails and ends the run.
-  const std::int32_t claimed = chip.Spi().ClaimPort(port);
+  const std::int32_t claimed = chip.ClaimLine(port);
   if (claimed != 0) qInfo("port claim returned %d; the run goes on", claimed);
 }
 
@@ -104,21 +149,24 @@ std::int32_t avrSteps(Chip& chip, const Run& run) {
   }
 
   run.display.verifying();
+  ReadBack eepBack(chip, Operation::ReadEeprom, eep.size(), byteAt);
   for (std::uint32_t a = 0; a < eep.size(); ++a) {
-    if (chip.ReadEeprom(static_cast<std::uint16_t>(a)) != eep[a]) {
+    if (eepBack.at(a) != eep[a]) {
       chip.ChipErase();
       return kReadBackDiffers;
     }
     if (run.stepsAt(a)) run.display.step();
   }
+  ReadBack romBack(chip, Operation::ReadProgramMemory, 2 * std::size_t{run.words()},
+                   PagedFlash<Chip> ? lowThenHigh : highThenLow);
   for (std::uint32_t w = 0; w < run.words(); ++w) {
-    const auto address = static_cast<std::uint16_t>(w);
     bool same = false;
     if constexpr (PagedFlash<Chip>) {
-      same = chip.ReadProgramMemory(0, address) == run.image.rom[2 * w] &&
-             chip.ReadProgramMemory(1, address) == run.image.rom[2 * w + 1];
+      same = romBack.at(2 * w) == run.image.rom[2 * w] && romBack.at(2 * w + 1) == run.image.rom[2 * w + 1];
     } else {
-      same = chip.ReadProgramWord(address) == run.word(w);
+      const std::uint8_t high = romBack.at(2 * w);
+      const std::uint8_t low = romBack.at(2 * w + 1);
+      same = static_cast<std::uint16_t>(high * 256 + low) == run.word(w);
     }
     if (!same) {
       chip.ChipErase();
@@ -154,7 +202,7 @@ std::int32_t tarselSteps(TAT89S53& chip, const Run& run) {
   chip.ProgrammingEnable();
 
   chip.WriteCode(0, kTestByte);
-  chip.Spi().Delay(5'000);
+  chip.Delay(5'000);
   const std::uint8_t test = chip.ReadCode(0);
   chip.ChipErase();
   if (test != kTestByte) {
@@ -170,8 +218,9 @@ std::int32_t tarselSteps(TAT89S53& chip, const Run& run) {
     run.display.step();
   }
   run.display.verifying(run.recipe.progressMaximum, static_cast<int>(rom.size()) - 1);
+  ReadBack romBack(chip, Operation::ReadCode, rom.size(), byteAt);
   for (std::uint32_t a = 0; a < rom.size(); ++a) {
-    if (chip.ReadCode(static_cast<std::uint16_t>(a)) != rom[a]) {
+    if (romBack.at(a) != rom[a]) {
       chip.ChipErase();
       return kReadBackDiffers;
     }

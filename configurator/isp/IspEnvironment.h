@@ -13,6 +13,7 @@
 
 namespace quellor::isp {
 
+class IspTransport;
 class SpiTrace;
 
 // The process label of the window, remembering its text so that the port
@@ -45,6 +46,9 @@ struct IspEnvironment {
   ProcessLabel* label = nullptr;
   PortClaimState* claim = nullptr;
   SpiTrace* trace = nullptr;  // every instruction sent, when set
+  // A USB cable the chip objects talk through (opened by the driver);
+  // nullptr: the parallel port through each chip's own SPI master.
+  IspTransport* transport = nullptr;
 };
 
 }  // namespace quellor::isp

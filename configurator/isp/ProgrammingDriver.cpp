@@ -49,6 +49,7 @@ void ProgrammingDriver::showResult(suite::MessageType type, AlertKind alert, con
 
 std::int32_t ProgrammingDriver::devProgramming(TDevices& device, std::int32_t chosenPort, PortChooser& chooser,
                                                suite::ProgressSink& progress) {
+  if (cable_) return RunProgramming(device, progress, 1);
   std::int32_t port = chosenPort;
   // 0 (the dialog confirmed with nothing selected) is no port either.
   if (port < 1 || port > port_.GetLPTNumPorts()) {
@@ -103,11 +104,12 @@ std::int32_t ProgrammingDriver::RunProgramming(TDevices& device, suite::Progress
 
 std::int32_t ProgrammingDriver::runChecked(TDevices& device, suite::ProgressSink& progress, std::int32_t port,
                                            std::int64_t& elapsedNs) {
-  // The cable is checked on the port that is going to be programmed.
-  if (port_.IsDriverOpened() && port >= 1 && port <= port_.GetLPTNumPorts())
+  // The cable is checked on the port that is going to be programmed; a USB
+  // cable has no loop-back and is checked by opening it.
+  if (!cable_ && port_.IsDriverOpened() && port >= 1 && port <= port_.GetLPTNumPorts())
     port_.SetLPTNumber(static_cast<std::uint16_t>(port));
 
-  if (CheckCable() < 0) {
+  if (!cable_ && CheckCable() < 0) {
     const std::int32_t second = CheckCable();
     if (second == kPortNotOpen) {
       showResult(suite::MessageType::Error, AlertKind::Error, text::kPortNotOpen, suite::Cancel);
@@ -159,18 +161,29 @@ std::int32_t ProgrammingDriver::program(Family family, const MemoryImage& image,
 
 std::int32_t ProgrammingDriver::programFamily(Family family, const MemoryImage& image, bool placeholderImage,
                                               suite::ProgressSink& progress, std::int32_t port) {
-  if (placeholderImage && !port_.isSimulated()) {
+  const ChipClass chip = familyRecipe(family).chip;
+  // A cable that cannot drive this chip's reset refuses before anything is sent.
+  if (cable_)
+    if (const QString refusal = cable_->refusal(chip); !refusal.isEmpty()) throw PortError(refusal);
+  if (placeholderImage && !(cable_ ? cable_->isSimulated() : port_.isSimulated())) {
     const suite::MessageButton answer =
         prompt_.show(suite::MessageType::Confirmation, text::kPlaceholderImage,
                      suite::Ok | suite::Cancel | suite::defaultIs(suite::Cancel));
     if (answer != suite::Ok) return kProgrammingCancelled;
   }
-  port_.targetChipExpected(familyInfo(family).chip);
+  if (cable_) cable_->targetChipExpected(familyInfo(family).chip);
+  else port_.targetChipExpected(familyInfo(family).chip);
 
   ProcessLabel label(&progress);
   ProgressDisplay display(label, progress, view_, pump_);
-  const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &claim_, trace_};
+  const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &claim_, trace_, cable_};
   const auto portNumber = static_cast<std::uint16_t>(port >= 0 && port <= 0xFFFF ? port : 0);
+  if (!cable_) return runFamilyProcedure(environment, display, family, image, portNumber);
+  struct Closing {
+    UsbCable& cable;
+    ~Closing() { cable.close(); }
+  } closing{*cable_};
+  cable_->open();
   return runFamilyProcedure(environment, display, family, image, portNumber);
 }
 

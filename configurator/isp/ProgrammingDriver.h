@@ -10,6 +10,7 @@
 #include "IspEnvironment.h"
 #include "PortKit.h"
 #include "ProgrammingView.h"
+#include "UsbCable.h"
 
 #include "core/EventPump.h"
 #include "core/ProgressSink.h"
@@ -57,6 +58,11 @@ class ProgrammingDriver final : public DeviceProgrammer {
   std::int32_t lastProgramResult() const { return lastResult_; }
   // Records every instruction of the following runs (nullptr: none).
   void setTrace(SpiTrace* trace) { trace_ = trace; }
+  // Programs through this USB cable instead of the parallel port (nullptr:
+  // the parallel port again). The cable is opened for each run and closed
+  // after it; no port is chosen and the loop-back check is not made.
+  void setCable(UsbCable* cable) { cable_ = cable; }
+  UsbCable* cable() const { return cable_; }
   bool isRunning() const { return running_; }
 
  private:
@@ -72,6 +78,7 @@ class ProgrammingDriver final : public DeviceProgrammer {
   PortClaimState claim_;
   bool running_ = false;
   SpiTrace* trace_ = nullptr;
+  UsbCable* cable_ = nullptr;
   std::int32_t lastResult_ = 0;
 };
 

@@ -1,0 +1,79 @@
+#include "LibUsbaspLink.h"
+
+#include "PortError.h"
+#include "UsbCableTexts.h"
+
+#include <libusb.h>
+
+#include <array>
+
+namespace quellor::isp {
+namespace {
+
+const QString kName = QStringLiteral("USBasp");
+constexpr unsigned kTimeoutMs = 5000;
+
+class LibUsbaspLink final : public UsbaspLink {
+ public:
+  ~LibUsbaspLink() override {
+    close();
+    if (usb_) libusb_exit(usb_);
+  }
+
+  void open() override {
+    close();
+    if (!usb_ && libusb_init(&usb_) != 0) {
+      usb_ = nullptr;
+      throw PortError(text::kUsbCableNotFound.arg(kName));
+    }
+    handle_ = libusb_open_device_with_vid_pid(usb_, usbasp::kVendorId, usbasp::kProductId);
+    if (!handle_) throw PortError(text::kUsbCableNotFound.arg(kName));
+  }
+
+  void close() noexcept override {
+    if (!handle_) return;
+    libusb_close(handle_);
+    handle_ = nullptr;
+  }
+
+  std::size_t request(std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                      std::span<std::uint8_t> answer) override {
+    if (!handle_) throw PortError(text::kUsbCableGone.arg(kName));
+    const int result = libusb_control_transfer(
+        handle_, LIBUSB_REQUEST_TYPE_VENDOR | LIBUSB_RECIPIENT_DEVICE | LIBUSB_ENDPOINT_IN, request, value, index,
+        answer.data(), static_cast<std::uint16_t>(answer.size()), kTimeoutMs);
+    if (result == LIBUSB_ERROR_NO_DEVICE) throw PortError(text::kUsbCableGone.arg(kName));
+    if (result < 0)
+      throw PortError(text::kUsbTransferFailed.arg(kName, QString::fromLatin1(libusb_error_name(result))));
+    return static_cast<std::size_t>(result);
+  }
+
+ private:
+  libusb_context* usb_ = nullptr;
+  libusb_device_handle* handle_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<UsbaspLink> createLibUsbaspLink() { return std::make_unique<LibUsbaspLink>(); }
+
+std::vector<FoundUsbCable> findUsbaspCables() {
+  std::vector<FoundUsbCable> found;
+  libusb_context* usb = nullptr;
+  if (libusb_init(&usb) != 0) return found;
+  libusb_device** list = nullptr;
+  const ssize_t count = libusb_get_device_list(usb, &list);
+  for (ssize_t i = 0; i < count; ++i) {
+    libusb_device_descriptor descriptor{};
+    if (libusb_get_device_descriptor(list[i], &descriptor) != 0) continue;
+    if (descriptor.idVendor != usbasp::kVendorId || descriptor.idProduct != usbasp::kProductId) continue;
+    found.push_back({CableChoice{CableChoice::Kind::Usbasp, 0, {}},
+                     QStringLiteral("USBasp %1:%2").arg(usbasp::kVendorId, 4, 16, QLatin1Char('0')).arg(
+                         usbasp::kProductId, 4, 16, QLatin1Char('0'))});
+  }
+  if (list) libusb_free_device_list(list, 1);
+  libusb_exit(usb);
+  return found;
+}
+
+}  // namespace quellor::isp
