@@ -104,6 +104,28 @@ TEST_F(LumedaCli, AFileWithBytesThatAreNoDeviceCodesOpensAndKeepsThem) {
   EXPECT_EQ(rom.mid(0x68, 3), QByteArray::fromHex("C8E8FF"));
 }
 
+// A place stores its loop's index, a subscriber keeps the other bits of its
+// byte, a stored count outside 1..9 shows 1.
+TEST_F(LumedaCli, PlacesSubscribersAndCountsFromFilesOfOtherPrograms) {
+  const QString file = path(QStringLiteral("other.tlc"));
+  test::writeFile(file, "[DEVICES]\r\nType=TLumedaA\r\n\r\n[MEMORY]\r\n$0841=166\r\n");
+  EXPECT_EQ(shown(file, QStringLiteral("Abon5")), QString());  // kind 0x26 is no item
+  const QString loop = QStringLiteral("RS485/2  ППКОП Орвино 40 (9)  шлейф 2");
+  ASSERT_EQ(set(file, {QStringLiteral("Abon5=Орвино"), QStringLiteral("Place3_4=") + loop}), 0) << err.toStdString();
+  QByteArray rom = exportedRom(file);
+  EXPECT_EQ(static_cast<std::uint8_t>(rom[0x841]), 0xA7);
+  EXPECT_EQ(static_cast<std::uint8_t>(rom[0xEB]), 80);
+  EXPECT_EQ(shown(file, QStringLiteral("Place3_4")), loop);
+  ASSERT_EQ(set(file, {QStringLiteral("Abon5=Нет")}), 0) << err.toStdString();
+  EXPECT_EQ(static_cast<std::uint8_t>(exportedRom(file)[0x841]), 0x80);
+
+  for (const char* stored : {"0", "12"}) {
+    const QString n = path(QStringLiteral("n.tlc"));
+    test::writeFile(n, QByteArray("[DEVICES]\r\nType=TLumedaN\r\n\r\n[MEMORY]\r\n$3F8A=") + stored + "\r\n");
+    EXPECT_EQ(shown(n, QStringLiteral("Knf")), QStringLiteral("1")) << stored;
+  }
+}
+
 TEST_F(LumedaCli, RelayUnitCountsAndGroupsThroughTheCommandLine) {
   const QString file = create("TLumedaN", QStringLiteral("n.tlc"));
   ASSERT_EQ(set(file, {QStringLiteral("Knf=9"), QStringLiteral("Adpl=63"), QStringLiteral("Copz5=Однократное включение"),
