@@ -189,6 +189,8 @@ QGroupBox* PanelInterfaceForm::buildObjectsGroup(QWidget* parent) {
     partitionNumbers_.push_back(number);
     grid->addWidget(number, row, column + 1);
   }
+  // The numbers keep their own width; the group's spare room goes to the right.
+  grid->setColumnStretch(2 * ((objects.count - 1) / rows) + 2, 1);
   int next = rows;
   if (profile().panelChoice) {
     RadioButton1 = makeRadio(group, "RadioButton1", u"Digiplex");
