@@ -1,6 +1,6 @@
-// The three Orvino panels in the main window under the offscreen platform:
-// new, an edit through the inspector view, save, open again, and Start on
-// the simulated cable with the ATmega8 the family needs.
+// One model of every family (and the three Orvino panels) in the main window
+// under the offscreen platform: new, an edit through the inspector view, save,
+// open again, and Start on the simulated cable with the chip the family needs.
 #include "BuilderList.h"
 #include "DataResources.h"
 #include "DeviceCatalogue.h"
@@ -22,7 +22,7 @@
 
 using namespace quellor;
 
-class OrvinoWindowTest : public QObject {
+class FamilyWindowTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
@@ -30,21 +30,41 @@ class OrvinoWindowTest : public QObject {
 
   void newEditSaveOpenAndStart_data() {
     QTest::addColumn<int>("model");
-    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<QString>("row");  // empty: the model has no parameters
     QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("part");
     QTest::addColumn<int>("address");
     QTest::addColumn<int>("stored");
-    QTest::newRow("TOrvino loop 2") << int(ModelId::Orvino) << QStringLiteral("Type_sl2")
-                                    << QStringLiteral("Комбинированный пожарный") << 0x56 << 0x22;
-    QTest::newRow("TOrvino34 address") << int(ModelId::Orvino34) << QStringLiteral("Addr") << QStringLiteral("17")
-                                       << 0x30 << 17;
-    QTest::newRow("TOrvinoTech loop 1") << int(ModelId::OrvinoTech) << QStringLiteral("Type_sl1")
-                                        << QStringLiteral("Пожарный пассивный") << 0x56 << 0x04;
+    const int rom = int(ImagePart::Rom);
+    const int eep = int(ImagePart::Eep);
+    QTest::newRow("TOrvino loop 2") << int(ModelId::Orvino) << QStringLiteral("ATmega8") << QStringLiteral("Type_sl2")
+                                    << QStringLiteral("Комбинированный пожарный") << rom << 0x56 << 0x22;
+    QTest::newRow("TOrvino34 address") << int(ModelId::Orvino34) << QStringLiteral("ATmega8")
+                                       << QStringLiteral("Addr") << QStringLiteral("17") << rom << 0x30 << 17;
+    QTest::newRow("TOrvinoTech loop 1") << int(ModelId::OrvinoTech) << QStringLiteral("ATmega8")
+                                        << QStringLiteral("Type_sl1") << QStringLiteral("Пожарный пассивный") << rom
+                                        << 0x56 << 0x04;
+    QTest::newRow("TTarsel network address") << int(ModelId::Tarsel) << QStringLiteral("AT89S53")
+                                             << QStringLiteral("Ipaddr") << QStringLiteral("31") << rom << 0x2F20
+                                             << 31;
+    QTest::newRow("TLumedaA address") << int(ModelId::LumedaA) << QStringLiteral("ATmega161")
+                                      << QStringLiteral("Addr") << QStringLiteral("31") << rom << 0x55 << 31;
+    QTest::newRow("TKRM master code") << int(ModelId::KRM) << QStringLiteral("AT90LS4433")
+                                      << QStringLiteral("MasterCode") << QStringLiteral("5678") << eep << 0xFE
+                                      << 0x56;
+    QTest::newRow("TVX500P001 loop readiness")
+        << int(ModelId::VX500P001) << QStringLiteral("ATmega8") << QStringLiteral("TimeReadyFire_sl2")
+        << QStringLiteral("30") << rom << 0x88 << 30;
+    QTest::newRow("TKestra") << int(ModelId::Kestra) << QStringLiteral("ATtiny26") << QString() << QString() << rom
+                             << 0 << 0;
   }
   void newEditSaveOpenAndStart() {
     QFETCH(int, model);
+    QFETCH(QString, chip);
     QFETCH(QString, row);
     QFETCH(QString, value);
+    QFETCH(int, part);
     QFETCH(int, address);
     QFETCH(int, stored);
 
@@ -56,7 +76,7 @@ class OrvinoWindowTest : public QObject {
     builders.BuildList();
     QTemporaryDir dir;
     const isp::SimulationOptions sim = isp::parseSimulationOptions(
-        {QStringLiteral("Quellor"), QStringLiteral("--simulate=ATmega8"), QStringLiteral("--simulate-fast")});
+        {QStringLiteral("Quellor"), QStringLiteral("--simulate=") + chip, QStringLiteral("--simulate-fast")});
     const auto clock = isp::createClock(sim);
     const auto kit = isp::createPortKit(sim, *clock);
     QVERIFY(isp::startPortKit(*kit, prompt));
@@ -88,21 +108,27 @@ class OrvinoWindowTest : public QObject {
       return i >= 0 ? catalogue.at(i) : nullptr;
     };
 
+    auto byte = [&]() { return int{device()->Image.part(ImagePart(part)).at(address)}; };
+
     click("mnuNew");
     QVERIFY(device());
     QTRY_VERIFY_WITH_TIMEOUT(!inspector.host().refresh().armed(), 2000);
-    const ParameterRow* edited = inspector.host().inspector()->find(row);
-    QVERIFY(edited && edited->editable());
-    QVERIFY(inspector.view()->applyEdit(*edited, value));
-    QCOMPARE(int{device()->Image.rom.at(address)}, stored);
+    if (!row.isEmpty()) {
+      const ParameterRow* edited = inspector.host().inspector()->find(row);
+      QVERIFY(edited && edited->editable());
+      QVERIFY(inspector.view()->applyEdit(*edited, value));
+      QCOMPARE(byte(), stored);
+    }
 
     files.push_back(dir.filePath(QStringLiteral("o.tlc")));
     click("mnuSave");
     QVERIFY(!device()->Modified);
     click("mnuOpen");
     QVERIFY(device());
-    QCOMPARE(inspector.host().inspector()->find(row)->text(), value);
-    QCOMPARE(int{device()->Image.rom.at(address)}, stored);
+    if (!row.isEmpty()) {
+      QCOMPARE(inspector.host().inspector()->find(row)->text(), value);
+      QCOMPARE(byte(), stored);
+    }
 
     prompt.clear();
     click("btnStart");
@@ -112,5 +138,5 @@ class OrvinoWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(OrvinoWindowTest)
-#include "OrvinoWindowTest.moc"
+QTEST_MAIN(FamilyWindowTest)
+#include "FamilyWindowTest.moc"
