@@ -1,5 +1,6 @@
 #include "QuellorCli.h"
 
+#include "DiffCommand.h"
 #include "IntelHex.h"
 #include "OpenedConfiguration.h"
 #include "ProgramCommand.h"
@@ -38,6 +39,8 @@ const char* const kMainHelp =
     "                                  считать прибор в новую конфигурацию\n"
     "  report ФАЙЛ.tlc -o ОТЧЕТ.pdf|.txt|.rtf\n"
     "                                  отчет о параметрах в файл\n"
+    "  diff А.tlc Б.tlc | А.tlc --factory [--json]\n"
+    "                                  различия в параметрах двух конфигураций\n"
     "\n"
     "quellor-cli КОМАНДА --help выводит справку по команде.\n";
 
@@ -91,6 +94,14 @@ const CommandHelp kCommandHelp[] = {
                "Записывает отчет о параметрах, как при печати из программы, в файл PDF, в текстовый\n"
                "файл (Windows-1251) или в документ RTF; формат задается расширением ОТЧЕТ:\n"
                ".pdf, .txt или .rtf. Существующий файл заменяется целиком или остается как был.\n"},
+    {"diff", "Использование: quellor-cli diff А.tlc Б.tlc [--json]\n"
+             "               quellor-cli diff А.tlc --factory [--json]\n"
+             "Выводит параметры, значения которых различаются, в порядке инспектора:\n"
+             "  раздел / … / параметр: значение в А → значение в Б\n"
+             "  --factory  сравнить с заводскими значениями модели\n"
+             "  --json     различия в формате JSON\n"
+             "Код завершения: 0 различий нет; 1 есть различия; 2 ошибка (разные модели,\n"
+             "файл не читается, неверные параметры).\n"},
 };
 
 QJsonObject rowJson(const ParameterRow& row) {
@@ -149,6 +160,7 @@ int QuellorCli::run(const QStringList& args) {
   if (command == QLatin1String("program")) return wantsHelp(rest, "program") ? kCliOk : program(rest);
   if (command == QLatin1String("read")) return wantsHelp(rest, "read") ? kCliOk : runReadCommand(rest, images_, out_, err_);
   if (command == QLatin1String("report")) return wantsHelp(rest, "report") ? kCliOk : runReportCommand(rest, images_, err_);
+  if (command == QLatin1String("diff")) return wantsHelp(rest, "diff") ? kCliOk : runDiffCommand(rest, images_, out_, err_);
   return usage(QStringLiteral("Неизвестная команда: %1").arg(command));
 }
 
