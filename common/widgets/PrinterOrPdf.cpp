@@ -54,6 +54,7 @@ PrinterOrPdf::Result PrinterOrPdf::writePdf(const QString& path, const QString& 
     prompt_.error(written.message());
     return Result::Failed;
   }
+  savedPdf_ = path;
   return Result::SavedAsPdf;
 }
 

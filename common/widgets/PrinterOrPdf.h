@@ -42,10 +42,14 @@ class PrinterOrPdf {
   // Writes the PDF to path; an error message on failure.
   Result writePdf(const QString& path, const QString& title, const PaintPages& paint);
 
+  // Where the last PDF was written, for telling the user.
+  QString savedPdfPath() const { return savedPdf_; }
+
  private:
   PromptService& prompt_;
   QString pdfQuestion_;
   QString pdfDialogTitle_;
+  QString savedPdf_;
 };
 
 }  // namespace suite

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -56,7 +57,37 @@ AboutWindow::AboutWindow(const QString& caption, const QString& version)
   timer_.setTimerType(Qt::PreciseTimer);
   timer_.setInterval(kFrameMs);
   connect(&timer_, &QTimer::timeout, this, &AboutWindow::nextFrame);
-  timer_.start();
+}
+
+void AboutWindow::followVisibility() {
+  // A hidden or minimised window costs no processor time.
+  if (isVisible() && !isMinimized())
+    timer_.start();
+  else
+    timer_.stop();
+}
+
+void AboutWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  followVisibility();
+}
+
+void AboutWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  timer_.stop();
+}
+
+void AboutWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) followVisibility();
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void AboutWindow::resizeEvent(QResizeEvent* event) {

@@ -24,14 +24,21 @@ class AboutWindow final : public QWidget {
   int framesDrawn() const { return frames_; }
   // One frame: the plasma moves on and the window is repainted.
   void nextFrame();
+  // The plasma runs only while the window can be seen.
+  bool animating() const { return timer_.isActive(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // Escape closes the window
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // The texts, drawn once per size into a transparent layer.
   void drawTexts();
+  void followVisibility();
 
   QString caption_;
   QString version_;

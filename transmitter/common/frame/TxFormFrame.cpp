@@ -212,6 +212,8 @@ void TxFormFrame::writeToChip(const TxImage& image) {
     if (env_.program->keyList) link().StartKeyReading();
     return;
   }
+  // The bar starts from empty, not from where the last write left it.
+  Gauge1->setValue(Gauge1->minimum());
   WriteServices services{link(), *feedback_, *feedback_, *prompt_};
   writeImage(services, image);
 }
@@ -258,7 +260,9 @@ void TxFormFrame::BitBtn5Click() {
       [this] {
         const QString pdf = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                 .filePath(QLatin1String(env_.program->id) + QStringLiteral(".pdf"));
-        printer_->print(this, pdf);
+        if (printer_->print(this, pdf) == FormPrinter::Result::SavedAsPdf)
+          prompt_->information(QStringLiteral("Страница сохранена в файл PDF:\r%1")
+                                   .arg(QDir::toNativeSeparators(printer_->savedPdfPath())));
       },
       true);
 }

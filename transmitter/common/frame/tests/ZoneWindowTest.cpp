@@ -125,6 +125,11 @@ class ZoneWindowTest : public QObject {
   void printWithoutAPrinterOffersAPdf();
   void f1OpensTheAboutWindow();
   void eventListsShareOneModel();
+  void theFormKeepsItsSizeWhenPartsComeAndGo();
+  void theProgressBarStartsFromEmptyForEachWrite();
+  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
+  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
+  void eventListsOpenWithTwentyRows();
 };
 
 void ZoneWindowTest::initTestCase() {
@@ -1000,7 +1005,11 @@ void ZoneWindowTest::printWithoutAPrinterOffersAPdf() {
   h.form->printer().pdfFileDialog = [&](QWidget*, const QString&) { return std::optional<QString>(pdf); };
   h.prompt.queueAnswer(suite::Yes);
   QTest::mouseClick(h.form->BitBtn5, Qt::LeftButton);
-  QCOMPARE(texts(h.prompt), QStringList{QStringLiteral("Принтер не настроен. Сохранить страницу в файл PDF?")});
+  // The question, then where the file went.
+  QCOMPARE(texts(h.prompt),
+           (QStringList{QStringLiteral("Принтер не настроен. Сохранить страницу в файл PDF?"),
+                        QStringLiteral("Страница сохранена в файл PDF:\r") + QDir::toNativeSeparators(pdf)}));
+  QCOMPARE(h.prompt.shown().back().type, suite::MessageType::Information);
   QFile file(pdf);
   QVERIFY(file.open(QIODevice::ReadOnly));
   QVERIFY(file.read(5) == "%PDF-");
@@ -1012,6 +1021,7 @@ void ZoneWindowTest::printWithoutAPrinterOffersAPdf() {
   h.prompt.queueAnswer(suite::No);
   QTest::mouseClick(h.form->BitBtn5, Qt::LeftButton);
   QVERIFY(!QFile::exists(pdf));
+  QCOMPARE(h.prompt.shown().size(), std::size_t{1});
 }
 
 void ZoneWindowTest::f1OpensTheAboutWindow() {
@@ -1030,8 +1040,117 @@ void ZoneWindowTest::f1OpensTheAboutWindow() {
   // A second F1 brings the same window up.
   QTest::keyClick(h.form.get(), Qt::Key_F1);
   QCOMPARE(h.form->aboutWindow(), about);
-  about->close();
+  // Hidden or minimised, the plasma stops; shown again, it runs.
+  QVERIFY(about->animating());
+  about->showMinimized();
+  QTRY_VERIFY(!about->animating());
+  about->showNormal();
+  QTRY_VERIFY(about->animating());
+  about->hide();
+  QVERIFY(!about->animating());
+  const int frames = about->framesDrawn();
+  QTest::qWait(50);
+  QCOMPARE(about->framesDrawn(), frames);
+  about->show();
+  // Escape closes it.
+  QTest::keyClick(about, Qt::Key_Escape);
   QTRY_VERIFY(!h.form->aboutWindow());
+}
+
+// Switching the key panel, the two-frequency box or the doubler changes
+// neither the window's size nor the place of any other control.
+void ZoneWindowTest::theFormKeepsItsSizeWhenPartsComeAndGo() {
+  FormHarness h(*gProgram);
+  QVERIFY(h.start());
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  const auto layoutNow = [&] {
+    QCoreApplication::processEvents();
+    h.form->layout()->activate();
+    return std::tuple{h.form->size(), h.form->minimumSizeHint(), h.form->BitBtn1->mapTo(h.form.get(), QPoint()),
+                      h.form->SpinEdit5->mapTo(h.form.get(), QPoint()),
+                      h.form->zoneRows()->Cmbs().back()->mapTo(h.form.get(), QPoint())};
+  };
+  const auto before = layoutNow();
+  QList<QAbstractButton*> toggles{h.form->KeyContact};
+  if (gFacts->twoFrequencyZone) toggles << h.form->Freq2;
+  if (gFacts->doublerZone) toggles << h.form->Doubler;
+  for (QAbstractButton* toggle : toggles) {
+    toggle->click();
+    QVERIFY2(layoutNow() == before, qPrintable(toggle->objectName()));
+  }
+  h.form->iBtn->click();
+  QVERIFY(layoutNow() == before);
+}
+
+// Every write starts its bar from empty, not from where the last one ended.
+void ZoneWindowTest::theProgressBarStartsFromEmptyForEachWrite() {
+  FormHarness h(*gProgram);
+  QVERIFY(h.start());
+  h.touchKey(0x11);
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
+  QCOMPARE(h.form->Gauge1->value(), gFacts->gaugeMaximum);
+  std::optional<int> first;
+  h.form->pumpHook = [&] {
+    if (!first) first = h.form->Gauge1->value();
+  };
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QVERIFY(first.has_value());
+  QVERIFY2(*first <= h.form->Gauge1->minimum(), qPrintable(QString::number(*first)));
+}
+
+// An empty number box or one below its minimum says which numbers it takes
+// and gets the focus back; its last valid number stays.
+void ZoneWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("empty") << QString();
+  QTest::newRow("below the minimum") << QStringLiteral("0");
+}
+void ZoneWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
+  QFETCH(QString, typed);
+  FormHarness h(*gProgram);
+  QVERIFY(h.start());
+  h.form->show();
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  QSpinBox* object = h.form->SpinEdit5;
+  QVERIFY(object->minimum() > 0);
+  object->setValue(object->minimum() + 5);
+  object->setFocus();
+  QTRY_VERIFY(object->hasFocus());
+  auto* line = object->findChild<QLineEdit*>();
+  QVERIFY(line);
+  line->setText(typed);
+  h.form->SpinEdit1->setFocus();  // leaving the box
+  QCOMPARE(texts(h.prompt),
+           QStringList{QStringLiteral("Неверное значение поля.\rВведите число от %1 до %2.")
+                           .arg(object->minimum())
+                           .arg(object->maximum())});
+  QTRY_VERIFY(object->hasFocus());
+  QCOMPARE(object->value(), object->minimum() + 5);
+  QCOMPARE(h.values().objectNumber, object->minimum() + 5);
+
+  // A number inside the range passes without a word.
+  h.prompt.clear();
+  line->setText(QString::number(object->minimum() + 1));
+  h.form->SpinEdit1->setFocus();
+  QCoreApplication::processEvents();
+  QVERIFY(h.prompt.shown().empty());
+}
+
+// The lists of 256 events open with about twenty rows, not the whole screen.
+void ZoneWindowTest::eventListsOpenWithTwentyRows() {
+  FormHarness h(*gProgram);
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  QComboBox* list = h.form->zoneRows()->Cmbs()[0];
+  list->showPopup();
+  QTRY_VERIFY(list->view()->isVisible());
+  const int row = list->view()->sizeHintForRow(0);
+  const int shown = list->view()->viewport()->height();
+  list->hidePopup();
+  QVERIFY2(shown <= 21 * row && shown >= 15 * row, qPrintable(QStringLiteral("%1 / %2").arg(shown).arg(row)));
 }
 
 void ZoneWindowTest::eventListsShareOneModel() {

@@ -89,10 +89,20 @@ KeyListPanel::KeyListPanel(ZoneProgramModel& model, bool keyboardCode, suite::Pr
 
   ArmGroup = makeEdgeGroup(this, u"Постановка", ArmWhenClose, "ArmWhenClose", ArmWhenOpen, "ArmWhenOpen");
   DisarmGroup = makeEdgeGroup(this, u"Снятие", DisarmWhenClose, "DisarmWhenClose", DisarmWhenOpen, "DisarmWhenOpen");
-  layout->addWidget(ArmGroup, 4, 0, 1, 3);
-  layout->addWidget(DisarmGroup, 5, 0, 1, 3);
+  // The key-contact choices take the place of the key list, which keeps its
+  // room while hidden: switching between the two moves nothing and leaves
+  // the window's size as it is.
+  layout->addWidget(ArmGroup, 0, 0, 1, 3, Qt::AlignTop);
+  layout->addWidget(DisarmGroup, 1, 0, 1, 3, Qt::AlignTop);
   layout->setRowStretch(2, 1);
   layout->setColumnStretch(1, 1);
+  QList<QWidget*> switched{ListBox1, ListBox2, BitBtn3, BitBtn7, ArmGroup, DisarmGroup};
+  if (keyboardCode) switched << KbdCode << KbdCodeEnter;
+  for (QWidget* w : switched) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
 
   connect(BitBtn3, &QPushButton::clicked, this, &KeyListPanel::BitBtn3Click);
   connect(BitBtn7, &QPushButton::clicked, this, &KeyListPanel::BitBtn7Click);

@@ -1,5 +1,6 @@
 #include "zones/ZoneInputForm.h"
 
+#include "SpinRangeGuard.h"
 #include "core/PromptService.h"
 #include "link/ProgrammerLink.h"
 #include "variants/TxProgramTable.h"
@@ -153,6 +154,9 @@ void ZoneInputForm::connectControls() {
   connect(zones_->Cmbs()[1], &QComboBox::activated, this, &ZoneInputForm::Cmb2Change);
   indicator_->swapped = [this](bool red) { forward([&] { model_.setRedLedInArming(red); }); };
   keys_->keyTaken = [this] { link().clearKeyBuffer(); };
+  // Number boxes left empty or out of range say so.
+  auto* guard = new SpinRangeGuard(prompt(), this);
+  for (QSpinBox* box : findChildren<QSpinBox*>()) guard->watch(box);
 }
 
 QWidget* ZoneInputForm::buildTopRow() {

@@ -25,6 +25,9 @@ QString h24Name(int zone) { return QStringLiteral("H24") + QString::number(zone 
 ZoneRowsPanel::ZoneRowsPanel(int zones, const SirenControlNames& sirenNames, QAbstractItemModel* events,
                              int listWidth, QWidget* parent)
     : QWidget(parent), zones_(zones) {
+  // The event lists open with about twenty rows and scroll, instead of
+  // covering the screen with all 256 as some styles would.
+  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(6);
@@ -73,6 +76,13 @@ ZoneRowsPanel::ZoneRowsPanel(int zones, const SirenControlNames& sirenNames, QAb
   grid->setColumnStretch(ListClosing, 1);
   grid->setColumnStretch(ListOpening, 1);
   grid->setRowStretch(zones + 1, 1);
+  // A zone taken by another use keeps its place: the rows below, and the
+  // window, do not move when it comes and goes.
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+  }
 }
 
 void ZoneRowsPanel::show(const ZoneParameters& p) {
