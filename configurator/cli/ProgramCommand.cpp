@@ -4,6 +4,7 @@
 #include "StreamPrompt.h"
 #include "TerminalRun.h"
 
+#include "CableChoice.h"
 #include "LptPortSetting.h"
 #include "PortKitStartup.h"
 #include "ProgrammingDriver.h"
@@ -56,6 +57,8 @@ int usage(QTextStream& err, const QString& message) {
 int runProgramCommand(const QString& fileName, const QStringList& options, const FactoryImageStore& images,
                       StreamPrompt& prompt, QTextStream& out, QTextStream& err) {
   std::int32_t port = 0;
+  std::optional<isp::CableChoice> cable;
+  std::optional<isp::FtdiPinMap> pins;
   QString dumpDir, traceFile;
   QStringList simulation{QStringLiteral("quellor-cli")};
   for (qsizetype i = 0; i < options.size(); ++i) {
@@ -65,6 +68,12 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
       bool ok = false;
       port = options[++i].toInt(&ok);
       if (!ok || port < 1) return usage(err, QStringLiteral("Неверный номер порта: %1").arg(options[i]));
+    } else if (a == QLatin1String("--cable") && hasValue) {
+      cable = isp::parseCableChoice(options[++i]);
+      if (!cable) return usage(err, QStringLiteral("Неверный кабель: %1 (допустимы lpt:N, ftdi[:СЕРИЙНЫЙ_НОМЕР], usbasp)").arg(options[i]));
+    } else if (a == QLatin1String("--ftdi-pins") && hasValue) {
+      pins = isp::parseFtdiPinMap(options[++i]);
+      if (!pins) return usage(err, QStringLiteral("Неверная раскладка выводов FTDI: %1").arg(options[i]));
     } else if (a == QLatin1String("--chip-dump") && hasValue) {
       dumpDir = options[++i];
     } else if (a == QLatin1String("--trace") && hasValue) {
@@ -82,9 +91,22 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
   if (!sim.simulate && (!dumpDir.isEmpty() || !traceFile.isEmpty()))
     return usage(err, QStringLiteral("--chip-dump и --trace работают только с --simulate."));
 
+  const isp::CableSetting cableSetting;
+  if (!cable) cable = cableSetting.load();
+  if (cable->kind == isp::CableChoice::Kind::Lpt && cable->lptPort > 0 && port == 0) port = cable->lptPort;
+  if (!pins) pins = cableSetting.loadPins();
+
   const std::unique_ptr<isp::Clock> clock = isp::createClock(sim);
   const std::unique_ptr<isp::PortKit> kit = isp::createPortKit(sim, *clock);
-  if (!isp::startPortKit(*kit, prompt) || !isp::programmingAvailable(*kit)) {
+  QString cableError;
+  const std::unique_ptr<isp::UsbCable> usbCable =
+      isp::createUsbCable(*cable, sim.simulate, sim.target, *clock, *pins, cableError);
+  if (!cableError.isEmpty()) {
+    err << cableError << Qt::endl;
+    return 1;
+  }
+  // A USB cable needs no parallel port.
+  if (!usbCable && (!isp::startPortKit(*kit, prompt) || !isp::programmingAvailable(*kit))) {
     isp::stopPortKit(*kit);
     err << QStringLiteral("Программирование невозможно: нет доступного параллельного порта.") << Qt::endl;
     return 1;
@@ -96,6 +118,7 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
 
   TerminalView view(err, kit->GetLPTNumPorts());
   isp::ProgrammingDriver driver(*kit, *clock, prompt, view);
+  driver.setCable(usbCable.get());
   std::unique_ptr<FileTrace> trace;
   if (!traceFile.isEmpty()) {
     trace = std::make_unique<FileTrace>(traceFile);
@@ -133,7 +156,8 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
   }
   if (!dumpDir.isEmpty()) {
     const auto* virtualKit = dynamic_cast<const isp::VirtualPortKit*>(kit.get());
-    const isp::ChipSimulator* chip = virtualKit ? virtualKit->chip() : nullptr;
+    const isp::ChipSimulator* chip =
+        usbCable ? usbCable->simulatedChip() : virtualKit ? virtualKit->chip() : nullptr;
     const QDir dir(dumpDir);
     if (!chip) {
       err << QStringLiteral("В имитаторе нет микросхемы: сохранять нечего.") << Qt::endl;
