@@ -12,6 +12,9 @@ packages=(
   # The parameter report: its font (metric-compatible with Arial), and the
   # readers its tests open the PDF and RTF exports with.
   fonts-liberation2 poppler-utils unrtf
+  # The USB programming cables: FT232R/FT232H through libftdi1, USBasp
+  # through libusb-1.0.
+  libftdi1-dev libusb-1.0-0-dev
   # The Debian package: its library dependencies (dpkg-shlibdeps), and the
   # checks of its menu entries and metainfo.
   dpkg-dev desktop-file-utils appstream
