@@ -31,9 +31,11 @@ install(FILES ${PROJECT_SOURCE_DIR}/configurator/data/help/quellor.html DESTINAT
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/configurator/data/help/images DESTINATION ${doc_dir}/html
         OPTIONAL FILES_MATCHING PATTERN "*.png")
 
-# Device rules and the ppdev driver at boot, in the system's folders below
+# Device rules (every packaging/udev/*.rules: ports, programmer boxes, USB
+# programming cables) and the ppdev driver at boot, in the system's folders below
 # the prefix (/usr/lib for the package).
-install(FILES ${pkg}/udev/60-quellor.rules DESTINATION lib/udev/rules.d)
+file(GLOB udev_rules CONFIGURE_DEPENDS ${pkg}/udev/*.rules)
+install(FILES ${udev_rules} DESTINATION lib/udev/rules.d)
 install(FILES ${pkg}/data/modules-load-quellor.conf DESTINATION lib/modules-load.d RENAME quellor.conf)
 
 # ---- The Debian package --------------------------------------------------
