@@ -192,6 +192,31 @@ TEST_F(EditRecords, MergedRecordsSpanBothEditsAndAnEditTakenBackMergesToNothing)
   EXPECT_TRUE(net.empty());
 }
 
+TEST_F(EditRecords, AnEditCommittedInsideAnotherBelongsToTheOuterRecord) {
+  // The open editor of "Other" posts its value when the Apollo rule commits it.
+  const ParameterMap committing = [] {
+    ParameterMap m = apolloMap();
+    m.rules = RuleList({ruleFor(Param{"Apollo", "Извещатели Apollo", BitCheck{kApolloByte, 0}}, {},
+                                [](const RuleCall& call) { call.host.commitPendingEdit(); }),
+                        ruleFor(Param{"Other", "Другая строка", BitCheck{kOtherByte, 0}})});
+    return m;
+  }();
+  TInsMapDevices committingBuilder(ModelId::Orvino, committing);
+  ASSERT_EQ(committingBuilder.LoadParameters(world.host, *device), 0);
+  EditResult inner;
+  world.window.onCommit = [&] { inner = world.host.edit(QStringLiteral("Other"), QStringLiteral("1")); };
+  const EditResult outer = edit("Apollo", "1");
+  world.window.onCommit = {};
+  ASSERT_TRUE(outer.accepted() && inner.accepted());
+  EXPECT_EQ(inner.record, nullptr);
+  ASSERT_NE(outer.record, nullptr);
+  EXPECT_EQ(listener.records, std::vector<std::shared_ptr<EditRecord>>{outer.record});
+  ASSERT_TRUE(world.host.undo(*outer.record));
+  EXPECT_EQ(world.text(QStringLiteral("Apollo")), QStringLiteral("0"));
+  EXPECT_EQ(world.text(QStringLiteral("Other")), QStringLiteral("0"));
+  EXPECT_EQ(device->Image.rom, image);
+}
+
 // The refresh that follows an edit is part of it: undoing "ModeJob" gives
 // "TypeSegment" back the text and state it had before the refresh forced them.
 TEST(EditRecordRefresh, UndoingAnEditPutsBackWhatTheRefreshAfterItChanged) {
