@@ -65,6 +65,11 @@ void clampToPanelForm(PanelParameters& p, const PanelFormProfile& profile) {
   if (!profile.zoneRestore.present()) p.zoneRestore = false;
   if (!profile.command1.present()) p.command1 = false;
   if (!profile.panelChoice) p.spectra = false;
+  // The Spectra SP-5500 has two partitions: the others stay unchecked while
+  // it is chosen, even when "Восст." reads them checked.
+  if (p.spectra)
+    for (int k = PanelFormProfile::kSpectraPartitions + 1; k <= PanelParameters::kMaxPartitions; ++k)
+      p.partitionOn[static_cast<std::size_t>(k - 1)] = false;
 }
 
 QString panelReadyCaption(const TxProgramInfo& program, const PanelParameters& p) {

@@ -72,6 +72,8 @@ struct PanelFormProfile {
   bool minVodyLimitsAutotest = true;  // "МинВоды" 0: only the own object sends autotests
 
   static constexpr int kDoublerZone = 3;
+  // With "Spectra SP-5500" txrnk's panel has two partitions.
+  static constexpr int kSpectraPartitions = 2;
   // The record layout carries zones 1-5 only.
   int imageZones() const { return layout == PanelLayout::Record ? 5 : zones; }
   int partitions() const { return objects.count; }

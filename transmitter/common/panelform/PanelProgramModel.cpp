@@ -8,12 +8,6 @@
 #include "variants/TxProgramTable.h"
 
 namespace tx {
-namespace {
-
-// With "Spectra SP-5500" txrnk's panel has two partitions.
-constexpr int kSpectraPartitions = 2;
-
-}  // namespace
 
 PanelProgramModel::PanelProgramModel(const TxProgramInfo& program)
     : TxProgramModel(program),
@@ -50,7 +44,8 @@ void PanelProgramModel::edit(const std::function<void(PanelParameters&)>& change
 }
 
 // The handler of the one control whose value changed. (What the doubler
-// does to zone 3 holds always and is kept by clampToPanelForm.)
+// does to zone 3 and the Spectra choice to partitions 3-8 holds always and
+// is kept by clampToPanelForm.)
 void PanelProgramModel::runHandlers(const PanelParameters& before) {
   PanelParameters& after = values_;
   if (after.objectNumber != before.objectNumber) {
@@ -59,8 +54,6 @@ void PanelProgramModel::runHandlers(const PanelParameters& before) {
     // No autotest: the period the transmitter takes for none.
     after.autotestHours = 255;
     after.autotestMinutes = 59;
-  } else if (after.spectra && !before.spectra) {
-    for (int k = kSpectraPartitions + 1; k <= profile_.partitions(); ++k) after.partitionOn[std::size_t(k - 1)] = false;
   }
 }
 
@@ -70,7 +63,7 @@ bool PanelProgramModel::zoneShown(int zone) const {
 }
 
 bool PanelProgramModel::partitionShown(int partition) const {
-  return !(values_.spectra && partition > kSpectraPartitions);
+  return !(values_.spectra && partition > PanelFormProfile::kSpectraPartitions);
 }
 
 QString PanelProgramModel::readyCaption() const { return panelReadyCaption(program(), values_); }

@@ -202,6 +202,16 @@ TEST(PanelPrograms, SpectraHidesAndUnchecksPartitionsThreeToEightAndNamesTheCapt
     EXPECT_EQ(model.partitionShown(k), k <= 2) << k;
     EXPECT_EQ(model.values().partitionOn[std::size_t(k - 1)], k <= 2) << k;
   }
+  // "Восст." of a section with every partition checked keeps 3-8 off.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Mono_Dig.dat"));
+  tx::runSettingsTask(path, {}, [](tx::TSimpleIniFile& ini) {
+    ini.WriteInteger(QStringLiteral("Tx1001"), QStringLiteral("TxPartEnable3"), 1);
+  });
+  model.restoreObject(tx::TSimpleIniFile(path));
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(model.values().partitionOn[std::size_t(k - 1)], k <= 2) << k;
+  model.setPartitionOn(4, true);  // a hidden box cannot be checked
+  EXPECT_FALSE(model.values().partitionOn[3]);
   model.setSpectra(false);
   EXPECT_EQ(model.readyCaption(), QStringLiteral("Зефра РНК  Автотест по всем объектам  V1.4.0"));
   for (int k = 1; k <= 8; ++k) {
