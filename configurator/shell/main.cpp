@@ -8,11 +8,13 @@
 #include "LptPortSetting.h"
 #include "widgets/MessageBoxPrompt.h"
 #include "PortKitStartup.h"
+#include "DeviceReader.h"
 #include "ProgrammingDriver.h"
 #include "SimulationOptions.h"
 #include "TfrmMain.h"
 #include "TfrmSelectPort.h"
 #include "WindowProgrammingView.h"
+#include "WindowRead.h"
 #include "WindowReport.h"
 #include "core/HelpManual.h"
 #include "core/StartupOptions.h"
@@ -72,13 +74,19 @@ int main(int argc, char** argv) {
 
   InspectorPresenter inspector(window, [&builders](int index) { return builders.at(index); });
   window.setInspector(&inspector);
-  window.setEditHost(&inspector.host());
   services.portUsable = [&kit] { return isp::programmingAvailable(*kit); };
   services.selectPort = [&] { LPTSetting(*kit, port, &window); };
   services.program = [&](int index) {
     if (TDevices* device = catalogue.at(index))
       driver->devProgramming(*device, port.number(), view, window.progressSink());
   };
+  isp::DeviceReader reader(*driver, *kit, *clock, prompt, view, [] { QCoreApplication::processEvents(); });
+  WindowRead reading(window, images, prompt, [&](Family family) -> std::optional<ReadImageResult> {
+    std::optional<isp::DeviceRead> read = reader.devReading(family, port.number(), view, window.progressSink());
+    if (!read) return std::nullopt;
+    return ReadImageResult{std::move(read->image), read->chipIdentified};
+  });
+  services.read = [&reading] { reading.run(); };
   WindowReport report(window, catalogue, inspector);
   services.report = [&report] { report.run(); };
   services.processorClockText = isp::formatCpuMHz(clock->MeasureCpuMHz());

@@ -1,7 +1,6 @@
 #include "TfrmMain.h"
 
 #include "DevicePictures.h"
-#include "EditHistory.h"
 #include "InspectorPanel.h"
 #include "TfrmAbout.h"
 #include "TfrmMainStart.h"
@@ -71,7 +70,15 @@ class TfrmMain::InspectorForwarder final : public ParameterHost {
  public:
   explicit InspectorForwarder(TfrmMain& window) : window_(window) {}
   std::int32_t loadParameters(int index, TDevices& device) override {
-    return window_.inspector_ ? window_.inspector_->loadParameters(index, device) : -1;
+    if (!window_.inspector_) return -1;
+    if (window_.pendingReadFile_.isEmpty()) return window_.inspector_->loadParameters(index, device);
+    // A configuration read from a device: the keys read are laid over the
+    // factory image as an opened file's are, and it stays a new one.
+    device.FileName = window_.pendingReadFile_;
+    const std::int32_t loaded = window_.inspector_->loadParameters(index, device);
+    device.FileName = kDefaultFileName;
+    device.Modified = true;
+    return loaded;
   }
   void destroyInspector() override {
     if (window_.inspector_) window_.inspector_->destroyInspector();
@@ -104,13 +111,6 @@ TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, Po
   layout->setContentsMargins(1, 1, 1, 1);
   setCentralWidget(pnlMain);
 
-  history_ = new EditHistory(this);
-  for (QAction* step : {history_->undoAction(), history_->redoAction()}) {
-    actions_.insert(step->objectName(), step);
-    addAction(step);
-  }
-  connect(history_->undoAction(), &QAction::triggered, this, [this] { runHistoryStep(true); });
-  connect(history_->redoAction(), &QAction::triggered, this, [this] { runHistoryStep(false); });
   buildMenuAndToolBar();
   buildStatusBar();
   progress_ = std::make_unique<StatusBarSink>(lblProcess, pbrProcess);
@@ -132,20 +132,6 @@ TfrmMain::~TfrmMain() { delete splash_; }
 
 void TfrmMain::setInspector(InspectorPanel* inspector) { inspector_ = inspector; }
 
-void TfrmMain::setEditHost(InspectorHost* host) { history_->attach(host); }
-
-void TfrmMain::runHistoryStep(bool undo) {
-  // As before a command: the open editor posts its value first (which may
-  // be the step undone), and nothing runs while a command does.
-  if (inspector_ && inspector_->hasInspector()) inspector_->commitEdit();
-  if (commandRunning_) return;
-  if (undo)
-    history_->undo();
-  else
-    history_->redo();
-  MenuButtonEn();
-}
-
 void TfrmMain::setPortServices(PortServices ports) {
   ports_ = std::move(ports);
   if (!ports_.processorClockText.isEmpty()) panels_[3]->setText(ports_.processorClockText);
@@ -153,6 +139,20 @@ void TfrmMain::setPortServices(PortServices ports) {
 }
 
 QWidget* TfrmMain::clientPanel() const { return pnlMain; }
+
+std::int32_t TfrmMain::openReadConfiguration(int index, const QString& keysFile) {
+  pendingReadFile_ = keysFile;
+  std::int32_t result = -1;
+  try {
+    result = documents_->devOpen(ConfigurationDocuments::OpenMode::New, index);
+  } catch (...) {
+    pendingReadFile_.clear();
+    throw;
+  }
+  pendingReadFile_.clear();
+  MenuButtonEn();
+  return result;
+}
 
 QLabel* TfrmMain::statusPanel(int index) const { return panels_.value(index); }
 
@@ -174,6 +174,12 @@ void TfrmMain::buildMenuAndToolBar() {
     if (c.toolButton) addCommandAction(QString::fromLatin1(c.toolButton), c, false);
   }
   actions_.value(QStringLiteral("btnLPT"))->setIconText(QStringLiteral("LPT порт"));
+  // Reading a device back has a menu item only.
+  auto* read = new QAction(QStringLiteral("Считать из прибора"), this);
+  read->setObjectName(QStringLiteral("mnuRead"));
+  read->setToolTip(QStringLiteral("Считать параметры из прибора в новую конфигурацию"));
+  connect(read, &QAction::triggered, this, [this, read] { OnClickMainMenuEvent(read); });
+  actions_.insert(read->objectName(), read);
 
   // The menus: a click on a title runs through the dispatcher too, which
   // only refreshes the enable rules.
@@ -193,8 +199,8 @@ void TfrmMain::buildMenuAndToolBar() {
           {QStringLiteral("mnuNew"), QString(), QStringLiteral("mnuOpen"), QStringLiteral("mnuSave"),
            QStringLiteral("mnuSaveAs"), QStringLiteral("mnuClose"), QString(), QStringLiteral("mnuReport"), QString(),
            QStringLiteral("mnuExit")});
-  addMenu(QStringLiteral("mnuEdit"), QStringLiteral("Правка"), {QStringLiteral("mnuUndo"), QStringLiteral("mnuRedo")});
-  addMenu(QStringLiteral("mnuProgramming"), QStringLiteral("Программирование"), {QStringLiteral("mnuStart")});
+  addMenu(QStringLiteral("mnuProgramming"), QStringLiteral("Программирование"),
+          {QStringLiteral("mnuStart"), QStringLiteral("mnuRead")});
   addMenu(QStringLiteral("mnuSetting"), QStringLiteral("Настройка"), {QStringLiteral("mnuLPT")});
   addMenu(QStringLiteral("mnuInformation"), QStringLiteral("Справка"),
           {QStringLiteral("mnuAbout"), QString(), QStringLiteral("mnuManual")});
@@ -270,7 +276,11 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
   // A command that ends with an error it does not handle itself shows the
   // error; the flag is cleared and the rules refreshed either way.
   try {
-    if (const std::optional<Command> command = commandForComponent(sender->objectName())) runCommand(*command);
+    if (const std::optional<Command> command = commandForComponent(sender->objectName())) {
+      runCommand(*command);
+    } else if (sender->objectName() == QLatin1String("mnuRead") && ports_.read) {
+      ports_.read();
+    }
   } catch (const ConfigurationWriteError& error) {
     prompt_.error(error.userText());
   } catch (const std::exception& error) {
@@ -317,10 +327,10 @@ void TfrmMain::MenuButtonEn() {
       if (QAction* a = actions_.value(QLatin1String(name))) a->setEnabled(on);
   };
   enable({"mnuClose", "btnClose"}, s.close);
-  history_->refreshActions();
   enable({"mnuSaveAs"}, s.saveAs);
   enable({"mnuSave", "btnSave"}, s.save);
   enable({"mnuStart", "btnStart"}, s.startAndReport);
+  enable({"mnuRead"}, portUsable && static_cast<bool>(ports_.read));
   // The report follows the same rule, where this build has one.
   enable({"mnuReport", "btnReport"}, s.startAndReport && static_cast<bool>(ports_.report));
   showFirmwareOrigin();

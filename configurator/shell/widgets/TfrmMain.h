@@ -24,8 +24,6 @@ class QToolBar;
 
 namespace quellor {
 
-class EditHistory;
-class InspectorHost;
 class InspectorPanel;
 class TDeviceCatalogue;
 class TfrmMainStart;
@@ -35,6 +33,7 @@ struct PortServices {
   std::function<bool()> portUsable;  // driver open and at least one port
   std::function<void()> selectPort;  // the port dialog
   std::function<void(int catalogueIndex)> program;  // Start
+  std::function<void()> read;       // "Считать из прибора"
   std::function<void()> report;      // the parameter report
   QString processorClockText;        // "NNN.NN МГц", empty until measured
 };
@@ -51,14 +50,16 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
 
   // Installs the inspector side; the window owns nothing of it.
   void setInspector(InspectorPanel* inspector);
-  // The inspector host whose edits the "Правка" menu undoes and redoes.
-  void setEditHost(InspectorHost* host);
-  EditHistory& editHistory() { return *history_; }
 
   ConfigurationDocuments& documents() { return *documents_; }
   suite::ProgressSink& progressSink() { return *progress_; }
   suite::PromptService& prompt() { return prompt_; }
   QWidget* clientPanel() const;
+
+  // A new configuration of the model at index whose parameters are those
+  // of keysFile (a device read back): loaded as that file would be, then
+  // unnamed and modified. The result of the New command's loading.
+  std::int32_t openReadConfiguration(int index, const QString& keysFile);
 
   // The dispatcher: every menu item and tool button ends here.
   void OnClickMainMenuEvent(QObject* sender);
@@ -87,7 +88,6 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   void buildStatusBar();
   void showFirmwareOrigin();
   void runCommand(Command command);
-  void runHistoryStep(bool undo);
   void ShowAbout();
   void openManual();
   void tmrShowMainStartTimer();
@@ -97,7 +97,6 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   suite::PromptService& prompt_;
   PortServices ports_;
   InspectorPanel* inspector_ = nullptr;
-  EditHistory* history_ = nullptr;
   class InspectorForwarder;
   std::unique_ptr<InspectorForwarder> forwarder_;
   std::unique_ptr<ConfigurationDocuments> documents_;
@@ -114,6 +113,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   int splashTicks_ = 0;
   TfrmMainStart* splash_ = nullptr;
   bool commandRunning_ = false;
+  QString pendingReadFile_;  // the keys of the configuration being read
   bool exitRequested_ = false;  // the Exit command is closing the window
   QString openDialogName_;
   QString saveDialogName_;

@@ -1,0 +1,78 @@
+#include "WindowRead.h"
+
+#include "TfrmMain.h"
+
+#include "DeviceCatalogue.h"
+#include "Devices.h"
+#include "ReadImage.h"
+#include "ReadTexts.h"
+#include "core/PromptService.h"
+
+#include <QInputDialog>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace quellor {
+
+WindowRead::WindowRead(TfrmMain& window, const FactoryImageStore& images, suite::PromptService& prompt, Reader read)
+    : window_(window), images_(images), prompt_(prompt), read_(std::move(read)) {}
+
+std::optional<ModelId> WindowRead::askCandidate(const std::vector<ModelId>& candidates) {
+  if (chooseCandidate) return chooseCandidate(candidates);
+  QStringList captions;
+  for (const ModelId id : candidates) captions << QString::fromUtf8(modelInfo(id).caption);
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(
+      &window_, QStringLiteral("Выбор модели"),
+      QStringLiteral("Прошивка в приборе совпадает с заводской прошивкой другой модели.\nМодель прибора:"), captions,
+      0, false, &ok);
+  const qsizetype at = captions.indexOf(chosen);
+  if (!ok || at < 0) return std::nullopt;
+  return candidates[static_cast<std::size_t>(at)];
+}
+
+void WindowRead::run() {
+  const std::optional<int> chosen = window_.chooseModel();
+  if (!chosen || *chosen < 0 || *chosen >= kModelCount) return;
+  ModelId model = modelTable()[static_cast<std::size_t>(*chosen)].id;
+  const Family family = modelInfo(model).family;
+  const std::optional<ReadImageResult> read = read_(family);
+  if (!read) return;
+  if (!read->chipIdentified) prompt_.show(suite::MessageType::Warning, isp::text::kChipNotIdentified, suite::Ok);
+  if (isEmptyChip(read->image)) {
+    prompt_.error(kChipEmpty);
+    return;
+  }
+
+  // The chosen model unless the firmware read is another model's.
+  std::vector<ModelId> candidates = candidateModels(familyInfo(family).chip, read->image, images_);
+  auto matches = [&](ModelId id) {
+    const std::optional<MemoryImage> factory = factoryImage(id, images_);
+    return factory && sameFirmware(id, read->image, *factory);
+  };
+  if (!matches(model) && std::any_of(candidates.begin(), candidates.end(), matches)) {
+    const std::optional<ModelId> picked = askCandidate(candidates);
+    if (!picked) return;
+    model = *picked;
+  }
+  if (judgeReadImage(model, read->image, images_) == ReadVerdict::OtherFirmware)
+    prompt_.show(suite::MessageType::Warning, kOtherFirmware, suite::Ok);
+
+  // The parameters read go through a configuration file, so the new
+  // configuration is loaded exactly as an opened one (options kept outside
+  // the image included).
+  QTemporaryDir dir;
+  const std::unique_ptr<TDevices> device = createDevice(model, DeviceContext{nullptr, &images_, nullptr});
+  if (!dir.isValid() || device->LoadFactoryImage() < 0) {
+    prompt_.error(isp::text::kReadAborted);
+    return;
+  }
+  adoptReadImage(*device, read->image, images_);
+  device->FileName = dir.filePath(QStringLiteral("read.tlc"));
+  device->SaveConfiguration();
+  if (window_.openReadConfiguration(static_cast<int>(model), device->FileName) == 0)
+    prompt_.show(suite::MessageType::Information, isp::text::kReadSuccess, suite::Ok);
+}
+
+}  // namespace quellor
