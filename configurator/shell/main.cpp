@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
 
   InspectorPresenter inspector(window, [&builders](int index) { return builders.at(index); });
   window.setInspector(&inspector);
+  window.setEditHost(&inspector.host());
   services.portUsable = [&kit] { return isp::programmingAvailable(*kit); };
   services.selectPort = [&] { LPTSetting(*kit, port, &window); };
   services.program = [&](int index) {

@@ -1,6 +1,7 @@
 #include "TfrmMain.h"
 
 #include "DevicePictures.h"
+#include "EditHistory.h"
 #include "InspectorPanel.h"
 #include "TfrmAbout.h"
 #include "TfrmMainStart.h"
@@ -111,6 +112,13 @@ TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, Po
   layout->setContentsMargins(1, 1, 1, 1);
   setCentralWidget(pnlMain);
 
+  history_ = new EditHistory(this);
+  for (QAction* step : {history_->undoAction(), history_->redoAction()}) {
+    actions_.insert(step->objectName(), step);
+    addAction(step);
+  }
+  connect(history_->undoAction(), &QAction::triggered, this, [this] { runHistoryStep(true); });
+  connect(history_->redoAction(), &QAction::triggered, this, [this] { runHistoryStep(false); });
   buildMenuAndToolBar();
   buildStatusBar();
   progress_ = std::make_unique<StatusBarSink>(lblProcess, pbrProcess);
@@ -131,6 +139,20 @@ TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, Po
 TfrmMain::~TfrmMain() { delete splash_; }
 
 void TfrmMain::setInspector(InspectorPanel* inspector) { inspector_ = inspector; }
+
+void TfrmMain::setEditHost(InspectorHost* host) { history_->attach(host); }
+
+void TfrmMain::runHistoryStep(bool undo) {
+  // As before a command: the open editor posts its value first (which may
+  // be the step undone), and nothing runs while a command does.
+  if (inspector_ && inspector_->hasInspector()) inspector_->commitEdit();
+  if (commandRunning_) return;
+  if (undo)
+    history_->undo();
+  else
+    history_->redo();
+  MenuButtonEn();
+}
 
 void TfrmMain::setPortServices(PortServices ports) {
   ports_ = std::move(ports);
@@ -199,6 +221,7 @@ void TfrmMain::buildMenuAndToolBar() {
           {QStringLiteral("mnuNew"), QString(), QStringLiteral("mnuOpen"), QStringLiteral("mnuSave"),
            QStringLiteral("mnuSaveAs"), QStringLiteral("mnuClose"), QString(), QStringLiteral("mnuReport"), QString(),
            QStringLiteral("mnuExit")});
+  addMenu(QStringLiteral("mnuEdit"), QStringLiteral("Правка"), {QStringLiteral("mnuUndo"), QStringLiteral("mnuRedo")});
   addMenu(QStringLiteral("mnuProgramming"), QStringLiteral("Программирование"),
           {QStringLiteral("mnuStart"), QStringLiteral("mnuRead")});
   addMenu(QStringLiteral("mnuSetting"), QStringLiteral("Настройка"), {QStringLiteral("mnuLPT")});
@@ -327,6 +350,7 @@ void TfrmMain::MenuButtonEn() {
       if (QAction* a = actions_.value(QLatin1String(name))) a->setEnabled(on);
   };
   enable({"mnuClose", "btnClose"}, s.close);
+  history_->refreshActions();
   enable({"mnuSaveAs"}, s.saveAs);
   enable({"mnuSave", "btnSave"}, s.save);
   enable({"mnuStart", "btnStart"}, s.startAndReport);

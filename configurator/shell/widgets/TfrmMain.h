@@ -24,6 +24,8 @@ class QToolBar;
 
 namespace quellor {
 
+class EditHistory;
+class InspectorHost;
 class InspectorPanel;
 class TDeviceCatalogue;
 class TfrmMainStart;
@@ -50,6 +52,9 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
 
   // Installs the inspector side; the window owns nothing of it.
   void setInspector(InspectorPanel* inspector);
+  // The inspector host whose edits the "Правка" menu undoes and redoes.
+  void setEditHost(InspectorHost* host);
+  EditHistory& editHistory() { return *history_; }
 
   ConfigurationDocuments& documents() { return *documents_; }
   suite::ProgressSink& progressSink() { return *progress_; }
@@ -88,6 +93,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   void buildStatusBar();
   void showFirmwareOrigin();
   void runCommand(Command command);
+  void runHistoryStep(bool undo);
   void ShowAbout();
   void openManual();
   void tmrShowMainStartTimer();
@@ -97,6 +103,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   suite::PromptService& prompt_;
   PortServices ports_;
   InspectorPanel* inspector_ = nullptr;
+  EditHistory* history_ = nullptr;
   class InspectorForwarder;
   std::unique_ptr<InspectorForwarder> forwarder_;
   std::unique_ptr<ConfigurationDocuments> documents_;
