@@ -217,6 +217,31 @@ TEST_F(EditRecords, AnEditCommittedInsideAnotherBelongsToTheOuterRecord) {
   EXPECT_EQ(device->Image.rom, image);
 }
 
+// The Orvino panel's own Apollo option: the field and the four timing bytes
+// go back and forth together.
+TEST(EditRecordModelFields, TheOrvinoApolloOptionIsUndoneWithItsFieldAndBytes) {
+  test::InspectorWorld world;
+  auto device = world.device(ModelId::Orvino);
+  world.load(ModelId::Orvino, *device);
+  world.settle();
+  auto& orvino = static_cast<TOrvino&>(*device);
+  const Bytes before = device->Image.rom;
+  const EditResult r = world.host.edit(QStringLiteral("DetectorsApollo"), QStringLiteral("1"));
+  ASSERT_NE(r.record, nullptr);
+  ASSERT_EQ(orvino.DetectorsApollo, 1);
+  const Bytes after = device->Image.rom;
+  ASSERT_NE(after, before);
+  world.settle();
+
+  ASSERT_TRUE(world.host.undo(*r.record));
+  EXPECT_EQ(orvino.DetectorsApollo, 0);
+  EXPECT_EQ(device->Image.rom, before);
+  EXPECT_EQ(world.text(QStringLiteral("DetectorsApollo")), QStringLiteral("0"));
+  ASSERT_TRUE(world.host.redo(*r.record));
+  EXPECT_EQ(orvino.DetectorsApollo, 1);
+  EXPECT_EQ(device->Image.rom, after);
+}
+
 // The refresh that follows an edit is part of it: undoing "ModeJob" gives
 // "TypeSegment" back the text and state it had before the refresh forced them.
 TEST(EditRecordRefresh, UndoingAnEditPutsBackWhatTheRefreshAfterItChanged) {
