@@ -4,16 +4,15 @@
 #include "StartupTiming.h"
 #include "TxFormFrame.h"
 #include "command/ImageCommand.h"
+#include "core/ProgramStart.h"
 #include "variants/TxProgramTable.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -31,10 +30,28 @@ int runImageCommand(int argc, char** argv, const TxProgramInfo& program) {
   return runImageCommand(program, options, places, output, errors);
 }
 
-bool wantsImageCommand(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (QByteArray(argv[i]) == "--image" || QByteArray(argv[i]).startsWith("--image=")) return true;
+bool wantsImageCommand(const QStringList& arguments) {
+  for (const QString& argument : arguments.mid(1))
+    if (argument == QLatin1String("--image") || argument.startsWith(QLatin1String("--image="))) return true;
   return false;
+}
+
+bool asksAboutTheProgram(const QStringList& arguments) {
+  const QStringList options = arguments.mid(1);
+  return options.contains(QStringLiteral("--help")) || options.contains(QStringLiteral("-h")) ||
+         options.contains(QStringLiteral("--version"));
+}
+
+suite::ProgramFacts programFacts(const TxProgramInfo& program) {
+  const QString id = QLatin1String(program.id);
+  return {id, QStringLiteral("программатор передатчика «%1»").arg(QString::fromUtf16(program.caption)),
+          captionVersionText(program),
+          QStringLiteral("  %1 [--port УСТРОЙСТВО] [--simulate]\n"
+                         "  %1 --image ОБЪЕКТ -o ФАЙЛ.tsk [--start-code N] [--simulate]\n"
+                         "  --port УСТРОЙСТВО     порт программатора (/dev/ttyUSB0 …) вместо ComPort из файла настроек\n"
+                         "  --simulate            имитация программатора с микросхемой и считывателем ключей\n"
+                         "  --image ОБЪЕКТ        записать образ объекта в файл, без окна\n")
+              .arg(id)};
 }
 
 }  // namespace
@@ -46,16 +63,15 @@ int runTxProgram(int argc, char** argv, const char* programId) {
     std::fprintf(stderr, "%s: no such transmitter programmer in the program table\n", programId);
     return 2;
   }
-  if (wantsImageCommand(argc, argv)) return runImageCommand(argc, argv, *program);
+  const QStringList arguments = suite::argumentList(argc, argv);
+  if (wantsImageCommand(arguments) && !asksAboutTheProgram(arguments)) return runImageCommand(argc, argv, *program);
+  if (const std::optional<int> code = suite::answerBeforeWindow(arguments, programFacts(*program))) return *code;
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QLatin1String(program->id));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // Qt's own dialogs (files, printing) in Russian, like the rest of the program.
-  QTranslator qtTexts;
-  if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(&qtTexts);
+  suite::installQtTranslations();
 
   TxFrameEnvironment environment = TxFrameEnvironment::forProgram(*program, QApplication::arguments());
   if (!environment.link.error.isEmpty()) {

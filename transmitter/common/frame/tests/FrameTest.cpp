@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -55,6 +56,7 @@ class FrameTest : public QObject {
   void aboutTextsAreStoredScrambled();
   void messageBoxButtonsAndEscape();
   void keyPumpReadsOnlyWhatHasArrived();
+  void aProgramAnswersOnTheTerminalWithoutAWindow();
 };
 
 void FrameTest::plasmaTables() {
@@ -215,6 +217,31 @@ void FrameTest::keyPumpReadsOnlyWhatHasArrived() {
   port.bytes = {0x01};
   pump.poll();
   QCOMPARE(port.reads, 8);
+}
+
+// A real program of the suite, started from a terminal: --help and --version
+// need no display, and without one the program says so in one line.
+void FrameTest::aProgramAnswersOnTheTerminalWithoutAWindow() {
+  const auto run = [](const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TX_SAMPLE_PROGRAM), arguments);
+    process.waitForFinished(20000);
+    return std::tuple{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+                      QString::fromLocal8Bit(process.readAllStandardError())};
+  };
+  const auto [helpCode, help, helpErrors] = run({QStringLiteral("--help")});
+  QCOMPARE(helpCode, 0);
+  QVERIFY2(help.contains(QStringLiteral("--port")) && help.contains(QStringLiteral("--image")), qPrintable(help));
+  const auto [versionCode, version, versionErrors] = run({QStringLiteral("--simulate"), QStringLiteral("--version")});
+  QCOMPARE(versionCode, 0);
+  QVERIFY2(version.startsWith(QStringLiteral("txrvkex 2.0.0")), qPrintable(version));
+  const auto [code, out, errors] = run({QStringLiteral("--simulate")});
+  QVERIFY(code != 0);
+  QVERIFY2(errors.startsWith(QStringLiteral("txrvkex: нет графического дисплея")), qPrintable(errors));
+  QCOMPARE(errors.count(u'\n'), 1);
 }
 
 QTEST_MAIN(FrameTest)
