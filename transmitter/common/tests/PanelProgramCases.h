@@ -18,6 +18,7 @@ struct PanelProgramFacts {
   const char16_t* readyCaptionMinVody;
   const char* settingsFile;
   const char* templateFile;
+  bool templateBesideProgram;  // else by bare name in the working folder
   int templateSize;
   int parameterOffset;  // P
   const char* imageFilePrefix;

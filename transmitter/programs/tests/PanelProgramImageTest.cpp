@@ -4,6 +4,7 @@
 // bytes each case expects, or its refusal on standard error with nothing
 // written), the program's own template message, and `PROGRAM --simulate`
 // coming up with its ready caption.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -38,6 +39,7 @@ class PanelProgramImageTest : public QObject {
   void init();
   void imageCases();
   void aMissingTemplateIsRefusedWithTheProgramsOwnMessage();
+  void theTemplateIsReadWhereTheProgramLooksForIt();
   void theWindowComesUpOnTheSimulatorWithItsReadyCaption();
 
  private:
@@ -46,7 +48,7 @@ class PanelProgramImageTest : public QObject {
     QString errors;
     QString output;
   };
-  Run run(const QStringList& arguments);
+  Run run(const QStringList& arguments, const QString& workingDir = {});
   QString settingsPath() const { return dir->filePath(name(gProgram->settingsFile)); }
   QString templatePath() const { return dir->filePath(name(gProgram->templateFile)); }
   QString executable() const { return dir->filePath(name(gProgram->id)); }
@@ -64,9 +66,9 @@ void PanelProgramImageTest::init() {
   tpl.write(tx::placeholderTemplate(name(gProgram->templateFile)));
 }
 
-PanelProgramImageTest::Run PanelProgramImageTest::run(const QStringList& arguments) {
+PanelProgramImageTest::Run PanelProgramImageTest::run(const QStringList& arguments, const QString& workingDir) {
   QProcess process;
-  process.setWorkingDirectory(dir->path());
+  process.setWorkingDirectory(workingDir.isEmpty() ? dir->path() : workingDir);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(variable));
   process.setProcessEnvironment(env);
@@ -119,6 +121,25 @@ void PanelProgramImageTest::aMissingTemplateIsRefusedWithTheProgramsOwnMessage()
   QCOMPARE(r.exitCode, 1);
   QCOMPARE(r.errors, QStringLiteral("Несоответствие версий или не найден файл %1\n").arg(name(gFacts->templateFile)));
   QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.tsk"))));
+}
+
+// The template beside the program and the program started from another
+// folder: found by the programs that look beside themselves, not by those
+// that open it by its bare name.
+void PanelProgramImageTest::theTemplateIsReadWhereTheProgramLooksForIt() {
+  for (const txtest::PanelImageCase& c : txtest::panelImageCases())
+    if (c.fresh && qstrcmp(c.program, gProgram->id) == 0) txtest::writeCaseSettings(settingsPath(), c);
+  QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("work")));
+  const QString out = dir->filePath(QStringLiteral("out.tsk"));
+  const Run r = run({"--image", "1001", "-o", out}, dir->filePath(QStringLiteral("work")));
+  if (gFacts->templateBesideProgram) {
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QCOMPARE(contents(out).size(), gFacts->templateSize);
+  } else {
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.errors, QStringLiteral("Несоответствие версий или не найден файл %1\n").arg(name(gFacts->templateFile)));
+    QVERIFY(!QFile::exists(out));
+  }
 }
 
 // The window on the built-in simulator, with the start-up report on: the
