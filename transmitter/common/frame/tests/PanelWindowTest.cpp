@@ -211,7 +211,11 @@ void PanelWindowTest::imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand(
     QVERIFY2(h.prompt.shown().empty(), name);
     QTest::keyClick(h.form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
     const QString fromWindow = h.dir.filePath(QStringLiteral("window.tsk"));
-    h.form->saveDialogHook = [&](const QString&) { return std::optional<QString>(fromWindow); };
+    QString suggested;
+    h.form->saveDialogHook = [&](const QString& s) {
+      suggested = s;
+      return std::optional<QString>(fromWindow);
+    };
     h.prompt.queueAnswer(suite::Yes);  // built from the placeholder: save anyway
     const QByteArray settingsBefore = contents(h.settingsPath());
     if (!c.atRestore) QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
@@ -240,6 +244,8 @@ void PanelWindowTest::imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand(
       QVERIFY(!QFile::exists(fromCommand));
       continue;
     }
+    // The save dialog offers the program's prefix and the object number.
+    QCOMPARE(suggested, h.dir.filePath(QStringLiteral("%1%2.tsk").arg(QLatin1String(gFacts->imageFilePrefix)).arg(c.object)));
     const QByteArray image = contents(fromWindow);
     QVERIFY2(image.size() == gFacts->templateSize, name);
     const QString difference = txtest::compareBlock(image, gFacts->parameterOffset, c);
