@@ -4,6 +4,11 @@
 // as the ticks it asks for at the measured clock). The clock measurement is
 // taken once before the runs and the first claim's wait is skipped, so
 // neither is in the figures. Goal: ratio at most 1.05.
+//
+// The same runs over the simulated USB cables (programOverCable), each USB
+// round trip taking 1 ms as on a full-speed bus: the ratio shows what the
+// round trips add to the waits. Goal for the FTDI cable: at most 1.5.
+#include "CableChoice.h"
 #include "CpuSpeed.h"
 #include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
@@ -119,6 +124,54 @@ void programFamily(benchmark::State& state, ModelId model) {
   state.counters["overrun_long_s"] = longOverrun;    // chip waits (sleep, then spin)
   state.counters["overrun_short_s"] = shortOverrun;  // SPI half-periods (spin only)
 }
+
+// A family programmed through a simulated USB cable with 1 ms per round trip.
+void programOverCable(benchmark::State& state, ModelId model, CableChoice::Kind kind) {
+  MeasuringClock clock(measuredOnce(), false);
+  VirtualPortKit kit(clock);
+  suite::RecordingPrompt prompt;
+  NullProgrammingView view;
+  suite::NullProgressSink progress;
+  ProgrammingDriver driver(kit, clock, prompt, view);
+  QString error;
+  const std::unique_ptr<UsbCable> cable =
+      createUsbCable(CableChoice{kind, 0, {}}, true, SimulatedTarget{}, clock, FtdiPinMap{}, error,
+                     UsbSimulation{.latencyUs = 1000, .faults = {}});
+  driver.setCable(cable.get());
+  FirmwareImageStore images(QStringList{}, true);
+  const DeviceContext context{&prompt, &images, &driver};
+  auto device = createDevice(model, context);
+  device->LoadFactoryImage();
+
+  double wall = 0;
+  double mandated = 0;
+  for (auto _ : state) {
+    clock.reset();
+    const auto start = std::chrono::steady_clock::now();
+    const std::int32_t result = driver.RunProgramming(*device, progress, 1);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    mandated += clock.mandatedSeconds();
+    if (result != kRunSucceeded) state.SkipWithError("programming failed");
+  }
+  state.counters["wall_s"] = wall;
+  state.counters["mandated_s"] = mandated;
+  state.counters["ratio"] = mandated > 0 ? wall / mandated : 0;
+}
+
+constexpr auto kFtdi = CableChoice::Kind::Ftdi;
+constexpr auto kUsbasp = CableChoice::Kind::Usbasp;
+BENCHMARK_CAPTURE(programOverCable, KRM_ftdi, ModelId::KRM, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programOverCable, Tarsel_ftdi, ModelId::Tarsel, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programOverCable, Orvino_ftdi, ModelId::Orvino, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programOverCable, Lumeda_ftdi, ModelId::LumedaA, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programOverCable, VX500_ftdi, ModelId::VX500P001, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programOverCable, Kestra_ftdi, ModelId::Kestra, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
+// The USBasp sends one instruction per round trip and cannot do the Tarsel's AT89S53.
+BENCHMARK_CAPTURE(programOverCable, KRM_usbasp, ModelId::KRM, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programOverCable, Orvino_usbasp, ModelId::Orvino, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programOverCable, Lumeda_usbasp, ModelId::LumedaA, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programOverCable, VX500_usbasp, ModelId::VX500P001, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(programOverCable, Kestra_usbasp, ModelId::Kestra, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_CAPTURE(programFamily, KRM, ModelId::KRM)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(programFamily, Tarsel, ModelId::Tarsel)->Iterations(1)->Unit(benchmark::kSecond);

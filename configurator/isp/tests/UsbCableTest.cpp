@@ -4,6 +4,7 @@
 // instructions per USB round trip; the USBasp refuses the AT89S53 before
 // sending anything; faults end the run with a message.
 #include "CableChoice.h"
+#include "CableList.h"
 #include "DeviceBench.h"
 #include "FamilyRecipes.h"
 #include "FtdiTransport.h"
@@ -246,6 +247,37 @@ TEST(CableChoice, TheSettingRemembersTheCableAndThePins) {
   ASSERT_TRUE(setting.storePins({1, 2, 3, 4}));
   EXPECT_EQ(CableSetting(ini).load(), ftdi);
   EXPECT_EQ(CableSetting(ini).loadPins(), (FtdiPinMap{1, 2, 3, 4}));
+}
+
+TEST(CableChoice, ThePortDialogListsPortsThenUsbCablesAndRemembersTheChoice) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("quellor.ini"));
+  VirtualClock clock;
+  VirtualPortKit kit(clock);
+  kit.OpenTVicPort();
+  const std::vector<CableItem> items = cableItems(kit, offeredUsbCables(kit));
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].text, QStringLiteral("Порт 0378H"));
+  EXPECT_EQ(items[0].choice, (CableChoice{Kind::Lpt, 1, {}}));
+  EXPECT_EQ(items[1].choice.kind, Kind::Ftdi);
+  EXPECT_EQ(items[2].choice.kind, Kind::Usbasp);
+
+  EXPECT_EQ(selectedCableItem(items, CableChoice{}, 1), 0);
+  EXPECT_EQ(selectedCableItem(items, CableChoice{}, 2), -1) << "a port that is not there";
+  EXPECT_EQ(selectedCableItem(items, CableChoice{Kind::Usbasp, 0, {}}, 1), 2);
+  const std::vector<CableItem> serials{{QStringLiteral("a"), {Kind::Ftdi, 0, QStringLiteral("A")}},
+                                       {QStringLiteral("b"), {Kind::Ftdi, 0, QStringLiteral("B")}}};
+  EXPECT_EQ(selectedCableItem(serials, {Kind::Ftdi, 0, QStringLiteral("B")}, 1), 1);
+  EXPECT_EQ(selectedCableItem(serials, {Kind::Ftdi, 0, {}}, 1), 0) << "any adapter: the first";
+  EXPECT_EQ(selectedCableItem(serials, {Kind::Ftdi, 0, QStringLiteral("C")}, 1), -1);
+
+  LptPortSetting port(ini);
+  const CableSetting cable(ini);
+  ASSERT_TRUE(acceptCableItem(items, 2, port, cable));
+  EXPECT_EQ(cable.load().kind, Kind::Usbasp);
+  ASSERT_TRUE(acceptCableItem(items, 0, port, cable));
+  EXPECT_EQ(cable.load(), CableChoice{}) << "back to the parallel port";
+  EXPECT_EQ(LptPortSetting(ini).load(), 1);
 }
 
 }  // namespace

@@ -46,12 +46,13 @@ TfrmSelectPort::TfrmSelectPort(isp::PortKit& kit, isp::LptPortSetting& setting, 
 
 void TfrmSelectPort::FormShow() {
   edtSelectPort->clear();
-  edtSelectPort->addItems(isp::LptPortSetting::portItems(kit_));
-  edtSelectPort->setCurrentIndex(setting_.selectedIndex() < edtSelectPort->count() ? setting_.selectedIndex() : -1);
+  items_ = isp::cableItems(kit_, isp::offeredUsbCables(kit_));
+  for (const isp::CableItem& item : items_) edtSelectPort->addItem(item.text);
+  edtSelectPort->setCurrentIndex(isp::selectedCableItem(items_, cable_.load(), setting_.number()));
 }
 
 void TfrmSelectPort::btnSelectPortOkClick() {
-  setting_.accept(edtSelectPort->currentIndex());
+  isp::acceptCableItem(items_, edtSelectPort->currentIndex(), setting_, cable_);
   accept();
 }
 

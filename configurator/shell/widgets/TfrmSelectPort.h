@@ -1,7 +1,12 @@
 #pragma once
-// The port dialog: the parallel ports with their base addresses; OK stores
-// the choice as the remembered port.
+// The port dialog: the parallel ports with their base addresses, then the
+// USB programming cables; OK stores the choice as the remembered port or
+// cable.
+#include "CableList.h"
+
 #include <QDialog>
+
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -28,6 +33,8 @@ class TfrmSelectPort : public QDialog {
 
   isp::PortKit& kit_;
   isp::LptPortSetting& setting_;
+  isp::CableSetting cable_;
+  std::vector<isp::CableItem> items_;
 };
 
 // LPTSetting: shows the dialog modally; returns its result.
