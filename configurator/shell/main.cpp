@@ -5,6 +5,7 @@
 #include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
 #include "InspectorPresenter.h"
+#include "CableChoice.h"
 #include "LptPortSetting.h"
 #include "widgets/MessageBoxPrompt.h"
 #include "PortKitStartup.h"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
   if (!isp::startPortKit(*kit, prompt)) return 0;
   isp::LptPortSetting port;
   port.load();
+  // The USB cable chosen in the port dialog, made again when the choice
+  // changes (a simulated one keeps its chip between runs).
+  const isp::CableSetting cableSetting;
+  std::unique_ptr<isp::UsbCable> usbCable;
+  QString usbCableMade;
 
   // The window, then the catalogue and the builder list in catalogue order.
   std::unique_ptr<isp::ProgrammingDriver> driver;
@@ -75,11 +81,26 @@ int main(int argc, char** argv) {
   InspectorPresenter inspector(window, [&builders](int index) { return builders.at(index); });
   window.setInspector(&inspector);
   window.setEditHost(&inspector.host());
-  services.portUsable = [&kit] { return isp::programmingAvailable(*kit); };
+  services.portUsable = [&kit, &cableSetting] {
+    return isp::programmingAvailable(*kit) || cableSetting.load().isUsb();
+  };
   services.selectPort = [&] { LPTSetting(*kit, port, &window); };
   services.program = [&](int index) {
-    if (TDevices* device = catalogue.at(index))
-      driver->devProgramming(*device, port.number(), view, window.progressSink());
+    TDevices* device = catalogue.at(index);
+    if (!device) return;
+    const isp::CableChoice cable = cableSetting.load();
+    if (!usbCable || cable.text() != usbCableMade) {
+      QString error;
+      usbCable = isp::createUsbCable(cable, simulation.simulate, simulation.target, *clock, cableSetting.loadPins(),
+                                     error);
+      usbCableMade = cable.text();
+      if (!error.isEmpty()) {
+        prompt.error(error);
+        return;
+      }
+    }
+    driver->setCable(usbCable.get());
+    driver->devProgramming(*device, port.number(), view, window.progressSink());
   };
   isp::DeviceReader reader(*driver, *kit, *clock, prompt, view, [] { QCoreApplication::processEvents(); });
   WindowRead reading(window, images, prompt, [&](Family family) -> std::optional<ReadImageResult> {
