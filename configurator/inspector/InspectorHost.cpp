@@ -82,7 +82,9 @@ std::shared_ptr<EditRecord> InspectorHost::recordEdit(const EditSnapshot& before
   record->inspector = generation_;
   if (refreshing_)
     for (const RowStateChange& c : record->rows) editedInRefresh_.push_back(c.index);
-  if (refresh_.armed()) refreshOwner_ = record;
+  // The refresh pending now follows this edit when the edit armed it or it
+  // already followed an earlier edit; one armed by loading belongs to none.
+  if (refresh_.armed() && (armedInEdit_ != 0 || refreshOwner_)) refreshOwner_ = record;
   if (listener_) listener_->editRecorded(record);
   return record;
 }
@@ -180,6 +182,7 @@ void InspectorHost::runRefresh() {
   owner->addLaterRowChanges(changes);
   // Undoing the edit then re-arms the refresh that made these changes.
   if (!changes.empty() && owner->refreshTag == 0) owner->refreshTag = tag;
+  if (listener_) listener_->editRecordAmended(owner);
 }
 
 bool InspectorHost::runRefreshIfDue(TimePoint now) {

@@ -50,6 +50,10 @@ class EditRecordListener {
  public:
   virtual ~EditRecordListener() = default;
   virtual void editRecorded(const std::shared_ptr<EditRecord>& record) = 0;
+  // The refresh that followed the record's edit added its row changes (the
+  // record may have become empty: the edit and the refresh ended where the
+  // step began).
+  virtual void editRecordAmended(const std::shared_ptr<EditRecord>& record) { (void)record; }
   // The inspector closed (Close, or New and Open replacing it): no record
   // made so far applies any more.
   virtual void editRecordsInvalidated() = 0;

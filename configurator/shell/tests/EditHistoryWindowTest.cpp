@@ -99,6 +99,8 @@ class EditHistoryWindowTest : public QObject {
     Window w;
     w.newModel(ModelId::Tarsel);
     QVERIFY(w.open());
+    // The refresh armed by loading has run before the user can edit.
+    QTRY_VERIFY(!w.inspector->host().refresh().armed());
     w.window->show();
     w.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
@@ -109,6 +111,15 @@ class EditHistoryWindowTest : public QObject {
     QCOMPARE(w.action("mnuUndo")->text(), QStringLiteral("Отменить: Шлейф №3"));
     // The same row again is the same step; back where it began, no step.
     QVERIFY(w.edit("Naz_sl3", QStringLiteral("Пожарный")));
+    QCOMPARE(w.steps(), 0);
+    QVERIFY(!w.action("mnuUndo")->isEnabled());
+    // Also when the refresh has come between: the loop's rows change and
+    // change back, and the step goes with them.
+    QVERIFY(w.edit("Naz_sl3", QStringLiteral("Охранный")));
+    QTRY_VERIFY(w.inspector->host().inspector()->find(u"Typ_iz3")->disabledLook());
+    QCOMPARE(w.steps(), 1);
+    QVERIFY(w.edit("Naz_sl3", QStringLiteral("Пожарный")));
+    QTRY_VERIFY(!w.inspector->host().inspector()->find(u"Typ_iz3")->disabledLook());
     QCOMPARE(w.steps(), 0);
     QVERIFY(!w.action("mnuUndo")->isEnabled());
     QVERIFY(w.edit("Naz_sl3", QStringLiteral("Охранный")));

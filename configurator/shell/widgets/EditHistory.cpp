@@ -39,8 +39,15 @@ class EditCommand final : public QUndoCommand {
     done_ = true;
   }
   void undo() override {
+    // A step that ended where it began leaves the stack when undone.
+    if (record_->empty()) {
+      setObsolete(true);
+      return;
+    }
     if (InspectorHost* host = history_.host()) host->undo(*record_);
   }
+
+  const std::shared_ptr<EditRecord>& record() const { return record_; }
 
  private:
   EditHistory& history_;
@@ -76,6 +83,14 @@ void EditHistory::editRecorded(const std::shared_ptr<EditRecord>& record) {
   if (!record || record->empty()) return;
   stack_.push(new EditCommand(*this, record));
   refreshActions();
+}
+
+void EditHistory::editRecordAmended(const std::shared_ptr<EditRecord>& record) {
+  // The refresh after the last step took back what the step's edits still
+  // showed: the step changes nothing any more and goes.
+  if (!record->empty() || stack_.index() == 0 || stack_.index() != stack_.count()) return;
+  const auto* top = dynamic_cast<const EditCommand*>(stack_.command(stack_.index() - 1));
+  if (top && top->record() == record) stack_.undo();
 }
 
 void EditHistory::editHostDestroyed() {

@@ -43,6 +43,7 @@ class EditHistory final : public QObject, public EditRecordListener {
 
   // EditRecordListener
   void editRecorded(const std::shared_ptr<EditRecord>& record) override;
+  void editRecordAmended(const std::shared_ptr<EditRecord>& record) override;
   void editRecordsInvalidated() override { stack_.clear(); }
   void editHostDestroyed() override;
 
