@@ -4,6 +4,7 @@
 // two checked panel objects with the same number. The first that fails
 // gives its message; nothing is saved or written then.
 #include <QString>
+
 #include <optional>
 
 namespace tx {

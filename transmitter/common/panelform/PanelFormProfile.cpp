@@ -1,9 +1,9 @@
 #include "panelform/PanelFormProfile.h"
 
-#include <algorithm>
-
 #include "events/TxEventList.h"
 #include "variants/TxProgramTable.h"
+
+#include <algorithm>
 
 namespace tx {
 namespace {

@@ -7,10 +7,11 @@
 // settings keys, the flag bits, and the sizes of the code layout's tables.
 // A program's row carries its profile; the window builds its controls from
 // it and the headless model (restore, save, checks, image) reads it too.
-#include <QString>
-#include <array>
-
 #include "panelform/PanelParameters.h"
+
+#include <QString>
+
+#include <array>
 
 namespace tx {
 

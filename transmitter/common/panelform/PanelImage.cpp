@@ -1,11 +1,11 @@
 #include "panelform/PanelImage.h"
 
-#include <algorithm>
-
 #include "events/TxEventList.h"
 #include "image/EventRecord.h"
 #include "panelform/PanelFormProfile.h"
 #include "panelform/PanelParameters.h"
+
+#include <algorithm>
 
 namespace tx {
 namespace {

@@ -6,13 +6,13 @@
 // that hides partitions 3-8), the checks of "Запись", the settings section
 // and the image. The window shows its values and forwards every change to
 // it; "Восст." and the --image command run the same handlers.
-#include <functional>
-#include <vector>
-
 #include "events/TxEventList.h"
 #include "model/TxProgramModel.h"
 #include "panelform/PanelParameters.h"
 #include "panelform/PanelSettings.h"
+
+#include <functional>
+#include <vector>
 
 namespace tx {
 

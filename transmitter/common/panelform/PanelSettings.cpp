@@ -19,12 +19,20 @@ constexpr int kLastObject = 32000;
 // returning a reference to the value.
 template <class Access>
 PanelSettingField tableField(const QString& key, int restoreDefault, bool objectNumber, Access access) {
-  return {key, false, restoreDefault, objectNumber, [access](const PanelParameters& p) { return access(p); },
+  return {key,
+          false,
+          restoreDefault,
+          objectNumber,
+          [access](const PanelParameters& p) { return access(p); },
           [access](PanelParameters& p, int v) { access(p) = v; }};
 }
 
 PanelSettingField integerField(const char* key, int restoreDefault, int PanelParameters::*member) {
-  return {QLatin1String(key), false, restoreDefault, false, [member](const PanelParameters& p) { return p.*member; },
+  return {QLatin1String(key),
+          false,
+          restoreDefault,
+          false,
+          [member](const PanelParameters& p) { return p.*member; },
           [member](PanelParameters& p, int v) { p.*member = v; }};
 }
 
@@ -32,7 +40,11 @@ PanelSettingField integerField(const char* key, int restoreDefault, int PanelPar
 // same accessor serves saving (const) and restoring.
 template <class Access>
 PanelSettingField byteField(const QString& key, int restoreDefault, Access access) {
-  return {key, true, restoreDefault, false, [access](const PanelParameters& p) { return access(p) ? 1 : 0; },
+  return {key,
+          true,
+          restoreDefault,
+          false,
+          [access](const PanelParameters& p) { return access(p) ? 1 : 0; },
           [access](PanelParameters& p, int v) { access(p) = v != 0; }};
 }
 
@@ -44,7 +56,10 @@ PanelSettingField byteField(const char* key, int restoreDefault, bool PanelParam
 // A radio button of the mode group: checking it unchecks the other two;
 // a 0 only clears the button itself.
 PanelSettingField modeField(const char* key, bool TransmissionMode::*button) {
-  return {QLatin1String(key), true, button == &TransmissionMode::broadcast ? 1 : 0, false,
+  return {QLatin1String(key),
+          true,
+          button == &TransmissionMode::broadcast ? 1 : 0,
+          false,
           [button](const PanelParameters& p) { return p.mode.*button ? 1 : 0; },
           [button](PanelParameters& p, int v) {
             if (v != 0) p.mode = {.broadcast = false, .alone = false, .gsm = false};
@@ -59,8 +74,8 @@ std::vector<PanelSettingField> panelSettingFields(const PanelFormProfile& profil
   std::vector<PanelSettingField> f;
   for (int z = 1; z <= profile.zones; ++z)
     f.push_back(tableField(
-        QStringLiteral("Obj%1").arg(z),
-        kOwnObject, true, [z](auto& p) -> auto& { return p.zoneObjects[std::size_t(z - 1)]; }));
+        QStringLiteral("Obj%1").arg(z), kOwnObject,
+        true, [z](auto& p) -> auto& { return p.zoneObjects[std::size_t(z - 1)]; }));
   f.push_back(integerField("TimeTestHour", 4, &PanelParameters::autotestHours));
   f.push_back(integerField("TimeTestMin", 0, &PanelParameters::autotestMinutes));
   f.push_back(integerField("BellTime", 150, &PanelParameters::debounceMs));
@@ -77,8 +92,8 @@ std::vector<PanelSettingField> panelSettingFields(const PanelFormProfile& profil
   if (profile.transmissionMode) f.push_back(byteField("TwoFreq", 0, &PanelParameters::twoFrequency));
   for (int k = 1; k <= profile.partitions(); ++k) {
     f.push_back(tableField(
-        QStringLiteral("TxPart%1").arg(k),
-        1001, true, [k](auto& p) -> auto& { return p.partitionObjects[std::size_t(k - 1)]; }));
+        QStringLiteral("TxPart%1").arg(k), 1001,
+        true, [k](auto& p) -> auto& { return p.partitionObjects[std::size_t(k - 1)]; }));
     if (profile.objects.boxes)
       f.push_back(byteField(
           QStringLiteral("TxPartEnable%1").arg(k),

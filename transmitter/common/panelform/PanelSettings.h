@@ -5,6 +5,7 @@
 // the form's profile: its zones, its partitions (with or without boxes) and
 // the boxes it has.
 #include <QString>
+
 #include <functional>
 #include <vector>
 

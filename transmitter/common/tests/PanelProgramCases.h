@@ -7,6 +7,7 @@
 // to the same hand-written bytes.
 #include <QString>
 #include <QStringList>
+
 #include <cstdint>
 #include <vector>
 
@@ -51,10 +52,10 @@ struct PanelImageCase {
   const char* program;
   const char* name;
   int object;
-  bool minVody;         // "Common"/"МинВоды" = 1
-  bool fresh;           // the object as a fresh form saves it (no "Восст." in the window)
-  QStringList section;  // else "Key=Value" lines of the object's section
-  QString refusal;      // the message of "Запись"/"В файл"/--image; empty: an image is built
+  bool minVody;            // "Common"/"МинВоды" = 1
+  bool fresh;              // the object as a fresh form saves it (no "Восст." in the window)
+  QStringList section;     // else "Key=Value" lines of the object's section
+  QString refusal;         // the message of "Запись"/"В файл"/--image; empty: an image is built
   bool atRestore = false;  // refused by "Восст." already; refusal is then a part of the message
   std::vector<BlockBytes> expected;
 };

@@ -2,13 +2,9 @@
 // hand-written facts (settings keys in order, block length = template size),
 // the image cases through the model as "Восст." and "Запись" drive it, the
 // handlers of the controls, and the checks of "Запись".
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "PanelProgramCases.h"
 #include "TestSupport.h"
+
 #include "image/TemplateFile.h"
 #include "model/ProgramModels.h"
 #include "panelform/PanelFormProfile.h"
@@ -19,6 +15,10 @@
 #include "settings/TSimpleIniFile.h"
 #include "settings/ZoneSettings.h"
 #include "variants/TxProgramTable.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -180,7 +180,8 @@ TEST(PanelPrograms, ModeButtonsRestoreAsRadioButtons) {
     const QString path = dir.filePath(QStringLiteral("txrsk.dat"));
     QFile::remove(path);
     tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) {
-      for (int k = 1; k <= 32; ++k) ini.WriteInteger(QStringLiteral("Tx1001"), QStringLiteral("TxPart%1").arg(k), 2000 + k);
+      for (int k = 1; k <= 32; ++k)
+        ini.WriteInteger(QStringLiteral("Tx1001"), QStringLiteral("TxPart%1").arg(k), 2000 + k);
       for (const QString& line : c.lines)
         ini.WriteString(QStringLiteral("Tx1001"), line.section(u'=', 0, 0), line.section(u'=', 1));
     });

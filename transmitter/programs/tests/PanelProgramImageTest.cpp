@@ -4,18 +4,20 @@
 // bytes each case expects, or its refusal on standard error with nothing
 // written), the program's own template message, and `PROGRAM --simulate`
 // coming up with its ready caption.
+#include "PanelProgramCases.h"
+
+#include "image/TemplateFile.h"
+#include "variants/TxProgramTable.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
 #include <cstdio>
 #include <memory>
-
-#include "PanelProgramCases.h"
-#include "image/TemplateFile.h"
-#include "variants/TxProgramTable.h"
 
 namespace {
 

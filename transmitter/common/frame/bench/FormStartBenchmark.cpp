@@ -7,14 +7,14 @@
 //   QT_QPA_PLATFORM=offscreen transmitter_form_bench   (or under xvfb-run)
 #include "ProgramForms.h"
 #include "TxFormFrame.h"
+
 #include "link/Clock.h"
 #include "variants/TxProgramTable.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>

@@ -1,5 +1,8 @@
 #include "panels/PanelInterfaceForm.h"
 
+#include "panelform/PanelFormProfile.h"
+#include "variants/TxProgramTable.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -10,9 +13,6 @@
 #include <QSpinBox>
 #include <QStringListModel>
 #include <QVBoxLayout>
-
-#include "panelform/PanelFormProfile.h"
-#include "variants/TxProgramTable.h"
 
 namespace tx {
 namespace {

@@ -8,10 +8,11 @@
 // programs comes from the profile in their row. The form decides nothing
 // itself: every change of a control goes to the program's
 // PanelProgramModel, and the form then shows the model's values again.
-#include <vector>
-
 #include "TxFormFrame.h"
+
 #include "panelform/PanelProgramModel.h"
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;

@@ -6,21 +6,8 @@
 // cases expect), a full write in the program's write mode, the chip message,
 // and the handlers of the controls. Where programs differ, the expected
 // values come from the hand-written facts (PanelProgramCases).
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFile>
-#include <QGroupBox>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTemporaryDir>
-#include <QTextStream>
-#include <QtTest>
-#include <memory>
-
 #include "PanelProgramCases.h"
+
 #include "command/ImageCommand.h"
 #include "core/Cp1251.h"
 #include "core/PromptService.h"
@@ -36,6 +23,21 @@
 #include "sim/ProgrammerSimulator.h"
 #include "sim/SimulatedChip.h"
 #include "variants/TxProgramTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -245,7 +247,8 @@ void PanelWindowTest::imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand(
       continue;
     }
     // The save dialog offers the program's prefix and the object number.
-    QCOMPARE(suggested, h.dir.filePath(QStringLiteral("%1%2.tsk").arg(QLatin1String(gFacts->imageFilePrefix)).arg(c.object)));
+    QCOMPARE(suggested,
+             h.dir.filePath(QStringLiteral("%1%2.tsk").arg(QLatin1String(gFacts->imageFilePrefix)).arg(c.object)));
     const QByteArray image = contents(fromWindow);
     QVERIFY2(image.size() == gFacts->templateSize, name);
     const QString difference = txtest::compareBlock(image, gFacts->parameterOffset, c);
