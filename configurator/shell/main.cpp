@@ -9,6 +9,8 @@
 #include "LptPortSetting.h"
 #include "widgets/MessageBoxPrompt.h"
 #include "PortKitStartup.h"
+#include "ProductInfo.h"
+#include "QuellorApplication.h"
 #include "DeviceReader.h"
 #include "ProgrammingDriver.h"
 #include "SimulationOptions.h"
@@ -18,22 +20,38 @@
 #include "WindowRead.h"
 #include "WindowReport.h"
 #include "core/HelpManual.h"
+#include "core/ProgramStart.h"
 #include "core/StartupOptions.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cstdio>
+#include <optional>
 
 using namespace quellor;
 
+namespace {
+
+const suite::ProgramFacts kFacts{
+    QStringLiteral("Quellor"), QStringLiteral("конфигуратор приборов"), kProductVersion,
+    QStringLiteral("  Quellor [admin] [--simulate] [--simulate-chip=ЧИП] [--simulate-no-cable] [--simulate-fast]\n"
+                   "  admin                 без проверок при запуске, второй экземпляр разрешён\n"
+                   "  --simulate            имитация порта LPT с кабелем и микросхемой\n"
+                   "  --simulate-chip=ЧИП   ATmega8, AT89S53, AT90LS4433, ATmega161, ATtiny26 или none\n"
+                   "  --simulate-no-cable   имитация без кабеля программирования\n"
+                   "  --simulate-fast       ожидания без задержек\n"
+                   "  --chip-image ROM.bin  (с --simulate) содержимое памяти программ микросхемы\n"
+                   "  --chip-eep EEP.bin    (с --simulate) содержимое ее EEPROM; без них микросхема стерта\n")};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const std::optional<int> code = suite::answerBeforeWindow(suite::argumentList(argc, argv), kFacts)) return *code;
   QApplication app(argc, argv);
-  QApplication::setOrganizationName(QStringLiteral("Ostrivo"));
-  QApplication::setApplicationName(QStringLiteral("Quellor"));
-  QApplication::setApplicationDisplayName(kApplicationTitle);
-  initDataResources();
+  setUpQuellorApplication();
 
   const QStringList arguments = QCoreApplication::arguments();
   const StartupOptions options = parseStartupOptions(arguments);
@@ -115,8 +133,10 @@ int main(int argc, char** argv) {
   window.setPortServices(services);
 
   const HelpManual manual;
-  window.helpHook = [&manual] {
-    if (!manual.path().isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(manual.path()));
+  window.manualPath = manual.path();
+  window.openUrl = [](const QUrl& url) {
+    // Without a desktop opener the request would vanish without a trace.
+    return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() && QDesktopServices::openUrl(url);
   };
   window.show();
   const int code = QApplication::exec();

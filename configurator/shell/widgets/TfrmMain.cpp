@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -26,6 +27,9 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace quellor {
 
@@ -98,6 +102,9 @@ TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, Po
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(kApplicationTitle);
   resize(680, 499);
+  // Small enough for any screen, large enough for the whole tool bar and
+  // every status panel side by side.
+  setMinimumSize(640, 360);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 
@@ -183,8 +190,8 @@ void TfrmMain::buildMenuAndToolBar() {
     auto* action = new QAction(this);
     action->setObjectName(name);
     action->setText(QString::fromUtf8(isMenuItem ? c.menuCaption : c.hint));
+    // Hints as tooltips only: a status-bar hint would blank its panels.
     action->setToolTip(QString::fromUtf8(c.hint));
-    action->setStatusTip(QString::fromUtf8(c.hint));
     if (c.image >= 0) action->setIcon(commandImage(c.command));
     if (isMenuItem && *c.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut)));
     connect(action, &QAction::triggered, this, [this, action] { OnClickMainMenuEvent(action); });
@@ -256,17 +263,28 @@ void TfrmMain::buildStatusBar() {
   sbrMain->setObjectName(QStringLiteral("sbrMain"));
   sbrMain->setSizeGripEnabled(false);
 
+  // Panel 0: the process label, wide enough for the longest process text,
+  // and the progress bar beside it.
   auto* panel0 = new QWidget;
-  panel0->setFixedWidth(300);
+  auto* panel0Layout = new QHBoxLayout(panel0);
+  panel0Layout->setContentsMargins(2, 1, 1, 1);
+  panel0Layout->setSpacing(4);
   lblProcess = new QLabel(QStringLiteral("  "), panel0);
   lblProcess->setObjectName(QStringLiteral("lblProcess"));
-  lblProcess->setGeometry(2, 1, 119, 18);
+  const QFontMetrics metrics(lblProcess->font());
+  int labelWidth = 0;
+  for (const QString& text : {QStringLiteral("Загрузка параметров"), QStringLiteral("Программирование"),
+                              QStringLiteral("Ожидаем освобождения порта: 99")})
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(text));
+  lblProcess->setFixedWidth(labelWidth + 6);
   pbrProcess = new QProgressBar(panel0);
   pbrProcess->setObjectName(QStringLiteral("pbrProcess"));
-  pbrProcess->setGeometry(120, 1, 179, 18);
+  pbrProcess->setFixedWidth(120);
   pbrProcess->setRange(0, 100);
   pbrProcess->setValue(0);
   pbrProcess->setTextVisible(false);
+  panel0Layout->addWidget(lblProcess);
+  panel0Layout->addWidget(pbrProcess);
   panel0->setFixedHeight(20);
   sbrMain->addWidget(panel0);
 
@@ -296,10 +314,12 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
   const bool isMenuOrButton = qobject_cast<QAction*>(sender) || qobject_cast<QMenu*>(sender);
   if (!isMenuOrButton || commandRunning_) return;
   commandRunning_ = true;
+  const std::optional<Command> command = commandForComponent(sender->objectName());
+  showCommandRunning(true, command == Command::Start);
   // A command that ends with an error it does not handle itself shows the
   // error; the flag is cleared and the rules refreshed either way.
   try {
-    if (const std::optional<Command> command = commandForComponent(sender->objectName())) {
+    if (command) {
       runCommand(*command);
     } else if (sender->objectName() == QLatin1String("mnuRead") && ports_.read) {
       ports_.read();
@@ -310,6 +330,7 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
     prompt_.error(QString::fromLocal8Bit(error.what()));
   }
   commandRunning_ = false;
+  showCommandRunning(false, false);
   MenuButtonEn();
 }
 
@@ -338,6 +359,25 @@ void TfrmMain::runCommand(Command command) {
     case Command::About: ShowAbout(); break;
     case Command::Help: openManual(); break;
   }
+}
+
+void TfrmMain::showCommandRunning(bool running, bool busy) {
+  if (running) {
+    for (QAction* action : std::as_const(actions_)) {
+      if (!action->isEnabled()) continue;
+      action->setEnabled(false);
+      heldActions_ << action;
+    }
+    if (busy) {
+      pnlMain->setEnabled(false);
+      setCursor(Qt::BusyCursor);
+    }
+    return;
+  }
+  for (QAction* action : std::as_const(heldActions_)) action->setEnabled(true);
+  heldActions_.clear();
+  pnlMain->setEnabled(true);
+  unsetCursor();
 }
 
 void TfrmMain::MenuButtonEn() {
@@ -403,7 +443,25 @@ void TfrmMain::ShowAbout() {
 }
 
 void TfrmMain::openManual() {
-  if (helpHook) helpHook();
+  if (manualPath.isEmpty()) {
+    prompt_.error(QStringLiteral("Описание программы недоступно: не удалось записать его файл."));
+    return;
+  }
+  const QUrl url = QUrl::fromLocalFile(manualPath);
+  const bool shown = openUrl ? openUrl(url) : QDesktopServices::openUrl(url);
+  if (!shown)
+    prompt_.show(suite::MessageType::Warning,
+                 QStringLiteral("Не удалось открыть описание программы: не найдена программа для просмотра.\r"
+                                "Откройте файл в браузере сами (он доступен, пока открыт конфигуратор):\r%1")
+                     .arg(manualPath),
+                 suite::Ok);
+}
+
+bool TfrmMain::event(QEvent* event) {
+  // Hints of menus and tool buttons never take over the status bar: its
+  // panels (clock, time, processor clock) stay in view.
+  if (event->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(event);
 }
 
 void TfrmMain::tmrShowMainStartTimer() {

@@ -21,6 +21,7 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 class QToolBar;
+class QUrl;
 
 namespace quellor {
 
@@ -79,7 +80,10 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   std::function<std::optional<int>()> modelDialogHook;
   std::function<std::optional<QString>()> openDialogHook;
   std::function<std::optional<QString>()> saveDialogHook;
-  std::function<void()> helpHook;  // opens the manual
+  // The manual: its file, and how a file is shown (the desktop's viewer;
+  // false when the desktop cannot show it).
+  QString manualPath;
+  std::function<bool(const QUrl&)> openUrl;
 
   QAction* menuAction(const QString& name) const { return actions_.value(name); }
   QLabel* statusPanel(int index) const;
@@ -87,6 +91,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void buildMenuAndToolBar();
@@ -94,6 +99,9 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   void showFirmwareOrigin();
   void runCommand(Command command);
   void runHistoryStep(bool undo);
+  // While a command runs, every command looks disabled (they would be
+  // ignored); while programming, the grid too and the cursor shows busy.
+  void showCommandRunning(bool running, bool busy);
   void ShowAbout();
   void openManual();
   void tmrShowMainStartTimer();
@@ -121,6 +129,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   TfrmMainStart* splash_ = nullptr;
   bool commandRunning_ = false;
   QString pendingReadFile_;  // the keys of the configuration being read
+  QList<QAction*> heldActions_;  // disabled for the running command
   bool exitRequested_ = false;  // the Exit command is closing the window
   QString openDialogName_;
   QString saveDialogName_;

@@ -1,0 +1,169 @@
+// What the main window tells the user around the commands: the status bar
+// at any size, the look while programming runs, the manual without a
+// viewer, the window title, the model dialog, and the program's answers
+// on the terminal.
+#include "QuellorApplication.h"
+#include "ShellWindowFixture.h"
+#include "TfrmSelect.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quellor;
+using quellor::testing::ShellWindow;
+
+class MainWindowFeedbackTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() { setUpQuellorApplication(); }
+
+  void theStatusBarShowsWholeTextsAndKeepsItsPanels() {
+    ShellWindow w;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+    auto* label = w.window->findChild<QLabel*>(QStringLiteral("lblProcess"));
+    QVERIFY(label);
+    for (const QString& text : {QStringLiteral("Программирование"), QStringLiteral("Загрузка параметров"),
+                                QStringLiteral("Ожидаем освобождения порта: 99")}) {
+      w.window->progressSink().setProcessText(text);
+      QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(), qPrintable(text));
+    }
+
+    // A hint of a tool button or menu item never blanks the panels.
+    QStatusTipEvent tip(QStringLiteral("Старт программирования"));
+    QCoreApplication::sendEvent(w.window->menuAction(QStringLiteral("btnStart"))->parent(), &tip);
+    QCoreApplication::processEvents();
+    QVERIFY(w.window->statusBar()->currentMessage().isEmpty());
+    for (int i = 1; i <= 3; ++i) QVERIFY2(w.window->statusPanel(i)->isVisible(), qPrintable(QString::number(i)));
+
+    // At the smallest window the panels sit side by side inside the bar.
+    QVERIFY(w.window->minimumWidth() >= 600);
+    w.window->resize(w.window->minimumSize());
+    QTRY_COMPARE(w.window->size(), w.window->minimumSize());
+    QStatusBar* bar = w.window->statusBar();
+    QList<QWidget*> parts{label->parentWidget()};
+    for (int i = 1; i <= 4; ++i) parts << w.window->statusPanel(i);
+    QTRY_VERIFY(parts.last()->geometry().right() <= bar->contentsRect().right());
+    for (int i = 0; i + 1 < parts.size(); ++i)
+      QVERIFY2(parts[i]->geometry().right() < parts[i + 1]->geometry().left(), qPrintable(QString::number(i)));
+    QVERIFY(label->geometry().right() < w.window->findChild<QProgressBar*>(QStringLiteral("pbrProcess"))->geometry().left());
+  }
+
+  void whileProgrammingRunsTheCommandsLookDisabledAndTheCursorIsBusy() {
+    ShellWindow w;
+    w.window->show();
+    struct Seen {
+      bool anyCommandEnabled = true;
+      bool gridEnabled = true;
+      Qt::CursorShape cursor = Qt::ArrowCursor;
+    } seen;
+    PortServices ports;
+    ports.portUsable = [] { return true; };
+    ports.program = [&](int) {
+      seen.anyCommandEnabled = false;
+      for (const char* name : {"mnuNew", "btnNew", "mnuOpen", "mnuSave", "mnuClose", "btnExit", "mnuStart", "btnStart",
+                               "mnuLPT", "mnuAbout", "btnManual"})
+        seen.anyCommandEnabled = seen.anyCommandEnabled || w.window->menuAction(QString::fromLatin1(name))->isEnabled();
+      seen.gridEnabled = w.window->clientPanel()->isEnabled();
+      seen.cursor = w.window->cursor().shape();
+    };
+    w.window->setPortServices(ports);
+    w.newModel(ModelId::Kestra);
+    QVERIFY(w.window->menuAction(QStringLiteral("btnStart"))->isEnabled());
+    w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("btnStart")));
+    QVERIFY(!seen.anyCommandEnabled);
+    QVERIFY(!seen.gridEnabled);
+    QCOMPARE(seen.cursor, Qt::BusyCursor);
+
+    // Afterwards everything is as the enable rules say.
+    for (const char* name : {"mnuNew", "mnuOpen", "mnuClose", "btnExit", "mnuStart", "mnuLPT", "mnuAbout"})
+      QVERIFY2(w.window->menuAction(QString::fromLatin1(name))->isEnabled(), name);
+    QVERIFY(w.window->clientPanel()->isEnabled());
+    QCOMPARE(w.window->cursor().shape(), Qt::ArrowCursor);
+  }
+
+  void theManualWithoutAViewerSaysWhereItsFileIs() {
+    ShellWindow w;
+    w.window->manualPath = QStringLiteral("/tmp/quellor-test/quellor.html");
+    QUrl asked;
+    w.window->openUrl = [&](const QUrl& url) {
+      asked = url;
+      return false;
+    };
+    w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuManual")));
+    QCOMPARE(asked, QUrl::fromLocalFile(w.window->manualPath));
+    QCOMPARE(w.prompt.shown().size(), std::size_t{1});
+    QVERIFY(w.prompt.shown().back().text.contains(w.window->manualPath));
+
+    w.window->openUrl = [](const QUrl&) { return true; };
+    w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("btnManual")));
+    QCOMPARE(w.prompt.shown().size(), std::size_t{1});  // shown: nothing to say
+  }
+
+  void theTitleNamesTheModelAndTheFileOnce() {
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    ShellWindow w;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.tlc"));
+    w.newModel(ModelId::Tarsel);
+    w.window->saveDialogHook = [&] { return std::optional<QString>(file); };
+    w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuSave")));
+    const QString title = w.window->windowTitle();
+    QVERIFY2(title.startsWith(QStringLiteral("Конфигуратор. ")) && title.endsWith(QStringLiteral(". ") + file),
+             qPrintable(title));
+    QCOMPARE(title.count(QStringLiteral("Конфигуратор")), 1);
+  }
+
+  void theModelDialogShowsFiveRowsAndSaysWhatToDo() {
+    ShellWindow w;
+    TfrmSelect dialog(w.catalogue);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.lblHint->text().isEmpty() && dialog.lblHint->isVisible());
+    QVERIFY(!dialog.cbxSelect->placeholderText().isEmpty());
+    dialog.cbxSelect->showPopup();
+    QAbstractItemView* list = dialog.cbxSelect->view();
+    QTRY_VERIFY(list->isVisible());
+    int fiveRows = 0;
+    for (int i = 0; i < 5; ++i) fiveRows += list->sizeHintForRow(i);
+    const int shown = list->viewport()->height();
+    QVERIFY2(shown <= fiveRows + 8 && shown >= list->sizeHintForRow(0), qPrintable(QString::number(shown)));
+    dialog.cbxSelect->hidePopup();
+  }
+
+  // The real program, started as a user would from a terminal.
+  void theProgramAnswersOnTheTerminalWithoutAWindow() {
+    auto run = [](const QStringList& arguments, bool display) {
+      QProcess process;
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QLatin1String(name));
+      if (display) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      process.setProcessEnvironment(environment);
+      process.start(QStringLiteral(QUELLOR_PROGRAM), arguments);
+      process.waitForFinished(20000);
+      return std::tuple{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+                        QString::fromLocal8Bit(process.readAllStandardError())};
+    };
+    const auto [helpCode, help, helpErrors] = run({QStringLiteral("--help")}, false);
+    QCOMPARE(helpCode, 0);
+    QVERIFY2(help.contains(QStringLiteral("--simulate")) && help.contains(QStringLiteral("admin")), qPrintable(help));
+    const auto [versionCode, version, versionErrors] = run({QStringLiteral("--version")}, false);
+    QCOMPARE(versionCode, 0);
+    QVERIFY2(version.startsWith(QStringLiteral("Quellor 0.25.33.416")), qPrintable(version));
+    const auto [code, out, errors] = run({QStringLiteral("admin")}, false);
+    QVERIFY(code != 0);
+    QVERIFY2(errors.startsWith(QStringLiteral("Quellor: нет графического дисплея")), qPrintable(errors));
+    QCOMPARE(errors.count(u'\n'), 1);
+  }
+};
+
+QTEST_MAIN(MainWindowFeedbackTest)
+#include "MainWindowFeedbackTest.moc"
