@@ -3,7 +3,10 @@
 #include "PortError.h"
 #include "UsbCableTexts.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace quellor::isp {
@@ -23,6 +26,12 @@ void FtdiTransport::open() {
 
 void FtdiTransport::close() noexcept {
   if (!opened_) return;
+  // The idle levels the chip object left on its way out still go out.
+  try {
+    if (!pending_.empty()) flush();
+  } catch (const std::exception& e) {
+    qWarning("FTDI: the last line levels were not sent: %s", e.what());
+  }
   pending_.clear();
   opened_ = false;
   port_->close();
