@@ -185,6 +185,9 @@ int QuellorCli::save(TDevices& device) {
 }
 
 int QuellorCli::models() {
+  // The header says which column "new" takes; the lines stay tab-separated
+  // for scripts.
+  out_ << QStringLiteral("#\tКЛАСС (для new)\tКлюч\tНазвание") << '\n';
   for (const ModelInfo& m : modelTable())
     out_ << static_cast<int>(m.id) << '\t' << QString::fromLatin1(m.className) << '\t' << QString::fromUtf8(m.key)
          << '\t' << QString::fromUtf8(m.caption) << '\n';
@@ -207,7 +210,17 @@ int QuellorCli::create(const QStringList& args) {
   for (const ModelInfo& m : modelTable())
     if (className == QLatin1String(m.className)) index = static_cast<int>(m.id);
   if (index < 0) {
-    err_ << QStringLiteral("Неизвестная модель: %1 (список: quellor-cli models)").arg(className) << Qt::endl;
+    // A model's key or caption instead of its class name: say which to type.
+    QString meant;
+    for (const ModelInfo& m : modelTable()) {
+      const QString candidates[] = {QString::fromLatin1(m.className), QString::fromUtf8(m.key),
+                                    QString::fromUtf8(m.caption)};
+      for (const QString& c : candidates)
+        if (meant.isEmpty() && c.compare(className, Qt::CaseInsensitive) == 0) meant = QString::fromLatin1(m.className);
+    }
+    err_ << QStringLiteral("Неизвестная модель: %1").arg(className);
+    if (!meant.isEmpty()) err_ << QStringLiteral(". Укажите имя класса: %1").arg(meant);
+    err_ << QStringLiteral(" (список: quellor-cli models)") << Qt::endl;
     return kCliFailed;
   }
   if (QFileInfo::exists(output)) {
@@ -222,7 +235,10 @@ int QuellorCli::create(const QStringList& args) {
   }
   config->device().FileName = QFileInfo(output).absoluteFilePath();
   const int status = save(config->device());
-  if (const QString notice = placeholderNotice(config->device()); status == kCliOk && !notice.isEmpty())
+  if (status != kCliOk) return status;
+  out_ << QStringLiteral("Создана конфигурация \"%1\": %2").arg(config->device().Caption, config->device().FileName)
+       << Qt::endl;
+  if (const QString notice = placeholderNotice(config->device()); !notice.isEmpty())
     err_ << QStringLiteral("Внимание: ") << notice << Qt::endl;
   return status;
 }
@@ -264,10 +280,20 @@ int QuellorCli::show(const QStringList& args) {
   out_ << QStringLiteral("Конфигуратор. ") << config->device().Caption << '\n';
   for (const ReportLine& l : lines) {
     if (names) out_ << l.row->name().leftJustified(nameWidth) << "  ";
-    if (l.result.isEmpty())
-      out_ << l.caption;
+    // A value row in its disabled look keeps its value, marked as unused;
+    // the report prints it as a header.
+    QString caption = l.caption, value = l.result;
+    if (l.category && !l.row->isCategory()) {
+      caption.remove(caption.indexOf(u'-'), 1);
+      const QString shown = !l.row->isCheck() ? l.row->text()
+                            : l.row->text().toInt() != 0 ? QStringLiteral("[X]")
+                                                         : QStringLiteral("[  ]");
+      value = shown + QStringLiteral("  (не используется)");
+    }
+    if (value.isEmpty())
+      out_ << caption;
     else
-      out_ << l.caption.leftJustified(captionWidth) << "  " << l.result;
+      out_ << caption.leftJustified(captionWidth) << "  " << value;
     out_ << '\n';
   }
   out_.flush();
@@ -306,7 +332,11 @@ int QuellorCli::set(const QStringList& args) {
     // the user can make the next one.
     config->settle();
   }
-  return save(config->device());
+  const int status = save(config->device());
+  if (status == kCliOk)
+    out_ << QStringLiteral("Изменено параметров: %1, сохранено: %2").arg(assignments.size()).arg(config->device().FileName)
+         << Qt::endl;
+  return status;
 }
 
 int QuellorCli::exportImage(const QStringList& args) {

@@ -34,9 +34,9 @@ int countRows(const QJsonArray& rows) {
 TEST_F(Cli, ModelsListsTheCatalogue) {
   ASSERT_EQ(run({QStringLiteral("models")}), 0);
   const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 23);
-  EXPECT_EQ(lines[0], QStringLiteral("0\tTVX500P001\tVX500P001\tVX500P001"));
-  EXPECT_EQ(lines[8], QStringLiteral("8\tTTarsel\tTarsel\tТарсель"));
+  ASSERT_EQ(lines.size(), 24);  // a header, then one line per model
+  EXPECT_EQ(lines[1], QStringLiteral("0\tTVX500P001\tVX500P001\tVX500P001"));
+  EXPECT_EQ(lines[9], QStringLiteral("8\tTTarsel\tTarsel\tТарсель"));
 }
 
 TEST_F(Cli, NewSetShowReproducesTheValues) {
