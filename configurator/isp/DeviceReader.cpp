@@ -1,6 +1,7 @@
 #include "DeviceReader.h"
 
 #include "ElapsedTime.h"
+#include "FamilyRecipes.h"
 #include "PortError.h"
 #include "ProgrammingDriver.h"
 #include "ProgrammingResults.h"
@@ -8,6 +9,7 @@
 #include "ProgressDisplay.h"
 #include "ReadProcedure.h"
 #include "ReadTexts.h"
+#include "UsbCable.h"
 
 #include <QtGlobal>
 
@@ -27,6 +29,7 @@ void DeviceReader::showError(const QString& text, suite::MessageButtons buttons)
 
 std::optional<DeviceRead> DeviceReader::devReading(Family family, std::int32_t chosenPort, PortChooser& chooser,
                                                    suite::ProgressSink& progress) {
+  if (driver_.cable()) return RunReading(family, progress, 1);  // no parallel port to choose
   std::int32_t port = chosenPort;
   if (port < 1 || port > port_.GetLPTNumPorts()) {
     const std::optional<std::int32_t> chosen = chooser.choosePort();
@@ -62,9 +65,12 @@ std::optional<DeviceRead> DeviceReader::RunReading(Family family, suite::Progres
 
 std::optional<DeviceRead> DeviceReader::runChecked(Family family, suite::ProgressSink& progress, std::int32_t port,
                                                    std::int64_t& elapsedNs) {
-  if (port_.IsDriverOpened() && port >= 1 && port <= port_.GetLPTNumPorts())
+  // The programming driver's USB cable, when one is chosen, reads instead of
+  // the parallel port; it has no loop-back and is checked by opening it.
+  UsbCable* const cable = driver_.cable();
+  if (!cable && port_.IsDriverOpened() && port >= 1 && port <= port_.GetLPTNumPorts())
     port_.SetLPTNumber(static_cast<std::uint16_t>(port));
-  if (driver_.CheckCable() < 0) {
+  if (!cable && driver_.CheckCable() < 0) {
     const std::int32_t second = driver_.CheckCable();
     if (second == kPortNotOpen) {
       showError(text::kPortNotOpen, suite::Cancel);
@@ -77,11 +83,23 @@ std::optional<DeviceRead> DeviceReader::runChecked(Family family, suite::Progres
   }
 
   const std::int64_t start = clock_.nowNanoseconds();
-  port_.targetChipExpected(familyInfo(family).chip);
+  if (cable) {
+    if (const QString refusal = cable->refusal(familyRecipe(family).chip); !refusal.isEmpty()) throw PortError(refusal);
+    cable->targetChipExpected(familyInfo(family).chip);
+  } else {
+    port_.targetChipExpected(familyInfo(family).chip);
+  }
   ProcessLabel label(&progress);
   ProgressDisplay display(label, progress, view_, pump_);
-  const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &driver_.claimState(), trace_};
+  const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &driver_.claimState(), trace_, cable};
   const auto portNumber = static_cast<std::uint16_t>(port >= 0 && port <= 0xFFFF ? port : 0);
+  struct Closing {
+    UsbCable* cable;
+    ~Closing() {
+      if (cable) cable->close();
+    }
+  } closing{cable};
+  if (cable) cable->open();
   ReadOutcome outcome = runReadProcedure(environment, display, family, portNumber);
   lastResult_ = outcome.code;
   switch (outcome.code) {

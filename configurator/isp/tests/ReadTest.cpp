@@ -2,6 +2,10 @@
 // programmed without writing anything, the faults of programming end a read
 // with their messages, and the simulator starts with the contents it is given.
 #include "ChipSimulator.h"
+#include "FtdiTransport.h"
+#include "SimulatedFtdiPort.h"
+#include "SimulatedUsbasp.h"
+#include "UsbaspTransport.h"
 #include "DeviceBench.h"
 #include "DeviceReader.h"
 #include "PortError.h"
@@ -123,6 +127,32 @@ TEST(Read, NoPortChosenReadsNothing) {
   NoChooser chooser;
   EXPECT_FALSE(bench.reader.devReading(Family::Orvino, 0, chooser, bench.progress));
   EXPECT_EQ(bench.chip().counters().enables, 0u);
+}
+
+TEST(Read, AUsbCableReadsWithoutAPortOrLoopBack) {
+  // Programmed and read back through the simulated FTDI cable; the port
+  // dialog is not shown and no chip is looked for on the parallel port.
+  ReadBench bench;
+  auto ftdiPort = std::make_unique<SimulatedFtdiPort>(bench.clock, SimulatedTarget{}, UsbSimulation{}, FtdiPinMap{});
+  FtdiTransport ftdi(std::move(ftdiPort), bench.clock, FtdiPinMap{}, true);
+  bench.driver.setCable(&ftdi);
+  auto device = bench.device(ModelId::LumedaPT);
+  ASSERT_EQ(bench.run(*device), kRunSucceeded);
+  NoChooser chooser;
+  const std::optional<DeviceRead> read = bench.reader.devReading(Family::Lumeda, 0, chooser, bench.progress);
+  ASSERT_TRUE(read) << bench.prompt.texts().join(u'|').toStdString();
+  EXPECT_EQ(read->image.rom, device->Image.rom);
+  EXPECT_EQ(read->image.eep, device->Image.eep);
+  EXPECT_EQ(bench.kit.chip(), nullptr) << "no chip plugged into the parallel port";
+
+  // The USBasp cannot drive the AT89S53's reset: it says so before sending.
+  ReadBench tarsel;
+  UsbaspTransport usbasp(std::make_unique<SimulatedUsbasp>(tarsel.clock, SimulatedTarget{}, UsbSimulation{}),
+                         tarsel.clock, true);
+  tarsel.driver.setCable(&usbasp);
+  EXPECT_FALSE(tarsel.read(Family::Tarsel));
+  ASSERT_EQ(tarsel.prompt.texts().size(), 1);
+  EXPECT_TRUE(tarsel.prompt.texts().front().endsWith(QStringLiteral("\rЧтение прервано.")));
 }
 
 TEST(Read, SimulatedChipStartsWithTheContentsGiven) {
