@@ -118,6 +118,7 @@ std::vector<SpiAnswer> FtdiTransport::transferAll(std::span<const SpiInstruction
   std::vector<SpiAnswer> answers(instructions.size());
   std::vector<std::pair<std::size_t, std::size_t>> waiting;  // instruction, first byte in pending_
   auto collect = [&] {
+    if (waiting.empty()) return;
     const std::vector<std::uint8_t> in = flush();
     for (const auto& [index, start] : waiting) answers[index] = decode(instructions[index], in, start);
     waiting.clear();
