@@ -14,9 +14,9 @@ namespace {
 constexpr int kFtdiVendor = 0x0403;
 constexpr std::array<int, 2> kProducts{0x6001 /* FT232R */, 0x6014 /* FT232H */};
 const QString kName = QStringLiteral("FT232R/FT232H");
-// Bytes per second of the pin updates; with two per clock this gives an
-// SCK of about 100 kHz on either adapter (FT232R bit-bang runs four times
-// the nominal rate).
+// The bit-bang rate asked of libftdi. Two pin updates make one SCK period,
+// so SCK stays well below a quarter of the slowest chip clock the devices
+// run at; a faster rate shortens each round trip on the wire.
 constexpr int kBaudRate = 50'000;
 
 class LibFtdiPort final : public FtdiPort {
