@@ -39,8 +39,8 @@ std::uint32_t stepsIn(std::size_t count, std::uint16_t mask) {
 
 void claim(TAtmelChip& chip, std::uint16_t port) {
   // A failed claim has shown its own message; the enable that follows then
-  // fails and ends the read.
-  const std::int32_t claimed = chip.Spi().ClaimPort(port);
+  // fails and ends the read. A USB cable has nothing to claim.
+  const std::int32_t claimed = chip.ClaimLine(port);
   if (claimed != 0) qInfo("port claim returned %d; the read goes on", claimed);
 }
 

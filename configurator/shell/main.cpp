@@ -103,9 +103,10 @@ int main(int argc, char** argv) {
     return isp::programmingAvailable(*kit) || cableSetting.load().isUsb();
   };
   services.selectPort = [&] { LPTSetting(*kit, port, &window); };
-  services.program = [&](int index) {
-    TDevices* device = catalogue.at(index);
-    if (!device) return;
+  // Programming and reading go through the cable chosen in the port dialog,
+  // made again when the choice changes; false (after its message) when it
+  // cannot be made.
+  auto useChosenCable = [&]() -> bool {
     const isp::CableChoice cable = cableSetting.load();
     if (!usbCable || cable.text() != usbCableMade) {
       QString error;
@@ -114,14 +115,20 @@ int main(int argc, char** argv) {
       usbCableMade = cable.text();
       if (!error.isEmpty()) {
         prompt.error(error);
-        return;
+        return false;
       }
     }
     driver->setCable(usbCable.get());
+    return true;
+  };
+  services.program = [&](int index) {
+    TDevices* device = catalogue.at(index);
+    if (!device || !useChosenCable()) return;
     driver->devProgramming(*device, port.number(), view, window.progressSink());
   };
   isp::DeviceReader reader(*driver, *kit, *clock, prompt, view, [] { QCoreApplication::processEvents(); });
   WindowRead reading(window, images, prompt, [&](Family family) -> std::optional<ReadImageResult> {
+    if (!useChosenCable()) return std::nullopt;
     std::optional<isp::DeviceRead> read = reader.devReading(family, port.number(), view, window.progressSink());
     if (!read) return std::nullopt;
     return ReadImageResult{std::move(read->image), read->chipIdentified};

@@ -138,12 +138,16 @@ TEST(Read, AUsbCableReadsWithoutAPortOrLoopBack) {
   bench.driver.setCable(&ftdi);
   auto device = bench.device(ModelId::LumedaPT);
   ASSERT_EQ(bench.run(*device), kRunSucceeded);
+  // Nor is the parallel port claimed (the first claim would wait for it).
+  bench.driver.claimState().released = false;
+  const std::uint64_t slept = bench.clock.sleptMilliseconds();
   NoChooser chooser;
   const std::optional<DeviceRead> read = bench.reader.devReading(Family::Lumeda, 0, chooser, bench.progress);
   ASSERT_TRUE(read) << bench.prompt.texts().join(u'|').toStdString();
   EXPECT_EQ(read->image.rom, device->Image.rom);
   EXPECT_EQ(read->image.eep, device->Image.eep);
   EXPECT_EQ(bench.kit.chip(), nullptr) << "no chip plugged into the parallel port";
+  EXPECT_EQ(bench.clock.sleptMilliseconds(), slept);
 
   // The USBasp cannot drive the AT89S53's reset: it says so before sending.
   ReadBench tarsel;
