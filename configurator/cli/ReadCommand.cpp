@@ -3,6 +3,7 @@
 #include "StreamPrompt.h"
 #include "TerminalRun.h"
 
+#include "CableChoice.h"
 #include "DeviceCatalogue.h"
 #include "DeviceReader.h"
 #include "Devices.h"
@@ -42,6 +43,8 @@ const ModelInfo* modelNamed(const QString& className) {
 struct ReadOptions {
   QString model, output, rawRom, rawEep;
   std::int32_t port = 0;
+  std::optional<isp::CableChoice> cable;
+  std::optional<isp::FtdiPinMap> pins;
   QStringList simulation{QStringLiteral("quellor-cli")};
 };
 
@@ -56,6 +59,13 @@ QString parse(const QStringList& args, ReadOptions& o) {
       bool ok = false;
       o.port = args[++i].toInt(&ok);
       if (!ok || o.port < 1) return QStringLiteral("Неверный номер порта: %1").arg(args[i]);
+    } else if (a == QLatin1String("--cable") && hasValue) {
+      o.cable = isp::parseCableChoice(args[++i]);
+      if (!o.cable)
+        return QStringLiteral("Неверный кабель: %1 (допустимы lpt:N, ftdi[:СЕРИЙНЫЙ_НОМЕР], usbasp)").arg(args[i]);
+    } else if (a == QLatin1String("--ftdi-pins") && hasValue) {
+      o.pins = isp::parseFtdiPinMap(args[++i]);
+      if (!o.pins) return QStringLiteral("Неверная раскладка выводов FTDI: %1").arg(args[i]);
     } else if (a == QLatin1String("--raw") && hasValue) {
       o.rawRom = args[++i];
     } else if (a == QLatin1String("--eep") && hasValue) {
@@ -105,10 +115,24 @@ int runReadCommand(const QStringList& args, const FactoryImageStore& images, QTe
   const isp::SimulationOptions sim = isp::parseSimulationOptions(o.simulation);
   if (!sim.error.isEmpty()) return usage(err, sim.error);
 
+  // The cable chosen in the window unless another is given, as for programming.
+  const isp::CableSetting cableSetting;
+  if (!o.cable) o.cable = cableSetting.load();
+  if (o.cable->kind == isp::CableChoice::Kind::Lpt && o.cable->lptPort > 0 && o.port == 0) o.port = o.cable->lptPort;
+  if (!o.pins) o.pins = cableSetting.loadPins();
+
   StreamPrompt prompt(err, false);
   const std::unique_ptr<isp::Clock> clock = isp::createClock(sim);
   const std::unique_ptr<isp::PortKit> kit = isp::createPortKit(sim, *clock);
-  if (!isp::startPortKit(*kit, prompt) || !isp::programmingAvailable(*kit)) {
+  QString cableError;
+  const std::unique_ptr<isp::UsbCable> usbCable =
+      isp::createUsbCable(*o.cable, sim.simulate, sim.target, *clock, *o.pins, cableError);
+  if (!cableError.isEmpty()) {
+    err << cableError << Qt::endl;
+    return 1;
+  }
+  // A USB cable needs no parallel port.
+  if (!usbCable && (!isp::startPortKit(*kit, prompt) || !isp::programmingAvailable(*kit))) {
     isp::stopPortKit(*kit);
     err << QStringLiteral("Чтение невозможно: нет доступного параллельного порта.") << Qt::endl;
     return 1;
@@ -117,6 +141,7 @@ int runReadCommand(const QStringList& args, const FactoryImageStore& images, QTe
 
   TerminalView view(err, kit->GetLPTNumPorts());
   isp::ProgrammingDriver driver(*kit, *clock, prompt, view);
+  driver.setCable(usbCable.get());
   isp::DeviceReader reader(driver, *kit, *clock, prompt, view);
   std::optional<isp::DeviceRead> read;
   {

@@ -98,6 +98,19 @@ TEST_F(ReadCli, RawSavesTheMemoryAsRead) {
   EXPECT_EQ(test::readFile(eep), test::readFile(path(QStringLiteral("chip/eeprom.bin"))));
 }
 
+TEST_F(ReadCli, ReadsThroughAUsbCable) {
+  programmed(modelInfo(ModelId::LumedaN));
+  for (const char* cable : {"ftdi", "usbasp"}) {
+    const QString back = path(QStringLiteral("back-%1.tlc").arg(QLatin1String(cable)));
+    ASSERT_EQ(read("TLumedaN", back, chip() + QStringList{QStringLiteral("--cable"), QString::fromLatin1(cable)}), 0)
+        << cable << ": " << err.toStdString();
+    EXPECT_EQ(test::readFile(back), test::readFile(path(QStringLiteral("back-ftdi.tlc")))) << cable;
+  }
+  // The USBasp cannot read the Tarsel's chip.
+  EXPECT_EQ(read("TTarsel", path(QStringLiteral("t.tlc")), {QStringLiteral("--cable"), QStringLiteral("usbasp")}), 1);
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("t.tlc"))));
+}
+
 TEST_F(ReadCli, FaultsAndBadOptions) {
   const QString back = path(QStringLiteral("back.tlc"));
   struct Row {
