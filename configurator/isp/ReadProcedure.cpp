@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -44,6 +45,40 @@ void claim(TAtmelChip& chip, std::uint16_t port) {
   if (claimed != 0) qInfo("port claim returned %d; the read goes on", claimed);
 }
 
+// Reads `target.size()` bytes with one read instruction, in runs of the
+// transport's batch size (one by one on the parallel port, many per round
+// trip on a USB cable that carries them). Instruction i reads the byte that
+// goes to target[i ^ swap] (swap 1: the classic AVR reads the high byte of a
+// word first); the display steps after each byte whose step address
+// (i / perStep) is one the family steps at.
+void readMemory(TAtmelChip& chip, Operation operation, Operands (*operandsAt)(std::size_t), std::size_t swap,
+                std::size_t perStep, std::vector<std::uint8_t>& target, const Reading& run) {
+  const std::size_t count = target.size();
+  std::vector<Operands> operands;
+  for (std::size_t first = 0; first < count;) {
+    const std::size_t n = std::min(std::max<std::size_t>(chip.batchLimit(), 1), count - first);
+    operands.clear();
+    for (std::size_t i = first; i < first + n; ++i) operands.push_back(operandsAt(i));
+    const std::vector<std::uint8_t> bytes = chip.readRun(operation, operands);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = first + k;
+      target[i ^ swap] = bytes[k];
+      if ((i + 1) % perStep == 0) run.stepAt(static_cast<std::uint32_t>(i / perStep));
+    }
+    first += n;
+  }
+}
+
+Operands byteAt(std::size_t index) { return {static_cast<std::uint16_t>(index), 0, 0}; }
+// Paged AVRs: low byte (H = 0), then high byte of each word.
+Operands lowThenHigh(std::size_t index) {
+  return {static_cast<std::uint16_t>(index / 2), 0, static_cast<std::uint8_t>(index % 2)};
+}
+// Classic AVR words: high byte (H = 1) first.
+Operands highThenLow(std::size_t index) {
+  return {static_cast<std::uint16_t>(index / 2), 0, static_cast<std::uint8_t>(1 - index % 2)};
+}
+
 template <class Chip>
 std::int32_t avrRead(Chip& chip, const Reading& run) {
   claim(chip, run.port);
@@ -52,24 +87,11 @@ std::int32_t avrRead(Chip& chip, const Reading& run) {
     if (run.recipe.signature[i] < 0) continue;
     if (chip.ReadSignature(i) != run.recipe.signature[i]) return kWrongChip;
   }
-
-  std::vector<std::uint8_t>& eep = run.image.eep;
-  for (std::uint32_t a = 0; a < eep.size(); ++a) {
-    eep[a] = chip.ReadEeprom(static_cast<std::uint16_t>(a));
-    run.stepAt(a);
-  }
-  std::vector<std::uint8_t>& rom = run.image.rom;
-  for (std::uint32_t w = 0; w < rom.size() / 2; ++w) {
-    const auto address = static_cast<std::uint16_t>(w);
-    if constexpr (PagedFlash<Chip>) {
-      rom[2 * w] = chip.ReadProgramMemory(0, address);
-      rom[2 * w + 1] = chip.ReadProgramMemory(1, address);
-    } else {
-      const std::uint16_t word = chip.ReadProgramWord(address);
-      rom[2 * w] = static_cast<std::uint8_t>(word & 0xFF);
-      rom[2 * w + 1] = static_cast<std::uint8_t>(word >> 8);
-    }
-    run.stepAt(w);
+  readMemory(chip, Operation::ReadEeprom, byteAt, 0, 1, run.image.eep, run);
+  if constexpr (PagedFlash<Chip>) {
+    readMemory(chip, Operation::ReadProgramMemory, lowThenHigh, 0, 2, run.image.rom, run);
+  } else {
+    readMemory(chip, Operation::ReadProgramMemory, highThenLow, 1, 2, run.image.rom, run);
   }
   return kReadComplete;
 }
@@ -79,11 +101,7 @@ std::int32_t tarselRead(TAT89S53& chip, const Reading& run) {
   // writes into the chip: the code memory is read as it answers.
   claim(chip, run.port);
   chip.ProgrammingEnable();
-  std::vector<std::uint8_t>& rom = run.image.rom;
-  for (std::uint32_t a = 0; a < rom.size(); ++a) {
-    rom[a] = chip.ReadCode(static_cast<std::uint16_t>(a));
-    run.stepAt(a);
-  }
+  readMemory(chip, Operation::ReadCode, byteAt, 0, 1, run.image.rom, run);
   return kReadComplete;
 }
 

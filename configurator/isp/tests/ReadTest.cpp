@@ -134,6 +134,7 @@ TEST(Read, AUsbCableReadsWithoutAPortOrLoopBack) {
   // dialog is not shown and no chip is looked for on the parallel port.
   ReadBench bench;
   auto ftdiPort = std::make_unique<SimulatedFtdiPort>(bench.clock, SimulatedTarget{}, UsbSimulation{}, FtdiPinMap{});
+  const SimulatedUsbDevice& usb = ftdiPort->device();
   FtdiTransport ftdi(std::move(ftdiPort), bench.clock, FtdiPinMap{}, true);
   bench.driver.setCable(&ftdi);
   auto device = bench.device(ModelId::LumedaPT);
@@ -141,6 +142,7 @@ TEST(Read, AUsbCableReadsWithoutAPortOrLoopBack) {
   // Nor is the parallel port claimed (the first claim would wait for it).
   bench.driver.claimState().released = false;
   const std::uint64_t slept = bench.clock.sleptMilliseconds();
+  const std::uint64_t transfers = usb.transfers();
   NoChooser chooser;
   const std::optional<DeviceRead> read = bench.reader.devReading(Family::Lumeda, 0, chooser, bench.progress);
   ASSERT_TRUE(read) << bench.prompt.texts().join(u'|').toStdString();
@@ -148,6 +150,8 @@ TEST(Read, AUsbCableReadsWithoutAPortOrLoopBack) {
   EXPECT_EQ(read->image.eep, device->Image.eep);
   EXPECT_EQ(bench.kit.chip(), nullptr) << "no chip plugged into the parallel port";
   EXPECT_EQ(bench.clock.sleptMilliseconds(), slept);
+  // Runs of reads share a round trip: far fewer than the 16896 bytes read.
+  EXPECT_LT(usb.transfers() - transfers, 1000u);
 
   // The USBasp cannot drive the AT89S53's reset: it says so before sending.
   ReadBench tarsel;
