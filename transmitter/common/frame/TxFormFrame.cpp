@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tx {
@@ -167,7 +168,13 @@ bool TxFormFrame::FormCreate() {
   BitBtn4->setEnabled(true);
   ready_ = true;
   reportStartupStep((QStringLiteral("ready caption shown: ") + windowTitle()).toUtf8().constData());
-  if (env_.program->keyList) runCommand([this] { link().StartKeyReading(); });
+  if (env_.program->keyList) {
+    runCommand([this] { link().StartKeyReading(); });
+    keyRetry_ = new QTimer(this);
+    keyRetry_->setInterval(kKeyRetryMs);
+    connect(keyRetry_, &QTimer::timeout, this, &TxFormFrame::retryKeyReading);
+    keyRetry_->start();
+  }
   return !exitRequested_;
 }
 
@@ -187,6 +194,14 @@ void TxFormFrame::runCommand(const std::function<void()>& body, bool allowedWhil
   }
   busy_ = false;
   if (exitRequested_ && !waiting_) endProgram();
+}
+
+void TxFormFrame::retryKeyReading() {
+  if (!env_.program->keyList || !ready_ || busy_ || ended_ || link().keyReadingAttached()) return;
+  // Quietly: a box that still does not answer is asked again later.
+  runCommand([this] {
+    if (link().ResetProgrammer(false)) link().StartKeyReading();
+  });
 }
 
 void TxFormFrame::BitBtn1Click(QObject* sender) {
@@ -286,6 +301,7 @@ void TxFormFrame::endProgram() {
 }
 
 void TxFormFrame::FormClose() {
+  if (keyRetry_) keyRetry_->stop();
   keyPump_->setAttached(false);
   connection_->close();
   if (about_) about_->close();

@@ -23,6 +23,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace tx {
 
@@ -64,6 +65,11 @@ class TxFormFrame : public QWidget {
   void BitBtn2Click();                 // "Выход"
   void FormClose();
   void showAbout();
+  // Key reading stopped because the box stopped answering (a failed write,
+  // a pulled cable): asked again every kKeyRetryMs while the form is idle,
+  // and started again once the box answers.
+  void retryKeyReading();
+  static constexpr int kKeyRetryMs = 2000;
 
   TxProgramModel& model() { return *model_; }
   const TxProgramModel& model() const { return *model_; }
@@ -123,6 +129,7 @@ class TxFormFrame : public QWidget {
   KeyReadingPump* keyPump_ = nullptr;
   QPointer<AboutWindow> about_;
   QPointer<SimulatorPanel> simulatorPanel_;
+  QTimer* keyRetry_ = nullptr;
   CommonSettings common_;
   bool waiting_ = false;
   bool busy_ = false;

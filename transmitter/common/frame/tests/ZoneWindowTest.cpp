@@ -130,6 +130,7 @@ class ZoneWindowTest : public QObject {
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
   void eventListsOpenWithTwentyRows();
+  void keyReadingComesBackWithTheBox();
 };
 
 void ZoneWindowTest::initTestCase() {
@@ -1137,6 +1138,33 @@ void ZoneWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
   h.form->SpinEdit1->setFocus();
   QCoreApplication::processEvents();
   QVERIFY(h.prompt.shown().empty());
+}
+
+// A box that stops answering during a write ends key reading; once it
+// answers again, keys are read again without the user doing anything.
+void ZoneWindowTest::keyReadingComesBackWithTheBox() {
+  if (!gProgram->keyList) QSKIP("this program reads no keys");
+  FormHarness h(*gProgram);
+  QVERIFY(h.start());
+  QVERIFY(h.form->link().keyReadingAttached());
+  h.touchKey(0x21);
+  h.box().faults().silent = true;
+  QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
+  QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ошибка!!!"));
+  QVERIFY(!h.form->link().keyReadingAttached());
+  const std::size_t messages = h.prompt.shown().size();
+
+  // While it stays silent, the retries say nothing.
+  h.form->retryKeyReading();
+  QVERIFY(!h.form->link().keyReadingAttached());
+  QCOMPARE(h.prompt.shown().size(), messages);
+
+  h.box().faults().silent = false;
+  QTRY_VERIFY_WITH_TIMEOUT(h.form->link().keyReadingAttached(), 3 * tx::TxFormFrame::kKeyRetryMs);
+  QVERIFY(h.box().keyReading());  // what the simulator panel's key button follows
+  const QString key = h.touchKey(0x5B);
+  QVERIFY(h.form->keyGroup()->keys().contains(key));
+  QCOMPARE(h.prompt.shown().size(), messages);
 }
 
 // The lists of 256 events open with about twenty rows, not the whole screen.
