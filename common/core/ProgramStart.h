@@ -5,7 +5,7 @@
 // texts (file and print dialogs, standard buttons) in Russian.
 //
 //   int main(int argc, char** argv) {
-//     const suite::ProgramFacts facts{"Quellor", "0.25", "Quellor [admin] ..."};
+//     const suite::ProgramFacts facts{name, title, version, usage};
 //     if (const auto code = suite::answerBeforeWindow(suite::argumentList(argc, argv), facts)) return *code;
 //     QApplication app(argc, argv);
 //     suite::installQtTranslations();
