@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace quellor;
@@ -36,6 +37,9 @@ struct Window {
     catalogue.BuildCatalogue();
     builders.BuildList();
     window = std::make_unique<TfrmMain>(catalogue, prompt, PortServices{});
+    // No start screen: it would take the keyboard from the window half a
+    // second after start, in the middle of the shortcut tests.
+    window->findChild<QTimer*>(QStringLiteral("tmrShowMainStart"))->stop();
     inspector = std::make_unique<InspectorPresenter>(*window, [this](int i) { return builders.at(i); });
     window->setInspector(inspector.get());
     window->setEditHost(&inspector->host());

@@ -131,6 +131,7 @@ TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, Po
   progress_ = std::make_unique<StatusBarSink>(lblProcess, pbrProcess);
 
   tmrShowMainStart = new QTimer(this);
+  tmrShowMainStart->setObjectName(QStringLiteral("tmrShowMainStart"));
   tmrShowMainStart->setInterval(100);
   connect(tmrShowMainStart, &QTimer::timeout, this, &TfrmMain::tmrShowMainStartTimer);
   tmrShowMainStart->start();
