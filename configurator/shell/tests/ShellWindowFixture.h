@@ -9,6 +9,8 @@
 #include "InspectorView.h"
 #include "TfrmMain.h"
 
+#include <QTimer>
+
 #include "core/PromptService.h"
 
 #include <deque>
@@ -30,6 +32,9 @@ struct ShellWindow {
     catalogue.BuildCatalogue();
     builders.BuildList();
     window = std::make_unique<TfrmMain>(catalogue, prompt, PortServices{});
+    // No start screen: it would take the keyboard from the window half a
+    // second after start, in the middle of the keyboard tests.
+    window->findChild<QTimer*>(QStringLiteral("tmrShowMainStart"))->stop();
     inspector = std::make_unique<InspectorPresenter>(*window, [this](int i) { return builders.at(i); });
     window->setInspector(inspector.get());
     window->modelDialogHook = [this] {
