@@ -17,7 +17,7 @@
 
 namespace tx {
 
-SimulatorPanel::SimulatorPanel(ProgrammerConnection& connection, QWidget* form)
+SimulatorPanel::SimulatorPanel(ProgrammerConnection& connection, bool readsKeys, QWidget* form)
     : QWidget(form, Qt::Tool), connection_(connection) {
   setObjectName(QStringLiteral("SimulatorPanel"));
   setWindowTitle(QStringLiteral("Имитатор программатора"));
@@ -33,20 +33,23 @@ SimulatorPanel::SimulatorPanel(ProgrammerConnection& connection, QWidget* form)
   boxLayout->addWidget(chipInSocket_);
   layout->addWidget(box);
 
-  auto* keyBox = new QGroupBox(QStringLiteral("Ключ iButton"), this);
-  auto* keyLayout = new QFormLayout(keyBox);
-  serial_ = new QLineEdit(keyBox);
-  serial_->setObjectName(QStringLiteral("SimulatedKeySerial"));
-  serial_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,12}")), serial_));
-  serial_->setFont(QFont(QStringLiteral("Monospace")));
-  keyLayout->addRow(QStringLiteral("Номер:"), serial_);
-  auto* buttons = new QHBoxLayout;
-  touch_ = new QPushButton(QStringLiteral("Приложить ключ"), keyBox);
-  auto* another = new QPushButton(QStringLiteral("Другой ключ"), keyBox);
-  buttons->addWidget(touch_);
-  buttons->addWidget(another);
-  keyLayout->addRow(buttons);
-  layout->addWidget(keyBox);
+  QPushButton* another = nullptr;
+  if (readsKeys) {
+    auto* keyBox = new QGroupBox(QStringLiteral("Ключ iButton"), this);
+    auto* keyLayout = new QFormLayout(keyBox);
+    serial_ = new QLineEdit(keyBox);
+    serial_->setObjectName(QStringLiteral("SimulatedKeySerial"));
+    serial_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,12}")), serial_));
+    serial_->setFont(QFont(QStringLiteral("Monospace")));
+    keyLayout->addRow(QStringLiteral("Номер:"), serial_);
+    auto* buttons = new QHBoxLayout;
+    touch_ = new QPushButton(QStringLiteral("Приложить ключ"), keyBox);
+    another = new QPushButton(QStringLiteral("Другой ключ"), keyBox);
+    buttons->addWidget(touch_);
+    buttons->addWidget(another);
+    keyLayout->addRow(buttons);
+    layout->addWidget(keyBox);
+  }
 
   state_ = new QLabel(this);
   state_->setWordWrap(true);
@@ -65,9 +68,11 @@ SimulatorPanel::SimulatorPanel(ProgrammerConnection& connection, QWidget* form)
     }
     refresh();
   });
-  connect(touch_, &QPushButton::clicked, this, &SimulatorPanel::touchKey);
-  connect(another, &QPushButton::clicked, this, &SimulatorPanel::newKey);
-  newKey();
+  if (readsKeys) {
+    connect(touch_, &QPushButton::clicked, this, &SimulatorPanel::touchKey);
+    connect(another, &QPushButton::clicked, this, &SimulatorPanel::newKey);
+    newKey();
+  }
   refreshTimer_.setInterval(250);
   connect(&refreshTimer_, &QTimer::timeout, this, &SimulatorPanel::refresh);
   refreshTimer_.start();
@@ -82,6 +87,7 @@ void SimulatorPanel::showBeside(QWidget* form) {
 }
 
 void SimulatorPanel::newKey() {
+  if (!serial_) return;
   QString serial;
   for (int i = 0; i < 6; ++i)
     serial += QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(256), 2, 16, QLatin1Char('0')).toUpper();
@@ -90,7 +96,7 @@ void SimulatorPanel::newKey() {
 
 bool SimulatorPanel::touchKey() {
   sim::ProgrammerSimulator* box = connection_.simulator();
-  const QString text = serial_->text();
+  const QString text = serial_ ? serial_->text() : QString();
   if (!box || text.size() != 12) {
     state_->setText(QStringLiteral("Номер ключа — 12 шестнадцатеричных цифр."));
     return false;
@@ -107,7 +113,7 @@ bool SimulatorPanel::touchKey() {
 
 void SimulatorPanel::refresh() {
   sim::ProgrammerSimulator* box = connection_.simulator();
-  touch_->setEnabled(box && box->keyReading() && !box->faults().silent);
+  if (touch_) touch_->setEnabled(box && box->keyReading() && !box->faults().silent);
 }
 
 }  // namespace tx

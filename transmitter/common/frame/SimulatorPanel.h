@@ -1,7 +1,8 @@
 #pragma once
 // The simulated programmer box's own small window (--simulate): whether the
-// box answers, whether a transmitter chip sits in its socket, and a
-// touch-memory key that can be touched to its reader.
+// box answers, whether a transmitter chip sits in its socket, and, for a
+// program that reads keys, a touch-memory key that can be touched to its
+// reader.
 #include <QTimer>
 #include <QWidget>
 
@@ -17,16 +18,18 @@ class ProgrammerConnection;
 class SimulatorPanel final : public QWidget {
   Q_OBJECT
  public:
-  SimulatorPanel(ProgrammerConnection& connection, QWidget* form);
+  // readsKeys: the program's row says it reads keys; without it the panel
+  // has no key group.
+  SimulatorPanel(ProgrammerConnection& connection, bool readsKeys, QWidget* form);
 
   void showBeside(QWidget* form);
   // Touches the key in the edit (12 hexadecimal digits, as printed on the
   // key) to the reader. False when the edit holds no serial number or the
-  // box is not reading keys; the panel says which.
+  // box is not reading keys (or the panel has no key); the panel says which.
   bool touchKey();
   void newKey();
 
-  QLineEdit* serialEdit() const { return serial_; }
+  QLineEdit* serialEdit() const { return serial_; }  // nullptr without keys
 
  private:
   void refresh();
@@ -34,8 +37,8 @@ class SimulatorPanel final : public QWidget {
   ProgrammerConnection& connection_;
   QCheckBox* answering_;
   QCheckBox* chipInSocket_;
-  QLineEdit* serial_;
-  QPushButton* touch_;
+  QLineEdit* serial_ = nullptr;
+  QPushButton* touch_ = nullptr;
   QLabel* state_;
   QTimer refreshTimer_;
 };

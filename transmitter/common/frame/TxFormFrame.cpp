@@ -7,6 +7,7 @@
 #include "SimulatorPanel.h"
 #include "StartupTiming.h"
 #include "command/WriteRoad.h"
+#include "core/InstalledData.h"
 #include "core/PromptService.h"
 #include "image/ImageFile.h"
 #include "image/TemplateSource.h"
@@ -144,7 +145,7 @@ bool TxFormFrame::FormCreate() {
   showModel();
   connection_->open(common_.comPort);
   if (connection_->simulated() && env_.simulatorPanel) {
-    simulatorPanel_ = new SimulatorPanel(*connection_, this);
+    simulatorPanel_ = new SimulatorPanel(*connection_, env_.program->keyList, this);
   }
 
   setWindowTitle(waitingCaption());
@@ -234,9 +235,15 @@ void TxFormFrame::writeToChip(const TxImage& image) {
 }
 
 QString TxFormFrame::imageFileFolder() const {
+  // A program run from its build folder saves beside itself. An installed
+  // one (its data folder <prefix>/share/quellor is there) never suggests its
+  // own folder, even when it could write there (run as root): the files go
+  // to the user's own folder, as its settings do.
   const QFileInfo dir(env_.programDir);
-  if (dir.isDir() && dir.isWritable()) return env_.programDir;
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const bool installed = QFileInfo(suite::installedDataFolder(env_.programDir, QString())).isDir();
+  if (!installed && dir.isDir() && dir.isWritable()) return env_.programDir;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 void TxFormFrame::saveToFile(const TxImage& image) {

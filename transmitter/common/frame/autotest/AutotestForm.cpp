@@ -1,5 +1,6 @@
 #include "autotest/AutotestForm.h"
 
+#include "SpinRangeGuard.h"
 #include "autotestform/AutotestFormProfile.h"
 #include "variants/TxProgramTable.h"
 
@@ -143,6 +144,9 @@ void AutotestForm::connectControls() {
     connect(obj_[i], &QSpinBox::valueChanged, this,
             [this, k](int v) { forward([&] { model_.setPanelObjectNumber(k, v); }); });
   }
+  // Number boxes left empty or out of range say so.
+  auto* guard = new SpinRangeGuard(prompt(), this);
+  for (QSpinBox* box : findChildren<QSpinBox*>()) guard->watch(box);
 }
 
 void AutotestForm::showModel() {

@@ -1,5 +1,7 @@
 #include "panels/PanelInterfaceForm.h"
 
+#include "EventLists.h"
+#include "SpinRangeGuard.h"
 #include "panelform/PanelFormProfile.h"
 #include "variants/TxProgramTable.h"
 
@@ -46,14 +48,6 @@ QRadioButton* makeRadio(QWidget* parent, const char* name, const char16_t* capti
 }
 
 QLabel* label(QWidget* parent, const char16_t* text) { return new QLabel(QString::fromUtf16(text), parent); }
-
-// Wide enough for the longest event name, measured once for all lists.
-int eventListWidth(const QStringList& names, const QFont& font) {
-  const QFontMetrics metrics(font);
-  int widest = 0;
-  for (const QString& name : names) widest = std::max(widest, metrics.horizontalAdvance(name.trimmed()));
-  return widest + 34;
-}
 
 void setChecked(QAbstractButton* button, bool on) {
   if (button && button->isChecked() != on) button->setChecked(on);
@@ -135,6 +129,7 @@ QWidget* PanelInterfaceForm::buildZoneRows(const QStringList& names) {
   box->setFrameShape(QFrame::StyledPanel);
   auto* grid = new QGridLayout(box);
   grid->setVerticalSpacing(3);
+  keepEventListsShort(box);
   grid->addWidget(label(box, u"Замыкание"), 0, 1, Qt::AlignHCenter);
   grid->addWidget(label(box, u"Размыкание"), 0, 2, Qt::AlignHCenter);
   if (profile().zoneObjectsShown) grid->addWidget(label(box, u"Объект"), 0, 3, Qt::AlignHCenter);
@@ -147,12 +142,7 @@ QWidget* PanelInterfaceForm::buildZoneRows(const QStringList& names) {
       const int slot = 2 * z - 1 + edge;
       auto* list = new QComboBox(box);
       list->setObjectName(QStringLiteral("ComboBox%1").arg(slot));
-      list->setModel(eventModel_);
-      list->setMaxVisibleItems(24);
-      // Sized once for all lists (below), not by measuring 256 items each.
-      list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      list->setMinimumContentsLength(1);
-      list->setMinimumWidth(listWidth);
+      setUpEventList(list, eventModel_, listWidth);
       lists_.push_back(list);
       grid->addWidget(list, z, 1 + edge);
     }
@@ -292,6 +282,9 @@ void PanelInterfaceForm::connectControls() {
       connect(partitionBoxes_[i], &QCheckBox::toggled, this,
               [this, k](bool on) { forward([&] { model_.setPartitionOn(k, on); }); });
   }
+  // Number boxes left empty or out of range say so.
+  auto* guard = new SpinRangeGuard(prompt(), this);
+  for (QSpinBox* box : findChildren<QSpinBox*>()) guard->watch(box);
 }
 
 void PanelInterfaceForm::showModel() {

@@ -23,9 +23,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -37,13 +39,14 @@ namespace {
 const tx::TxProgramInfo* gProgram = nullptr;
 
 struct Harness {
-  explicit Harness(bool silentBox = false) {
+  // programSubfolder: the program runs from that folder under dir, not from dir.
+  explicit Harness(bool silentBox = false, const QString& programSubfolder = {}) {
     tx::TxFrameEnvironment env;
     env.program = gProgram;
     env.link.simulate = true;
     env.settings = {settingsPath(), {}, false};
     env.workingDir = dir.path();
-    env.programDir = dir.path();
+    env.programDir = programSubfolder.isEmpty() ? dir.path() : dir.filePath(programSubfolder);
     env.clock = clock;
     env.prompt = &prompt;
     env.simulatorPanel = false;
@@ -115,6 +118,10 @@ class AutotestWindowTest : public QObject {
   void writeEndsOkWithTheChipHoldingTheImage();
   void writeFailuresShowOneMessageAndTheErrorStatus();
   void theServiceKeyShowsOrHidesOnlyTheSaveButton();
+  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
+  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
+  void saveToFileSuggestsAFolderTheUserOwns_data();
+  void saveToFileSuggestsAFolderTheUserOwns();
 };
 
 void AutotestWindowTest::initTestCase() {
@@ -427,6 +434,87 @@ void AutotestWindowTest::theServiceKeyShowsOrHidesOnlyTheSaveButton() {
   QTest::keyClick(h.form.get(), Qt::Key_F1);
   QVERIFY(!h.form->aboutWindow());
   QCOMPARE(buttons(), before);
+}
+
+// A number box left empty or below its minimum says which numbers it takes
+// and gets the focus back; its last valid number stays, in the box and in
+// the model.
+void AutotestWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("own number empty") << QStringLiteral("SpinEdit5") << QString();
+  QTest::newRow("own number below the minimum") << QStringLiteral("SpinEdit5") << QStringLiteral("0");
+  QTest::newRow("autotest hours empty") << QStringLiteral("SpinEdit9") << QString();
+}
+void AutotestWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
+  QFETCH(QString, box);
+  QFETCH(QString, typed);
+  Harness h;
+  QVERIFY(h.start());
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  auto* number = h.form->findChild<QSpinBox*>(box);
+  QVERIFY(number);
+  if (!typed.isEmpty()) QVERIFY(typed.toInt() < number->minimum());
+  const int kept = number->minimum() + 1;
+  number->setValue(kept);
+  number->setFocus();
+  QTRY_VERIFY(number->hasFocus());
+  auto* line = number->findChild<QLineEdit*>();
+  QVERIFY(line);
+  line->setText(typed);
+  QSpinBox* other = number == h.form->SpinEdit1 ? h.form->SpinEdit5 : h.form->SpinEdit1;
+  other->setFocus();  // leaving the box
+  QCOMPARE(h.prompt.texts(), QStringList{QStringLiteral("Неверное значение поля.\rВведите число от %1 до %2.")
+                                             .arg(number->minimum())
+                                             .arg(number->maximum())});
+  QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
+  QTRY_VERIFY(number->hasFocus());
+  QCOMPARE(number->value(), kept);
+  if (number == h.form->SpinEdit5) QCOMPARE(h.form->autotestModel().values().objectNumber, kept);
+
+  // A number inside the range passes without a word.
+  h.prompt.clear();
+  line->setText(QString::number(number->maximum()));
+  other->setFocus();
+  QCoreApplication::processEvents();
+  QVERIFY(h.prompt.shown().empty());
+  QCOMPARE(number->value(), number->maximum());
+}
+
+// "В файл" suggests the program's own folder only for a program run from
+// where it was built; an installed program (its data folder
+// <prefix>/share/quellor beside <prefix>/bin) suggests the user's documents,
+// even when it could write into its own folder (run as root).
+void AutotestWindowTest::saveToFileSuggestsAFolderTheUserOwns_data() {
+  QTest::addColumn<QString>("programFolder");  // under the harness's folder
+  QTest::addColumn<bool>("installed");
+  QTest::newRow("run from its build folder") << QStringLiteral("build") << false;
+  QTest::newRow("installed under a prefix") << QStringLiteral("prefix/bin") << true;
+}
+void AutotestWindowTest::saveToFileSuggestsAFolderTheUserOwns() {
+  QFETCH(QString, programFolder);
+  QFETCH(bool, installed);
+  Harness h(false, programFolder);
+  const QString programDir = h.dir.filePath(programFolder);
+  QVERIFY(QDir().mkpath(programDir));
+  if (installed) QVERIFY(QDir().mkpath(h.dir.filePath(QStringLiteral("prefix/share/quellor"))));
+  QVERIFY(QFileInfo(programDir).isWritable());
+  QVERIFY(h.start());
+  h.serviceKey();
+  QString suggested;
+  h.form->saveDialogHook = [&](const QString& s) {
+    suggested = s;
+    return std::optional<QString>();  // the user cancels
+  };
+  h.prompt.queueAnswer(suite::Yes);  // the placeholder question
+  QTest::mouseClick(h.form->BitBtn6, Qt::LeftButton);
+  QVERIFY(!suggested.isEmpty());
+  const QString folder = QFileInfo(suggested).absolutePath();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QCOMPARE(folder, installed ? QDir::cleanPath(documents.isEmpty() ? QDir::homePath() : documents) : programDir);
+  QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Orv%1.tsk").arg(h.form->SpinEdit5->value()));
+  QVERIFY(QDir(programDir).entryList(QDir::Files).isEmpty());
 }
 
 int main(int argc, char** argv) {

@@ -5,16 +5,22 @@
 #include "KeyReadingPump.h"
 #include "widgets/MessageBoxPrompt.h"
 #include "PlasmaEffect.h"
+#include "ProgramForms.h"
+#include "SimulatorPanel.h"
+#include "TxFormFrame.h"
 #include "core/PromptService.h"
 #include "link/Clock.h"
 #include "link/FormFeedback.h"
 #include "link/ProgrammerLink.h"
 #include "link/SerialPort.h"
+#include "variants/TxProgramTable.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -57,6 +63,7 @@ class FrameTest : public QObject {
   void messageBoxButtonsAndEscape();
   void keyPumpReadsOnlyWhatHasArrived();
   void aProgramAnswersOnTheTerminalWithoutAWindow();
+  void simulatorPanelOffersAKeyOnlyToProgramsThatReadKeys();
 };
 
 void FrameTest::plasmaTables() {
@@ -242,6 +249,40 @@ void FrameTest::aProgramAnswersOnTheTerminalWithoutAWindow() {
   QVERIFY(code != 0);
   QVERIFY2(errors.startsWith(QStringLiteral("txrvkex: нет графического дисплея")), qPrintable(errors));
   QCOMPARE(errors.count(u'\n'), 1);
+}
+
+// With --simulate, every program with a window gets the simulator's panel;
+// its key group is there only for programs whose row says they read keys.
+void FrameTest::simulatorPanelOffersAKeyOnlyToProgramsThatReadKeys() {
+  int withKeys = 0, withoutKeys = 0;
+  for (const tx::TxProgramInfo& program : tx::txPrograms()) {
+    QTemporaryDir dir;
+    suite::RecordingPrompt prompt;
+    tx::TxFrameEnvironment env;
+    env.program = &program;
+    env.link.simulate = true;
+    env.settings = {dir.filePath(QLatin1String(program.settingsFile)), {}, false};
+    env.workingDir = dir.path();
+    env.programDir = dir.path();
+    env.clock = std::make_shared<tx::VirtualClock>();
+    env.prompt = &prompt;
+    env.simulatorPanel = true;
+    std::unique_ptr<tx::TxFormFrame> form = tx::makeProgramForm(std::move(env));
+    if (!form) continue;
+    form->endProgramHook = [] {};
+    QVERIFY2(form->FormCreate(), program.id);
+    const auto* panel = form->findChild<tx::SimulatorPanel*>();
+    QVERIFY2(panel && panel->isVisible(), program.id);
+    int keyGroups = 0;
+    for (const QGroupBox* group : panel->findChildren<QGroupBox*>())
+      if (group->title() == QStringLiteral("Ключ iButton")) ++keyGroups;
+    QVERIFY2(keyGroups == (program.keyList ? 1 : 0), program.id);
+    QVERIFY2((panel->serialEdit() != nullptr) == program.keyList, program.id);
+    ++(program.keyList ? withKeys : withoutKeys);
+  }
+  // Both kinds were seen.
+  QVERIFY(withKeys > 0);
+  QVERIFY(withoutKeys > 0);
 }
 
 QTEST_MAIN(FrameTest)

@@ -24,11 +24,13 @@
 #include "sim/SimulatedChip.h"
 #include "variants/TxProgramTable.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -115,6 +117,9 @@ class PanelWindowTest : public QObject {
   void ownNumberFillsTheZoneNumbersAndBoxesEnableTheirNumbers();
   void doublerSmsAndModeBoxes();
   void panelChoiceHidesPartitionsAndSwitchesTheCaption();
+  void eventListsOpenWithTwentyRows();
+  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
+  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
 };
 
 void PanelWindowTest::initTestCase() {
@@ -373,6 +378,66 @@ void PanelWindowTest::panelChoiceHidesPartitionsAndSwitchesTheCaption() {
   f->RadioButton1->click();
   QCOMPARE(f->windowTitle(), QStringLiteral("Зефра РНК  V1.4.0"));
   QVERIFY(f->partitionBoxes()[7]->isVisible());
+}
+
+// The lists of 256 events open with about twenty rows, not the whole screen.
+void PanelWindowTest::eventListsOpenWithTwentyRows() {
+  PanelHarness h;
+  h.form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+  QComboBox* list = h.form->ComboBoxes().front();
+  list->showPopup();
+  QTRY_VERIFY(list->view()->isVisible());
+  const int row = list->view()->sizeHintForRow(0);
+  const int shown = list->view()->viewport()->height();
+  list->hidePopup();
+  QVERIFY2(shown <= 21 * row && shown >= 15 * row, qPrintable(QStringLiteral("%1 / %2").arg(shown).arg(row)));
+}
+
+// A number box left empty or below its minimum says which numbers it takes
+// and gets the focus back; its last valid number stays, in the box and in
+// the model.
+void PanelWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("own number empty") << QStringLiteral("SpinEdit5") << QString();
+  QTest::newRow("own number below the minimum") << QStringLiteral("SpinEdit5") << QStringLiteral("0");
+  QTest::newRow("debounce empty") << QStringLiteral("Dr1") << QString();
+  QTest::newRow("autotest minutes empty") << QStringLiteral("SpinEdit11") << QString();
+}
+void PanelWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
+  QFETCH(QString, box);
+  QFETCH(QString, typed);
+  PanelHarness h;
+  QVERIFY(h.form->FormCreate());
+  h.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+  auto* number = h.control<QSpinBox>(box);
+  QVERIFY(number);
+  const int kept = number->minimum() + number->singleStep();
+  number->setValue(kept);
+  number->setFocus();
+  QTRY_VERIFY(number->hasFocus());
+  auto* line = number->findChild<QLineEdit*>();
+  QVERIFY(line);
+  line->setText(typed);
+  QSpinBox* other = number == h.form->SpinEdit1 ? h.form->SpinEdit5 : h.form->SpinEdit1;
+  other->setFocus();  // leaving the box
+  QCOMPARE(h.prompt.texts(), QStringList{QStringLiteral("Неверное значение поля.\rВведите число от %1 до %2.")
+                                             .arg(number->minimum())
+                                             .arg(number->maximum())});
+  QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
+  QTRY_VERIFY(number->hasFocus());
+  QCOMPARE(number->value(), kept);
+  if (number == h.form->SpinEdit5) QCOMPARE(h.values().objectNumber, kept);
+
+  // A number inside the range passes without a word.
+  h.prompt.clear();
+  line->setText(QString::number(number->maximum()));
+  other->setFocus();
+  QCoreApplication::processEvents();
+  QVERIFY(h.prompt.shown().empty());
+  QCOMPARE(number->value(), number->maximum());
 }
 
 // --program ID runs the tests for that program; without it, for every

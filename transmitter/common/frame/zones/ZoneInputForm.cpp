@@ -1,5 +1,6 @@
 #include "zones/ZoneInputForm.h"
 
+#include "EventLists.h"
 #include "SpinRangeGuard.h"
 #include "core/PromptService.h"
 #include "link/ProgrammerLink.h"
@@ -39,14 +40,6 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, const char16_t* caption)
 }
 
 QLabel* label(QWidget* parent, const char16_t* text) { return new QLabel(QString::fromUtf16(text), parent); }
-
-// Wide enough for the longest event name, measured once for all lists.
-int eventListWidth(const QStringList& names, const QFont& font) {
-  const QFontMetrics metrics(font);
-  int widest = 0;
-  for (const QString& name : names) widest = std::max(widest, metrics.horizontalAdvance(name.trimmed()));
-  return widest + 34;
-}
 
 void setChecked(QAbstractButton* button, bool on) {
   if (button->isChecked() != on) button->setChecked(on);

@@ -1,5 +1,6 @@
 #include "zones/ZoneRowsPanel.h"
 
+#include "EventLists.h"
 #include "image/ZoneParameters.h"
 
 #include <QCheckBox>
@@ -25,9 +26,7 @@ QString h24Name(int zone) { return QStringLiteral("H24") + QString::number(zone 
 ZoneRowsPanel::ZoneRowsPanel(int zones, const SirenControlNames& sirenNames, QAbstractItemModel* events,
                              int listWidth, QWidget* parent)
     : QWidget(parent), zones_(zones) {
-  // The event lists open with about twenty rows and scroll, instead of
-  // covering the screen with all 256 as some styles would.
-  setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+  keepEventListsShort(this);
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(6);
@@ -52,11 +51,7 @@ ZoneRowsPanel::ZoneRowsPanel(int zones, const SirenControlNames& sirenNames, QAb
       QCheckBox* siren = makeBox(this, QLatin1String(sirenNames.at(static_cast<std::size_t>(slot - 1))));
       auto* list = new QComboBox(this);
       list->setObjectName(QStringLiteral("Cmb%1").arg(slot));
-      list->setModel(events);
-      list->setMaxVisibleItems(20);
-      list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      list->setMinimumContentsLength(1);
-      list->setMinimumWidth(listWidth);
+      setUpEventList(list, events, listWidth);
       list->setCurrentIndex(0);
       sirens_.push_back(siren);
       cmbs_.push_back(list);
