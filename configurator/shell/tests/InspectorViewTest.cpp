@@ -215,6 +215,23 @@ class InspectorViewTest : public QObject {
     pressEnter(view);
     QCOMPARE(purpose->text(), QStringLiteral("Охранный"));
   }
+
+  void typingIntoAListStopsAtItsFieldsLength() {
+    ShellWindow w;
+    w.newModel(ModelId::LumedaA);
+    w.window->show();
+    InspectorView* view = w.view();
+    view->setFocus();
+    const ParameterRow* message = w.row(QStringLiteral("AlarmMessage1"));
+    QVERIFY(message && message->kind() == RowKind::Pick && !message->listOnly() && message->maxLength() == 5);
+    w.select(*message);
+    QTest::keyClick(view, Qt::Key_F2);
+    QVERIFY(view->editorOpen());
+    QTest::keyClicks(editorKeys(view), QStringLiteral("ABCDEFG"));  // keyClicks types Latin-1 only
+    pressEnter(view);
+    QCOMPARE(message->text(), QStringLiteral("ABCDE"));
+    QVERIFY2(w.prompt.shown().empty(), qPrintable(w.prompt.texts().join(u'|')));
+  }
 };
 
 QTEST_MAIN(InspectorViewTest)

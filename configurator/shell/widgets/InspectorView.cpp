@@ -50,6 +50,9 @@ class ValueDelegate final : public QStyledItemDelegate {
       box->setEditable(true);
       box->setInsertPolicy(QComboBox::NoInsert);
       if (row->dropDownRows() > 0) box->setMaxVisibleItems(row->dropDownRows());
+      // A list with free typing into a fixed-length device field stops
+      // at the field's length, as a text row does.
+      if (row->maxLength() > 0) box->lineEdit()->setMaxLength(row->maxLength());
       return box;
     }
     auto* line = new QLineEdit(parent);
