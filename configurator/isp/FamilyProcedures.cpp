@@ -1,14 +1,16 @@
 #include "FamilyProcedures.h"
 
 #include "AtmelChips.h"
+#include "ChipSession.h"
 #include "FamilyRecipes.h"
 #include "ProgrammingResults.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
-#include <exception>
+#include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace quellor::isp {
 namespace {
@@ -235,24 +237,7 @@ std::int32_t withChip(const IspEnvironment& environment, const Run& run, Steps s
   auto chip = std::make_unique<Chip>(environment);
   run.display.setPumpOnStep(run.recipe.pumpOnStep);
   run.display.begin(run.recipe.progressMaximum);
-
-  std::int32_t result = 0;
-  std::exception_ptr error;
-  try {
-    result = steps(*chip, run);
-  } catch (...) {
-    error = std::current_exception();
-  }
-  try {
-    chip->EndProgramming();
-  } catch (const std::exception& e) {
-    if (!error) error = std::current_exception();
-    else qWarning("EndProgramming after an error failed too: %s", e.what());
-  }
-  chip.reset();
-  run.display.reset();
-  if (error) std::rethrow_exception(error);
-  return result;
+  return runThenEndProgramming(std::move(chip), run.display, [&](Chip& c) { return steps(c, run); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ReadProcedure.h"
 
 #include "AtmelChips.h"
+#include "ChipSession.h"
 #include "FamilyRecipes.h"
 #include "ProgrammingResults.h"
 #include "ReadTexts.h"
@@ -8,9 +9,9 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace quellor::isp {
 namespace {
@@ -111,24 +112,7 @@ std::int32_t withChip(const IspEnvironment& environment, Family family, const Re
   run.display.setPumpOnStep(run.recipe.pumpOnStep);
   run.display.begin(readProgressMaximum(family));
   if (environment.label) environment.label->setText(text::kReading);
-
-  std::int32_t result = 0;
-  std::exception_ptr error;
-  try {
-    result = steps(*chip, run);
-  } catch (...) {
-    error = std::current_exception();
-  }
-  try {
-    chip->EndProgramming();
-  } catch (const std::exception& e) {
-    if (!error) error = std::current_exception();
-    else qWarning("EndProgramming after an error failed too: %s", e.what());
-  }
-  chip.reset();
-  run.display.reset();
-  if (error) std::rethrow_exception(error);
-  return result;
+  return runThenEndProgramming(std::move(chip), run.display, [&](Chip& c) { return steps(c, run); });
 }
 
 }  // namespace
