@@ -2,71 +2,34 @@
 // through the menu and the shortcuts, the steps named by their rows, repeated
 // edits of one row as one step, and the history emptied when the
 // configuration closes or another one comes.
-#include "BuilderList.h"
 #include "DataResources.h"
-#include "DeviceCatalogue.h"
 #include "EditHistory.h"
-#include "FactoryImageStore.h"
-#include "InspectorPresenter.h"
-#include "InspectorView.h"
 #include "ParameterTree.h"
-#include "TfrmMain.h"
+#include "ShellWindowFixture.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 using namespace quellor;
 
 namespace {
 
-// The window as main() puts it together, without a port.
-struct Window {
-  suite::RecordingPrompt prompt;
-  FirmwareImageStore images{{}, true};
-  TDeviceCatalogue catalogue{DeviceContext{&prompt, &images, nullptr}};
-  TInsDevicesList builders;
-  std::unique_ptr<TfrmMain> window;
-  std::unique_ptr<InspectorPresenter> inspector;
+// The window as main() puts it together, without a port, and a folder to
+// save into.
+struct Window : testing::ShellWindow {
   QTemporaryDir dir;
 
-  Window() {
-    catalogue.BuildCatalogue();
-    builders.BuildList();
-    window = std::make_unique<TfrmMain>(catalogue, prompt, PortServices{});
-    // No start screen: it would take the keyboard from the window half a
-    // second after start, in the middle of the shortcut tests.
-    window->findChild<QTimer*>(QStringLiteral("tmrShowMainStart"))->stop();
-    inspector = std::make_unique<InspectorPresenter>(*window, [this](int i) { return builders.at(i); });
-    window->setInspector(inspector.get());
-    window->setEditHost(&inspector->host());
-  }
-  ~Window() {
-    inspector->destroyInspector();
-    window.reset();
-  }
   QAction* action(const char* name) const { return window->menuAction(QString::fromLatin1(name)); }
   void click(const char* name) { window->OnClickMainMenuEvent(action(name)); }
-  void newModel(ModelId id) {
-    window->modelDialogHook = [id] { return std::optional<int>(static_cast<int>(id)); };
-    click("mnuNew");
-  }
-  TDevices* open() const {
-    const int i = window->documents().IsOpened();
-    return i >= 0 ? catalogue.at(i) : nullptr;
-  }
   // An edit as the grid makes it.
   bool edit(const char* name, const QString& value) {
-    const ParameterRow* row = inspector->host().inspector()->find(QString::fromLatin1(name));
-    return row && inspector->view()->applyEdit(*row, value);
+    const ParameterRow* found = row(QString::fromLatin1(name));
+    return found && view()->applyEdit(*found, value);
   }
-  QString shown(const char* name) const {
-    const ParameterRow* row = inspector->host().inspector()->find(QString::fromLatin1(name));
-    return inspector->view()->itemOf(*row)->text(1);
-  }
+  QString shown(const char* name) const { return view()->itemOf(*row(QString::fromLatin1(name)))->text(1); }
   int steps() { return window->editHistory().stack().count(); }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// One main window with its catalogue, builders and inspector, as main()
-// makes it, with scripted model and file dialogs and a recording prompt.
+// One main window with its catalogue, builders, inspector and edit history,
+// as main() makes it, with scripted model and file dialogs and a recording prompt.
 #include "BuilderList.h"
 #include "DeviceCatalogue.h"
 #include "DeviceModelTable.h"
@@ -37,6 +37,7 @@ struct ShellWindow {
     window->findChild<QTimer*>(QStringLiteral("tmrShowMainStart"))->stop();
     inspector = std::make_unique<InspectorPresenter>(*window, [this](int i) { return builders.at(i); });
     window->setInspector(inspector.get());
+    window->setEditHost(&inspector->host());
     window->modelDialogHook = [this] {
       std::optional<int> m;
       if (!models.empty()) {
