@@ -3,33 +3,27 @@
 // `PROGRAM --image OBJECT -o FILE.tsk` end to end without a display (the
 // block written out by hand; each refusal names its field, exits 1 and
 // writes nothing), and `PROGRAM --simulate` coming up with its ready caption.
+#include "ProgramProcess.h"
+
 #include "image/TemplateFile.h"
 #include "variants/TxProgramTable.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
+
+using txtest::contents;
+using txtest::put;
 
 const tx::TxProgramInfo* gProgram = nullptr;
 QString gExecutable;
 
 QString name(const char* text) { return QLatin1String(text); }
-
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool put(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // Object 1234: panels 2 and 31 served, 6 h 15 min, SMS.
 const QByteArray kSettings =
@@ -48,12 +42,8 @@ class AutotestProgramImageTest : public QObject {
   void theWindowComesUpOnTheSimulatorWithItsReadyCaption();
 
  private:
-  struct Run {
-    int exitCode;
-    QString errors;
-    QString output;
-  };
-  Run run(const QStringList& arguments);
+  using Run = txtest::ProgramRun;
+  Run run(const QStringList& arguments) { return txtest::runWithoutDisplay(executable(), dir->path(), arguments); }
   QString settingsPath() const { return dir->filePath(name(gProgram->settingsFile)); }
   QString templatePath() const { return dir->filePath(name(gProgram->templateFile)); }
   QString executable() const { return dir->filePath(name(gProgram->id)); }
@@ -63,22 +53,9 @@ class AutotestProgramImageTest : public QObject {
 
 void AutotestProgramImageTest::init() {
   dir = std::make_unique<QTemporaryDir>();
-  QVERIFY(QFile::copy(gExecutable, executable()));
-  QFile::setPermissions(executable(), QFile::ReadOwner | QFile::ExeOwner);
+  QVERIFY(txtest::copyProgram(gExecutable, executable()));
   QVERIFY(put(templatePath(), tx::placeholderTemplate(name(gProgram->templateFile))));
   QVERIFY(put(settingsPath(), kSettings));
-}
-
-AutotestProgramImageTest::Run AutotestProgramImageTest::run(const QStringList& arguments) {
-  QProcess process;
-  process.setWorkingDirectory(dir->path());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(variable));
-  process.setProcessEnvironment(env);
-  process.start(executable(), arguments);
-  if (!process.waitForFinished(20000)) return {-1, QStringLiteral("did not finish"), {}};
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 void AutotestProgramImageTest::buildsTheSavedObjectWithoutADisplay() {
@@ -148,23 +125,8 @@ void AutotestProgramImageTest::refusalsNameTheirFieldAndWriteNothing() {
 // The window on the built-in simulator, with the start-up report on: the
 // program names its caption once the box has answered.
 void AutotestProgramImageTest::theWindowComesUpOnTheSimulatorWithItsReadyCaption() {
-  QProcess process;
-  process.setWorkingDirectory(dir->path());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("TX_STARTUP_TIMING"), QStringLiteral("1"));
-  process.setProcessEnvironment(env);
-  process.start(executable(), {QStringLiteral("--simulate")});
   const QByteArray line = "ready caption shown: Zefra + Orvino after ";
-  QByteArray errors;
-  QElapsedTimer timer;
-  timer.start();
-  while (!errors.contains(line) && process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-    process.waitForReadyRead(200);
-    errors += process.readAllStandardError();
-  }
-  process.kill();
-  process.waitForFinished();
+  const QByteArray errors = txtest::simulatorErrorsUntil(executable(), dir->path(), line);
   QVERIFY2(errors.contains(line), errors.constData());
   QVERIFY(!errors.contains("Нет отклика"));
 }
@@ -174,15 +136,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   QString id;
-  for (const char* option : {"--program", "--executable"}) {
-    const qsizetype at = arguments.indexOf(QLatin1String(option));
-    if (at < 0 || at + 1 >= arguments.size()) {
-      std::fprintf(stderr, "usage: %s --program ID --executable PATH [Qt Test options]\n", argv[0]);
-      return 2;
-    }
-    (QByteArray(option) == "--program" ? id : gExecutable) = arguments[at + 1];
-    arguments.remove(at, 2);
-  }
+  if (!txtest::takeProgramArguments(arguments, id, gExecutable)) return 2;
   gProgram = tx::findTxProgram(QStringView(id));
   if (!gProgram || !gProgram->autotestForm) {
     std::fprintf(stderr, "%s: no panel autotest program of that name\n", qPrintable(id));

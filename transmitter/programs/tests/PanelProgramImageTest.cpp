@@ -5,14 +5,13 @@
 // written), the program's own template message, and `PROGRAM --simulate`
 // coming up with its ready caption.
 #include "PanelProgramCases.h"
+#include "ProgramProcess.h"
 
 #include "image/TemplateFile.h"
 #include "variants/TxProgramTable.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,10 +26,7 @@ QString gExecutable;
 
 QString name(const char* text) { return QLatin1String(text); }
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using txtest::contents;
 
 }  // namespace
 
@@ -45,12 +41,10 @@ class PanelProgramImageTest : public QObject {
   void theWindowComesUpOnTheSimulatorWithItsReadyCaption();
 
  private:
-  struct Run {
-    int exitCode;
-    QString errors;
-    QString output;
-  };
-  Run run(const QStringList& arguments, const QString& workingDir = {});
+  using Run = txtest::ProgramRun;
+  Run run(const QStringList& arguments, const QString& workingDir = {}) {
+    return txtest::runWithoutDisplay(executable(), workingDir.isEmpty() ? dir->path() : workingDir, arguments);
+  }
   QString settingsPath() const { return dir->filePath(name(gProgram->settingsFile)); }
   QString templatePath() const { return dir->filePath(name(gProgram->templateFile)); }
   QString executable() const { return dir->filePath(name(gProgram->id)); }
@@ -60,24 +54,9 @@ class PanelProgramImageTest : public QObject {
 
 void PanelProgramImageTest::init() {
   dir = std::make_unique<QTemporaryDir>();
-  QVERIFY(QFile::copy(gExecutable, executable()));
-  QFile::setPermissions(executable(), QFile::ReadOwner | QFile::ExeOwner);
+  QVERIFY(txtest::copyProgram(gExecutable, executable()));
   // The folder is both the working folder and the program's folder.
-  QFile tpl(templatePath());
-  QVERIFY(tpl.open(QIODevice::WriteOnly));
-  tpl.write(tx::placeholderTemplate(name(gProgram->templateFile)));
-}
-
-PanelProgramImageTest::Run PanelProgramImageTest::run(const QStringList& arguments, const QString& workingDir) {
-  QProcess process;
-  process.setWorkingDirectory(workingDir.isEmpty() ? dir->path() : workingDir);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(variable));
-  process.setProcessEnvironment(env);
-  process.start(executable(), arguments);
-  if (!process.waitForFinished(20000)) return {-1, QStringLiteral("did not finish"), {}};
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
+  QVERIFY(txtest::put(templatePath(), tx::placeholderTemplate(name(gProgram->templateFile))));
 }
 
 void PanelProgramImageTest::imageCases() {
@@ -147,24 +126,9 @@ void PanelProgramImageTest::theTemplateIsReadWhereTheProgramLooksForIt() {
 // The window on the built-in simulator, with the start-up report on: the
 // program names its caption once the box has answered.
 void PanelProgramImageTest::theWindowComesUpOnTheSimulatorWithItsReadyCaption() {
-  QProcess process;
-  process.setWorkingDirectory(dir->path());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("TX_STARTUP_TIMING"), QStringLiteral("1"));
-  process.setProcessEnvironment(env);
-  process.start(executable(), {QStringLiteral("--simulate")});
   const QByteArray line =
       QByteArray("ready caption shown: ") + QString::fromUtf16(gFacts->readyCaption).toUtf8() + " after ";
-  QByteArray errors;
-  QElapsedTimer timer;
-  timer.start();
-  while (!errors.contains(line) && process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-    process.waitForReadyRead(200);
-    errors += process.readAllStandardError();
-  }
-  process.kill();
-  process.waitForFinished();
+  const QByteArray errors = txtest::simulatorErrorsUntil(executable(), dir->path(), line);
   QVERIFY2(errors.contains(line), errors.constData());
   QVERIFY(!errors.contains("Нет отклика"));
 }
@@ -174,15 +138,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   QString id;
-  for (const char* option : {"--program", "--executable"}) {
-    const qsizetype at = arguments.indexOf(QLatin1String(option));
-    if (at < 0 || at + 1 >= arguments.size()) {
-      std::fprintf(stderr, "usage: %s --program ID --executable PATH [Qt Test options]\n", argv[0]);
-      return 2;
-    }
-    (QByteArray(option) == "--program" ? id : gExecutable) = arguments[at + 1];
-    arguments.remove(at, 2);
-  }
+  if (!txtest::takeProgramArguments(arguments, id, gExecutable)) return 2;
   gProgram = tx::findTxProgram(QStringView(id));
   gFacts = txtest::findPanelProgramFacts(qPrintable(id));
   if (!gProgram || !gProgram->panelForm || !gFacts) {

@@ -4,6 +4,7 @@
 // what the program's model builds from the values "Восст." loads into a
 // fresh form; every refusal prints the program's own message and writes
 // nothing), and `PROGRAM --simulate` coming up with its ready caption.
+#include "ProgramProcess.h"
 #include "ZoneProgramFacts.h"
 
 #include "image/KeyCode.h"
@@ -18,10 +19,8 @@
 #include "zoneform/ZoneProgramModel.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +33,9 @@ const txtest::ZoneProgramFacts* gFacts = nullptr;
 QString gExecutable;
 
 QString name(const char* text) { return QLatin1String(text); }
+
+using txtest::contents;
+using txtest::put;
 
 }  // namespace
 
@@ -54,21 +56,9 @@ class ProgramImageTest : public QObject {
   void theWindowComesUpOnTheSimulatorWithItsReadyCaption();
 
  private:
-  struct Run {
-    int exitCode;
-    QString errors;
-    QString output;
-  };
-  static QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  static bool put(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-  }
+  using Run = txtest::ProgramRun;
   QByteArray expectedImage(int startCode) const;
-  Run run(const QStringList& arguments);
+  Run run(const QStringList& arguments) { return txtest::runWithoutDisplay(executable(), dir->path(), arguments); }
   QString settingsPath() const { return dir->filePath(name(gProgram->settingsFile)); }
   QString templatePath() const { return dir->filePath(name(gProgram->templateFile)); }
   QString executable() const { return dir->filePath(name(gProgram->id)); }
@@ -79,8 +69,7 @@ class ProgramImageTest : public QObject {
 
 void ProgramImageTest::init() {
   dir = std::make_unique<QTemporaryDir>();
-  QVERIFY(QFile::copy(gExecutable, executable()));
-  QFile::setPermissions(executable(), QFile::ReadOwner | QFile::ExeOwner);
+  QVERIFY(txtest::copyProgram(gExecutable, executable()));
   QVERIFY(put(templatePath(), tx::placeholderTemplate(name(gProgram->templateFile))));
 
   const tx::ZoneFormProfile& profile = *gProgram->zoneForm;
@@ -96,18 +85,6 @@ void ProgramImageTest::init() {
     tx::saveZoneSettings(ini, tx::zoneSettingFields(profile), saved);
     tx::saveZoneSettings(ini, tx::zoneSettingFields(profile), noKeys);
   });
-}
-
-ProgramImageTest::Run ProgramImageTest::run(const QStringList& arguments) {
-  QProcess process;
-  process.setWorkingDirectory(dir->path());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
-  process.setProcessEnvironment(env);
-  process.start(executable(), arguments);
-  if (!process.waitForFinished(20000)) return {-1, QStringLiteral("did not finish"), {}};
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAllStandardError()), QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 // Byte for byte the image of the values "Восст." loads into a fresh form
@@ -291,23 +268,8 @@ void ProgramImageTest::theProgramsOwnFilesAreNeverTheOutput() {
 // The window on the built-in simulator, with the start-up report on: the
 // program names its caption once the box has answered.
 void ProgramImageTest::theWindowComesUpOnTheSimulatorWithItsReadyCaption() {
-  QProcess process;
-  process.setWorkingDirectory(dir->path());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("TX_STARTUP_TIMING"), QStringLiteral("1"));
-  process.setProcessEnvironment(env);
-  process.start(executable(), {QStringLiteral("--simulate")});
   const QByteArray line = QByteArray("ready caption shown: ") + QString::fromUtf16(gFacts->readyCaption).toUtf8() + " after ";
-  QByteArray errors;
-  QElapsedTimer timer;
-  timer.start();
-  while (!errors.contains(line) && process.state() != QProcess::NotRunning && timer.elapsed() < 20000) {
-    process.waitForReadyRead(200);
-    errors += process.readAllStandardError();
-  }
-  process.kill();
-  process.waitForFinished();
+  const QByteArray errors = txtest::simulatorErrorsUntil(executable(), dir->path(), line);
   QVERIFY2(errors.contains(line), errors.constData());
   QVERIFY(!errors.contains("Нет отклика"));
 }
@@ -317,15 +279,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   QString id;
-  for (const char* option : {"--program", "--executable"}) {
-    const qsizetype at = arguments.indexOf(QLatin1String(option));
-    if (at < 0 || at + 1 >= arguments.size()) {
-      std::fprintf(stderr, "usage: %s --program ID --executable PATH [Qt Test options]\n", argv[0]);
-      return 2;
-    }
-    (QByteArray(option) == "--program" ? id : gExecutable) = arguments[at + 1];
-    arguments.remove(at, 2);
-  }
+  if (!txtest::takeProgramArguments(arguments, id, gExecutable)) return 2;
   gProgram = tx::findTxProgram(QStringView(id));
   gFacts = txtest::findZoneProgramFacts(qPrintable(id));
   if (!gProgram || !gProgram->zoneForm || !gFacts) {
