@@ -5,9 +5,16 @@
 
 #include "FactoryImageStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace quellor::test {
 
@@ -28,6 +35,21 @@ struct CliRunner {
     return status;
   }
   QString path(const QString& name) const { return dir.filePath(name); }
+
+  // What "show --json" gives as the row's value, the row found at any depth;
+  // nothing when the file shows no such row.
+  std::optional<QString> shown(const QString& file, const QString& row) {
+    EXPECT_EQ(run({QStringLiteral("show"), file, QStringLiteral("--json")}), 0) << err.toStdString();
+    return find(QJsonDocument::fromJson(out.toUtf8()).object().value(QStringLiteral("rows")).toArray(), row);
+  }
+  static std::optional<QString> find(const QJsonArray& rows, const QString& name) {
+    for (const QJsonValue& v : rows) {
+      const QJsonObject o = v.toObject();
+      if (o.value(QStringLiteral("name")).toString() == name) return o.value(QStringLiteral("value")).toString();
+      if (auto found = find(o.value(QStringLiteral("children")).toArray(), name)) return found;
+    }
+    return std::nullopt;
+  }
 };
 
 }  // namespace quellor::test

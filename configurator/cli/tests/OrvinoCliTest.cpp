@@ -8,9 +8,6 @@
 #include "DeviceTestSupport.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -35,18 +32,6 @@ struct OrvinoCli : ::testing::Test, test::CliRunner {
   }
   int set(const QString& file, const QStringList& assignments) {
     return run(QStringList{QStringLiteral("set"), file} + assignments);
-  }
-  std::optional<QString> shown(const QString& file, const QString& row) {
-    EXPECT_EQ(run({QStringLiteral("show"), file, QStringLiteral("--json")}), 0) << err.toStdString();
-    return find(QJsonDocument::fromJson(out.toUtf8()).object().value(QStringLiteral("rows")).toArray(), row);
-  }
-  static std::optional<QString> find(const QJsonArray& rows, const QString& name) {
-    for (const QJsonValue& v : rows) {
-      const QJsonObject o = v.toObject();
-      if (o.value(QStringLiteral("name")).toString() == name) return o.value(QStringLiteral("value")).toString();
-      if (auto found = find(o.value(QStringLiteral("children")).toArray(), name)) return found;
-    }
-    return std::nullopt;
   }
   QByteArray exported(const QString& file, const char* option = "--rom") {
     const QString image = path(QStringLiteral("image.bin"));

@@ -5,10 +5,6 @@
 #include "CliRunner.h"
 #include "DeviceTestSupport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,28 +14,12 @@ namespace quellor {
 namespace {
 
 struct OutputModuleCli : ::testing::Test, test::CliRunner {
-
-
   // A new configuration of the model, saved under its class name and tag.
   QString create(const char* className, const char* tag = "") {
     const QString file = path(QString::fromLatin1(className) + QString::fromLatin1(tag) + QStringLiteral(".tlc"));
     EXPECT_EQ(run({QStringLiteral("new"), QString::fromLatin1(className), QStringLiteral("-o"), file}), 0)
         << err.toStdString();
     return file;
-  }
-
-  // What "show --json" gives as the row's value.
-  std::optional<QString> shown(const QString& file, const QString& row) {
-    EXPECT_EQ(run({QStringLiteral("show"), file, QStringLiteral("--json")}), 0) << err.toStdString();
-    return find(QJsonDocument::fromJson(out.toUtf8()).object().value(QStringLiteral("rows")).toArray(), row);
-  }
-  static std::optional<QString> find(const QJsonArray& rows, const QString& name) {
-    for (const QJsonValue& v : rows) {
-      const QJsonObject o = v.toObject();
-      if (o.value(QStringLiteral("name")).toString() == name) return o.value(QStringLiteral("value")).toString();
-      if (auto found = find(o.value(QStringLiteral("children")).toArray(), name)) return found;
-    }
-    return std::nullopt;
   }
 
   // The ROM image as "export --format bin" writes it.
