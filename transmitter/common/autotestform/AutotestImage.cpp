@@ -3,8 +3,6 @@
 #include "autotestform/AutotestFormProfile.h"
 #include "autotestform/AutotestParameters.h"
 
-#include <algorithm>
-
 namespace tx {
 namespace {
 
@@ -20,15 +18,8 @@ std::uint8_t startCodeByte(int startCode) { return static_cast<std::uint8_t>((st
 ComposeResult composeAutotestImage(const TransmitterTemplate& tpl, const AutotestFormProfile& profile,
                                    const AutotestParameters& values) {
   ComposeResult result;
-  const int size = static_cast<int>(tpl.bytes.size());
-  if (tpl.parameterOffset + profile.blockLength() != size || size > TxImage::kSize) {
-    result.error = ComposeError::BlockSize;
-    return result;
-  }
+  if (!startFromTemplate(result, tpl, profile.blockLength())) return result;
   TxImage& image = result.image;
-  std::copy(tpl.bytes.begin(), tpl.bytes.end(), image.mutableBytes().begin());
-  image.setFromPlaceholder(tpl.placeholder);
-  image.seek(tpl.parameterOffset);
   image.append(static_cast<std::uint8_t>(values.autotestHours));
   image.append(static_cast<std::uint8_t>(values.autotestMinutes));
   image.append(values.sms ? profile.smsFlag : std::uint8_t{0});

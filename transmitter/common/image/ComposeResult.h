@@ -8,11 +8,20 @@
 
 namespace tx {
 
+struct TransmitterTemplate;
+
 enum class ComposeError { None, BlockSize, BadKey };
 
 struct ComposeResult {
   ComposeError error = ComposeError::None;
   TxImage image;
 };
+
+// Starts an image from its template for a parameter block of blockLength
+// bytes: false with BlockSize (and nothing written) when the block would not
+// end exactly at the template's end or the template does not fit the image;
+// else the template is copied in and the image stands at P, ready for the
+// block.
+bool startFromTemplate(ComposeResult& result, const TransmitterTemplate& tpl, int blockLength);
 
 }  // namespace tx

@@ -109,15 +109,8 @@ ComposeResult composeZoneImage(const TransmitterTemplate& tpl, const ZoneVariant
                                const ZoneParameters& params, const TxEventList& events) {
   if (params.keys.size() > kMaxKeys) throw std::invalid_argument("more than 16 keys");
   ComposeResult result;
-  const int size = static_cast<int>(tpl.bytes.size());
-  if (tpl.parameterOffset + variant.blockLength() != size || size > TxImage::kSize) {
-    result.error = ComposeError::BlockSize;
-    return result;
-  }
+  if (!startFromTemplate(result, tpl, variant.blockLength())) return result;
   TxImage& image = result.image;
-  std::copy(tpl.bytes.begin(), tpl.bytes.end(), image.mutableBytes().begin());
-  image.setFromPlaceholder(tpl.placeholder);
-  image.seek(tpl.parameterOffset);
   appendBlock(image, variant, params, events);
 
   for (const QString& key : params.keys) {

@@ -168,15 +168,8 @@ std::vector<int> autotestObjects(const PanelFormProfile& profile, const PanelPar
 ComposeResult composePanelImage(const TransmitterTemplate& tpl, const PanelFormProfile& profile,
                                 const PanelParameters& params, const TxEventList& events) {
   ComposeResult result;
-  const int size = static_cast<int>(tpl.bytes.size());
-  if (tpl.parameterOffset + profile.blockLength() != size || size > TxImage::kSize) {
-    result.error = ComposeError::BlockSize;
-    return result;
-  }
+  if (!startFromTemplate(result, tpl, profile.blockLength())) return result;
   TxImage& image = result.image;
-  std::copy(tpl.bytes.begin(), tpl.bytes.end(), image.mutableBytes().begin());
-  image.setFromPlaceholder(tpl.placeholder);
-  image.seek(tpl.parameterOffset);
   if (profile.layout == PanelLayout::Code)
     appendCodeBlock(image, profile, params, events);
   else
