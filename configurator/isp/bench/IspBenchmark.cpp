@@ -8,8 +8,8 @@
 // The same runs over the simulated USB cables (programOverCable), each USB
 // round trip taking 1 ms as on a full-speed bus: the ratio shows what the
 // round trips add to the waits. Goal for the FTDI cable: at most 1.5.
+#include "BenchRuns.h"
 #include "CableChoice.h"
-#include "CpuSpeed.h"
 #include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
 #include "ProgrammingDriver.h"
@@ -21,8 +21,6 @@
 #include "core/PromptService.h"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace quellor::isp {
 namespace {
@@ -57,6 +55,7 @@ class MeasuringClock final : public Clock {
   }
   std::int64_t nowNanoseconds() override { return real_.nowNanoseconds(); }
 
+  bool split() const { return split_; }
   double mandatedSeconds() const { return mandatedNs_ / 1e9; }
   // Time actually spent inside the waits (at least the mandated time).
   double waitedSeconds() const { return waitedNs_ / 1e9; }
@@ -74,24 +73,15 @@ class MeasuringClock final : public Clock {
   double shortOverrunNs_ = 0;
 };
 
-double measuredOnce() {
-  static const double mhz = MeasureCpuMHz();
-  return mhz;
-}
-
 // QUELLOR_BENCH_SPLIT=1 adds where the time beyond the waits goes.
 bool splitWanted() { return qEnvironmentVariableIntValue("QUELLOR_BENCH_SPLIT") == 1; }
 
-void programFamily(benchmark::State& state, ModelId model) {
-  const bool split = splitWanted();
-  MeasuringClock clock(measuredOnce(), split);
-  VirtualPortKit kit(clock);
-  kit.OpenTVicPort();
-  suite::RecordingPrompt prompt;
-  NullProgrammingView view;
+// Programs the model's factory image once per iteration through the driver
+// and reports wall time against the mandated waits; with the clock's split
+// also where the time beyond the waits goes.
+void measureProgramming(benchmark::State& state, MeasuringClock& clock, ProgrammingDriver& driver,
+                        suite::RecordingPrompt& prompt, ModelId model) {
   suite::NullProgressSink progress;
-  ProgrammingDriver driver(kit, clock, prompt, view);
-  driver.claimState().released = true;
   FirmwareImageStore images(QStringList{}, true);
   const DeviceContext context{&prompt, &images, &driver};
   auto device = createDevice(model, context);
@@ -104,19 +94,15 @@ void programFamily(benchmark::State& state, ModelId model) {
   double shortOverrun = 0;
   for (auto _ : state) {
     clock.reset();
-    const auto start = std::chrono::steady_clock::now();
-    const std::int32_t result = driver.RunProgramming(*device, progress, 1);
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::int32_t result = timed(wall, [&] { return driver.RunProgramming(*device, progress, 1); });
     mandated += clock.mandatedSeconds();
     waited += clock.waitedSeconds();
     longOverrun += clock.longOverrunSeconds();
     shortOverrun += clock.shortOverrunSeconds();
     if (result != kRunSucceeded) state.SkipWithError("programming failed");
   }
-  state.counters["wall_s"] = wall;
-  state.counters["mandated_s"] = mandated;
-  state.counters["ratio"] = mandated > 0 ? wall / mandated : 0;
-  if (!split) return;
+  reportRatio(state, wall, mandated);
+  if (!clock.split()) return;
   // Where the rest goes: waits that ran long (preemption, counter reads) and
   // the code between the waits (pin calls, the simulator).
   state.counters["overrun_s"] = waited - mandated;
@@ -125,60 +111,46 @@ void programFamily(benchmark::State& state, ModelId model) {
   state.counters["overrun_short_s"] = shortOverrun;  // SPI half-periods (spin only)
 }
 
+void programFamily(benchmark::State& state, ModelId model) {
+  MeasuringClock clock(measuredMHz(), splitWanted());
+  VirtualPortKit kit(clock);
+  kit.OpenTVicPort();
+  suite::RecordingPrompt prompt;
+  NullProgrammingView view;
+  ProgrammingDriver driver(kit, clock, prompt, view);
+  driver.claimState().released = true;
+  measureProgramming(state, clock, driver, prompt, model);
+}
+
 // A family programmed through a simulated USB cable with 1 ms per round trip.
 void programOverCable(benchmark::State& state, ModelId model, CableChoice::Kind kind) {
-  MeasuringClock clock(measuredOnce(), false);
+  MeasuringClock clock(measuredMHz(), false);
   VirtualPortKit kit(clock);
   suite::RecordingPrompt prompt;
   NullProgrammingView view;
-  suite::NullProgressSink progress;
   ProgrammingDriver driver(kit, clock, prompt, view);
   QString error;
   const std::unique_ptr<UsbCable> cable =
       createUsbCable(CableChoice{kind, 0, {}}, true, SimulatedTarget{}, clock, FtdiPinMap{}, error,
                      UsbSimulation{.latencyUs = 1000, .faults = {}});
   driver.setCable(cable.get());
-  FirmwareImageStore images(QStringList{}, true);
-  const DeviceContext context{&prompt, &images, &driver};
-  auto device = createDevice(model, context);
-  device->LoadFactoryImage();
-
-  double wall = 0;
-  double mandated = 0;
-  for (auto _ : state) {
-    clock.reset();
-    const auto start = std::chrono::steady_clock::now();
-    const std::int32_t result = driver.RunProgramming(*device, progress, 1);
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    mandated += clock.mandatedSeconds();
-    if (result != kRunSucceeded) state.SkipWithError("programming failed");
-  }
-  state.counters["wall_s"] = wall;
-  state.counters["mandated_s"] = mandated;
-  state.counters["ratio"] = mandated > 0 ? wall / mandated : 0;
+  measureProgramming(state, clock, driver, prompt, model);
 }
 
-constexpr auto kFtdi = CableChoice::Kind::Ftdi;
-constexpr auto kUsbasp = CableChoice::Kind::Usbasp;
-BENCHMARK_CAPTURE(programOverCable, KRM_ftdi, ModelId::KRM, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programOverCable, Tarsel_ftdi, ModelId::Tarsel, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programOverCable, Orvino_ftdi, ModelId::Orvino, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programOverCable, Lumeda_ftdi, ModelId::LumedaA, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programOverCable, VX500_ftdi, ModelId::VX500P001, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programOverCable, Kestra_ftdi, ModelId::Kestra, kFtdi)->Iterations(1)->Unit(benchmark::kSecond);
-// The USBasp sends one instruction per round trip and cannot do the Tarsel's AT89S53.
-BENCHMARK_CAPTURE(programOverCable, KRM_usbasp, ModelId::KRM, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programOverCable, Orvino_usbasp, ModelId::Orvino, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programOverCable, Lumeda_usbasp, ModelId::LumedaA, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programOverCable, VX500_usbasp, ModelId::VX500P001, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programOverCable, Kestra_usbasp, ModelId::Kestra, kUsbasp)->Iterations(1)->Unit(benchmark::kSecond);
-
-BENCHMARK_CAPTURE(programFamily, KRM, ModelId::KRM)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programFamily, Tarsel, ModelId::Tarsel)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programFamily, Orvino, ModelId::Orvino)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programFamily, Lumeda, ModelId::LumedaA)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programFamily, VX500, ModelId::VX500P001)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(programFamily, Kestra, ModelId::Kestra)->Iterations(1)->Unit(benchmark::kSecond);
+// Over the FTDI cable, over the USBasp (one instruction per round trip; it
+// cannot do the Tarsel's AT89S53), then over the parallel port.
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const FamilyModel& f : kFamilyModels)
+    registerOneRun(std::string("programOverCable/") + f.name + "_ftdi", programOverCable, f.model,
+                   CableChoice::Kind::Ftdi);
+  for (const FamilyModel& f : kFamilyModels)
+    if (f.model != ModelId::Tarsel)
+      registerOneRun(std::string("programOverCable/") + f.name + "_usbasp", programOverCable, f.model,
+                     CableChoice::Kind::Usbasp);
+  for (const FamilyModel& f : kFamilyModels)
+    registerOneRun(std::string("programFamily/") + f.name, programFamily, f.model);
+  return true;
+}();
 
 }  // namespace
 }  // namespace quellor::isp

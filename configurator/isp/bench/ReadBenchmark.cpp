@@ -5,7 +5,7 @@
 // time after the cable check. The simulated chip holds the model's factory
 // image from the start; the clock is measured once before the runs and the
 // first claim's wait is skipped.
-#include "CpuSpeed.h"
+#include "BenchRuns.h"
 #include "DeviceCatalogue.h"
 #include "DeviceReader.h"
 #include "FactoryImageStore.h"
@@ -17,8 +17,6 @@
 #include "core/PromptService.h"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace quellor::isp {
 namespace {
@@ -53,8 +51,7 @@ class MandatedClock final : public Clock {
 std::vector<std::uint8_t> bytesOf(const QByteArray& a) { return {a.begin(), a.end()}; }
 
 void readFamily(benchmark::State& state, ModelId model) {
-  static const double mhz = MeasureCpuMHz();
-  MandatedClock clock(mhz);
+  MandatedClock clock(measuredMHz());
   FirmwareImageStore images(QStringList{}, true);
   const ModelInfo& info = modelInfo(model);
   SimulatedTarget target;
@@ -73,9 +70,7 @@ void readFamily(benchmark::State& state, ModelId model) {
   double wall = 0, waits = 0, sleeps = 0;
   for (auto _ : state) {
     clock.reset();
-    const auto start = std::chrono::steady_clock::now();
-    const std::optional<DeviceRead> read = reader.RunReading(info.family, progress, 1);
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::optional<DeviceRead> read = timed(wall, [&] { return reader.RunReading(info.family, progress, 1); });
     waits += clock.waitSeconds();
     sleeps += clock.sleepSeconds();
     if (!read) state.SkipWithError("read failed");
@@ -83,20 +78,16 @@ void readFamily(benchmark::State& state, ModelId model) {
   const double mandated = waits + sleeps;
   const double reading = wall - sleeps;  // the cable check sleeps are not the read's
   const auto bytes = static_cast<double>((family.romSize + family.eepSize) * state.iterations());
-  state.counters["wall_s"] = wall;
-  state.counters["mandated_s"] = mandated;
-  state.counters["ratio"] = mandated > 0 ? wall / mandated : 0;
+  reportRatio(state, wall, mandated);
   state.counters["read_s"] = reading;
   state.counters["read_waits_s"] = waits;
   state.counters["bytes_per_s"] = reading > 0 ? bytes / reading : 0;
 }
 
-BENCHMARK_CAPTURE(readFamily, KRM, ModelId::KRM)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(readFamily, Tarsel, ModelId::Tarsel)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(readFamily, Orvino, ModelId::Orvino)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(readFamily, Lumeda, ModelId::LumedaA)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(readFamily, VX500, ModelId::VX500P001)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(readFamily, Kestra, ModelId::Kestra)->Iterations(1)->Unit(benchmark::kSecond);
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const FamilyModel& f : kFamilyModels) registerOneRun(std::string("readFamily/") + f.name, readFamily, f.model);
+  return true;
+}();
 
 }  // namespace
 }  // namespace quellor::isp
