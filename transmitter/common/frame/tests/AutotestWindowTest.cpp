@@ -7,6 +7,7 @@
 // out by hand; every refusal names its field and writes nothing), a write
 // in byte mode, and the one service key.
 #include "KeyReadingPump.h"
+#include "WindowHarness.h"
 #include "autotest/AutotestForm.h"
 #include "command/ImageCommand.h"
 #include "core/Cp1251.h"
@@ -38,39 +39,16 @@ namespace {
 
 const tx::TxProgramInfo* gProgram = nullptr;
 
-struct Harness {
+struct Harness : txtest::SimulatedWindow<tx::AutotestForm> {
   // programSubfolder: the program runs from that folder under dir, not from dir.
-  explicit Harness(bool silentBox = false, const QString& programSubfolder = {}) {
-    tx::TxFrameEnvironment env;
-    env.program = gProgram;
-    env.link.simulate = true;
-    env.settings = {settingsPath(), {}, false};
-    env.workingDir = dir.path();
-    env.programDir = programSubfolder.isEmpty() ? dir.path() : dir.filePath(programSubfolder);
-    env.clock = clock;
-    env.prompt = &prompt;
-    env.simulatorPanel = false;
-    form = std::make_unique<tx::AutotestForm>(std::move(env));
-    form->endProgramHook = [] {};
-    box().faults().silent = silentBox;
-  }
-  QString settingsPath() const { return dir.filePath(QLatin1String(gProgram->settingsFile)); }
-  tx::sim::ProgrammerSimulator& box() { return *form->connection().simulator(); }
-  bool start() { return form->FormCreate(); }
+  explicit Harness(bool silentBox = false, const QString& programSubfolder = {})
+      : SimulatedWindow(*gProgram, silentBox, programSubfolder) {}
   void serviceKey(Qt::KeyboardModifiers extra = {}) {
     QTest::keyClick(form->SpinEdit5, Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier | extra);
   }
-
-  QTemporaryDir dir;
-  std::shared_ptr<tx::VirtualClock> clock = std::make_shared<tx::VirtualClock>();
-  suite::RecordingPrompt prompt;
-  std::unique_ptr<tx::AutotestForm> form;
 };
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using txtest::contents;
 
 bool put(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -519,28 +497,14 @@ void AutotestWindowTest::saveToFileSuggestsAFolderTheUserOwns() {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QStringList arguments = QApplication::arguments();
-  QString only;
-  const qsizetype at = arguments.indexOf(QStringLiteral("--program"));
-  if (at >= 0 && at + 1 < arguments.size()) {
-    only = arguments[at + 1];
-    arguments.remove(at, 2);
-  }
-  int failed = 0;
-  bool ran = false;
-  for (const tx::TxProgramInfo& program : tx::txPrograms()) {
-    if (program.form != tx::FormKind::PanelAutotest || !program.autotestForm) continue;
-    if (!only.isEmpty() && only != QLatin1String(program.id)) continue;
-    gProgram = &program;
-    AutotestWindowTest test;
-    failed += QTest::qExec(&test, arguments);
-    ran = true;
-  }
-  if (!ran) {
-    std::fprintf(stderr, "no panel autotest program %s in the table\n", qPrintable(only));
-    return 1;
-  }
-  return failed;
+  return txtest::runForEachProgram(
+      QApplication::arguments(), "panel autotest",
+      [](const tx::TxProgramInfo& program) { return program.form == tx::FormKind::PanelAutotest && program.autotestForm; },
+      [](const tx::TxProgramInfo& program, const QStringList& arguments) {
+        gProgram = &program;
+        AutotestWindowTest test;
+        return QTest::qExec(&test, arguments);
+      });
 }
 
 #include "AutotestWindowTest.moc"

@@ -7,6 +7,7 @@
 // and the handlers of the controls. Where programs differ, the expected
 // values come from the hand-written facts (PanelProgramCases).
 #include "PanelProgramCases.h"
+#include "WindowHarness.h"
 
 #include "command/ImageCommand.h"
 #include "core/Cp1251.h"
@@ -48,38 +49,16 @@ const txtest::PanelProgramFacts* gFacts = nullptr;
 
 // One panel programmer's window on the simulator with a recording prompt
 // and its own settings folder.
-struct PanelHarness {
-  PanelHarness() {
-    tx::TxFrameEnvironment env;
-    env.program = gProgram;
-    env.link.simulate = true;
-    env.settings = {settingsPath(), {}, false};
-    env.workingDir = dir.path();
-    env.programDir = dir.path();
-    env.clock = clock;
-    env.prompt = &prompt;
-    env.simulatorPanel = false;
-    form = std::make_unique<tx::PanelInterfaceForm>(std::move(env));
-    form->endProgramHook = [] {};
-  }
-  QString settingsPath() const { return dir.filePath(QLatin1String(gProgram->settingsFile)); }
-  tx::sim::ProgrammerSimulator& box() { return *form->connection().simulator(); }
+struct PanelHarness : txtest::SimulatedWindow<tx::PanelInterfaceForm> {
+  PanelHarness() : SimulatedWindow(*gProgram) {}
   const tx::PanelParameters& values() const { return form->panelModel().values(); }
   template <class T>
   T* control(const QString& name) const {
     return form->findChild<T*>(name);
   }
-
-  QTemporaryDir dir;
-  std::shared_ptr<tx::VirtualClock> clock = std::make_shared<tx::VirtualClock>();
-  suite::RecordingPrompt prompt;
-  std::unique_ptr<tx::PanelInterfaceForm> form;
 };
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using txtest::contents;
 
 // Chip writes the simulated box carried out: pages in page mode, bytes in byte mode.
 int chipWrites(const tx::sim::ProgrammerSimulator& box, bool pageMode) {
@@ -444,29 +423,15 @@ void PanelWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
 // panel-interface program of the table.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QStringList arguments = QApplication::arguments();
-  QString only;
-  const qsizetype at = arguments.indexOf(QStringLiteral("--program"));
-  if (at >= 0 && at + 1 < arguments.size()) {
-    only = arguments[at + 1];
-    arguments.remove(at, 2);
-  }
-  int failed = 0;
-  bool ran = false;
-  for (const tx::TxProgramInfo& program : tx::txPrograms()) {
-    if (program.form != tx::FormKind::PanelInterface || !program.panelForm) continue;
-    if (!only.isEmpty() && only != QLatin1String(program.id)) continue;
-    gProgram = &program;
-    gFacts = txtest::findPanelProgramFacts(program.id);
-    PanelWindowTest test;
-    failed += QTest::qExec(&test, arguments);
-    ran = true;
-  }
-  if (!ran) {
-    std::fprintf(stderr, "no panel-interface program %s in the table\n", qPrintable(only));
-    return 1;
-  }
-  return failed;
+  return txtest::runForEachProgram(
+      QApplication::arguments(), "panel-interface",
+      [](const tx::TxProgramInfo& program) { return program.form == tx::FormKind::PanelInterface && program.panelForm; },
+      [](const tx::TxProgramInfo& program, const QStringList& arguments) {
+        gProgram = &program;
+        gFacts = txtest::findPanelProgramFacts(program.id);
+        PanelWindowTest test;
+        return QTest::qExec(&test, arguments);
+      });
 }
 
 #include "PanelWindowTest.moc"

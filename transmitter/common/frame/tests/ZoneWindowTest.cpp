@@ -84,10 +84,7 @@ void choose(QComboBox* list, int index) {
 
 QString ready() { return QString::fromUtf16(gFacts->readyCaption); }
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using txtest::contents;
 
 }  // namespace
 
@@ -1196,29 +1193,15 @@ void ZoneWindowTest::eventListsShareOneModel() {
 // zone-input program of the table.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QStringList arguments = QApplication::arguments();
-  QString only;
-  const qsizetype at = arguments.indexOf(QStringLiteral("--program"));
-  if (at >= 0 && at + 1 < arguments.size()) {
-    only = arguments[at + 1];
-    arguments.remove(at, 2);
-  }
-  int failed = 0;
-  bool ran = false;
-  for (const tx::TxProgramInfo& program : tx::txPrograms()) {
-    if (program.form != tx::FormKind::ZoneInput || !program.zoneForm) continue;
-    if (!only.isEmpty() && only != QLatin1String(program.id)) continue;
-    gProgram = &program;
-    gFacts = txtest::findZoneProgramFacts(program.id);
-    ZoneWindowTest test;
-    failed += QTest::qExec(&test, arguments);
-    ran = true;
-  }
-  if (!ran) {
-    std::fprintf(stderr, "no zone-input program %s in the table\n", qPrintable(only));
-    return 1;
-  }
-  return failed;
+  return txtest::runForEachProgram(
+      QApplication::arguments(), "zone-input",
+      [](const tx::TxProgramInfo& program) { return program.form == tx::FormKind::ZoneInput && program.zoneForm; },
+      [](const tx::TxProgramInfo& program, const QStringList& arguments) {
+        gProgram = &program;
+        gFacts = txtest::findZoneProgramFacts(program.id);
+        ZoneWindowTest test;
+        return QTest::qExec(&test, arguments);
+      });
 }
 
 #include "ZoneWindowTest.moc"

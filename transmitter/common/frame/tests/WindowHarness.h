@@ -1,0 +1,89 @@
+#pragma once
+// What the window tests of every form share: one programmer's window on the
+// programmer-box simulator in virtual time, with a recording prompt and its
+// own settings folder; a test main that runs the tests for one program of
+// the table (--program ID) or for each program of the form; and the bytes
+// of a file.
+#include "TxFrameEnvironment.h"
+#include "core/PromptService.h"
+#include "link/Clock.h"
+#include "link/ProgrammerConnection.h"
+#include "sim/ProgrammerSimulator.h"
+#include "variants/TxProgramTable.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace txtest {
+
+template <class Form>
+struct SimulatedWindow {
+  // programSubfolder: the program runs from that folder under dir, not from dir.
+  explicit SimulatedWindow(const tx::TxProgramInfo& program, bool silentBox = false,
+                           const QString& programSubfolder = {})
+      : program(program) {
+    tx::TxFrameEnvironment env;
+    env.program = &program;
+    env.link.simulate = true;
+    env.settings = {settingsPath(), {}, false};
+    env.workingDir = dir.path();
+    env.programDir = programSubfolder.isEmpty() ? dir.path() : dir.filePath(programSubfolder);
+    env.clock = clock;
+    env.prompt = &prompt;
+    env.simulatorPanel = false;
+    form = std::make_unique<Form>(std::move(env));
+    form->endProgramHook = [] {};
+    box().faults().silent = silentBox;
+  }
+
+  QString settingsPath() const { return dir.filePath(QLatin1String(program.settingsFile)); }
+  tx::sim::ProgrammerSimulator& box() { return *form->connection().simulator(); }
+  bool start() { return form->FormCreate(); }
+
+  const tx::TxProgramInfo& program;
+  QTemporaryDir dir;
+  std::shared_ptr<tx::VirtualClock> clock = std::make_shared<tx::VirtualClock>();
+  suite::RecordingPrompt prompt;
+  std::unique_ptr<Form> form;
+};
+
+// --program ID runs the tests for that program; without it, for every
+// program of the table that `ofTheForm` picks. `runTests` runs them for one
+// program and gives the number of failures. `what` names the form in the
+// message for an ID that is not one of them.
+inline int runForEachProgram(QStringList arguments, const char* what,
+                             const std::function<bool(const tx::TxProgramInfo&)>& ofTheForm,
+                             const std::function<int(const tx::TxProgramInfo&, const QStringList&)>& runTests) {
+  QString only;
+  const qsizetype at = arguments.indexOf(QStringLiteral("--program"));
+  if (at >= 0 && at + 1 < arguments.size()) {
+    only = arguments[at + 1];
+    arguments.remove(at, 2);
+  }
+  int failed = 0;
+  bool ran = false;
+  for (const tx::TxProgramInfo& program : tx::txPrograms()) {
+    if (!ofTheForm(program)) continue;
+    if (!only.isEmpty() && only != QLatin1String(program.id)) continue;
+    failed += runTests(program, arguments);
+    ran = true;
+  }
+  if (!ran) {
+    std::fprintf(stderr, "no %s program %s in the table\n", what, qPrintable(only));
+    return 1;
+  }
+  return failed;
+}
+
+inline QByteArray contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace txtest
