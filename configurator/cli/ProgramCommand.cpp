@@ -1,11 +1,11 @@
 #include "ProgramCommand.h"
 
+#include "ChipLink.h"
 #include "OpenedConfiguration.h"
 #include "StreamPrompt.h"
 #include "TerminalRun.h"
 
 #include "CableChoice.h"
-#include "LptPortSetting.h"
 #include "PortKitStartup.h"
 #include "ProgrammingDriver.h"
 #include "ProgrammingResults.h"
@@ -91,40 +91,23 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
   if (!sim.simulate && (!dumpDir.isEmpty() || !traceFile.isEmpty()))
     return usage(err, QStringLiteral("--chip-dump и --trace работают только с --simulate."));
 
-  const isp::CableSetting cableSetting;
-  if (!cable) cable = cableSetting.load();
-  if (cable->kind == isp::CableChoice::Kind::Lpt && cable->lptPort > 0 && port == 0) port = cable->lptPort;
-  if (!pins) pins = cableSetting.loadPins();
+  takeCableSetting(cable, pins, port);
 
-  const std::unique_ptr<isp::Clock> clock = isp::createClock(sim);
-  const std::unique_ptr<isp::PortKit> kit = isp::createPortKit(sim, *clock);
-  QString cableError;
-  const std::unique_ptr<isp::UsbCable> usbCable =
-      isp::createUsbCable(*cable, sim.simulate, sim.target, *clock, *pins, cableError);
-  if (!cableError.isEmpty()) {
-    err << cableError << Qt::endl;
-    return 1;
-  }
-  // A USB cable needs no parallel port.
-  if (!usbCable && (!isp::startPortKit(*kit, prompt) || !isp::programmingAvailable(*kit))) {
-    isp::stopPortKit(*kit);
-    err << QStringLiteral("Программирование невозможно: нет доступного параллельного порта.") << Qt::endl;
-    return 1;
-  }
-  if (port == 0) {
-    isp::LptPortSetting remembered;
-    port = std::max(1, remembered.load());
-  }
+  const std::optional<ChipLink> link =
+      openChipLink(sim, *cable, *pins, prompt,
+                   QStringLiteral("Программирование невозможно: нет доступного параллельного порта."), port, err);
+  if (!link) return 1;
+  isp::PortKit& kit = *link->kit;
 
-  TerminalView view(err, kit->GetLPTNumPorts());
-  isp::ProgrammingDriver driver(*kit, *clock, prompt, view);
-  driver.setCable(usbCable.get());
+  TerminalView view(err, kit.GetLPTNumPorts());
+  isp::ProgrammingDriver driver(kit, *link->clock, prompt, view);
+  driver.setCable(link->usbCable.get());
   std::unique_ptr<FileTrace> trace;
   if (!traceFile.isEmpty()) {
     trace = std::make_unique<FileTrace>(traceFile);
     if (!trace->open()) {
       err << QStringLiteral("Не могу записать в %1").arg(traceFile) << Qt::endl;
-      isp::stopPortKit(*kit);
+      isp::stopPortKit(kit);
       return 1;
     }
     driver.setTrace(trace.get());
@@ -134,7 +117,7 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
   OpenedConfiguration config(DeviceContext{&prompt, &images, &driver});
   if (!config.open(fileName)) {
     err << config.error() << Qt::endl;
-    isp::stopPortKit(*kit);
+    isp::stopPortKit(kit);
     return 1;
   }
   std::int32_t result = 0;
@@ -155,9 +138,9 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
     if (status == 0) status = 1;
   }
   if (!dumpDir.isEmpty()) {
-    const auto* virtualKit = dynamic_cast<const isp::VirtualPortKit*>(kit.get());
+    const auto* virtualKit = dynamic_cast<const isp::VirtualPortKit*>(&kit);
     const isp::ChipSimulator* chip =
-        usbCable ? usbCable->simulatedChip() : virtualKit ? virtualKit->chip() : nullptr;
+        link->usbCable ? link->usbCable->simulatedChip() : virtualKit ? virtualKit->chip() : nullptr;
     const QDir dir(dumpDir);
     if (!chip) {
       err << QStringLiteral("В имитаторе нет микросхемы: сохранять нечего.") << Qt::endl;
@@ -179,7 +162,7 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
       }
     }
   }
-  isp::stopPortKit(*kit);
+  isp::stopPortKit(kit);
   return status;
 }
 

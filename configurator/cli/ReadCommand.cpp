@@ -1,5 +1,6 @@
 #include "ReadCommand.h"
 
+#include "ChipLink.h"
 #include "StreamPrompt.h"
 #include "TerminalRun.h"
 
@@ -7,7 +8,6 @@
 #include "DeviceCatalogue.h"
 #include "DeviceReader.h"
 #include "Devices.h"
-#include "LptPortSetting.h"
 #include "PortKitStartup.h"
 #include "ProgrammingDriver.h"
 #include "ProgrammingResults.h"
@@ -116,39 +116,25 @@ int runReadCommand(const QStringList& args, const FactoryImageStore& images, QTe
   if (!sim.error.isEmpty()) return usage(err, sim.error);
 
   // The cable chosen in the window unless another is given, as for programming.
-  const isp::CableSetting cableSetting;
-  if (!o.cable) o.cable = cableSetting.load();
-  if (o.cable->kind == isp::CableChoice::Kind::Lpt && o.cable->lptPort > 0 && o.port == 0) o.port = o.cable->lptPort;
-  if (!o.pins) o.pins = cableSetting.loadPins();
+  takeCableSetting(o.cable, o.pins, o.port);
 
   StreamPrompt prompt(err, false);
-  const std::unique_ptr<isp::Clock> clock = isp::createClock(sim);
-  const std::unique_ptr<isp::PortKit> kit = isp::createPortKit(sim, *clock);
-  QString cableError;
-  const std::unique_ptr<isp::UsbCable> usbCable =
-      isp::createUsbCable(*o.cable, sim.simulate, sim.target, *clock, *o.pins, cableError);
-  if (!cableError.isEmpty()) {
-    err << cableError << Qt::endl;
-    return 1;
-  }
-  // A USB cable needs no parallel port.
-  if (!usbCable && (!isp::startPortKit(*kit, prompt) || !isp::programmingAvailable(*kit))) {
-    isp::stopPortKit(*kit);
-    err << QStringLiteral("Чтение невозможно: нет доступного параллельного порта.") << Qt::endl;
-    return 1;
-  }
-  if (o.port == 0) o.port = std::max(1, isp::LptPortSetting().load());
+  const std::optional<ChipLink> link =
+      openChipLink(sim, *o.cable, *o.pins, prompt,
+                   QStringLiteral("Чтение невозможно: нет доступного параллельного порта."), o.port, err);
+  if (!link) return 1;
+  isp::PortKit& kit = *link->kit;
 
-  TerminalView view(err, kit->GetLPTNumPorts());
-  isp::ProgrammingDriver driver(*kit, *clock, prompt, view);
-  driver.setCable(usbCable.get());
-  isp::DeviceReader reader(driver, *kit, *clock, prompt, view);
+  TerminalView view(err, kit.GetLPTNumPorts());
+  isp::ProgrammingDriver driver(kit, *link->clock, prompt, view);
+  driver.setCable(link->usbCable.get());
+  isp::DeviceReader reader(driver, kit, *link->clock, prompt, view);
   std::optional<isp::DeviceRead> read;
   {
     TerminalProgress progress(out, out.string() == nullptr && isatty(STDOUT_FILENO) != 0);
     read = reader.devReading(model->family, o.port, view, progress);
   }
-  isp::stopPortKit(*kit);
+  isp::stopPortKit(kit);
   if (!read) {
     const std::int32_t code = reader.lastReadResult();
     return code == isp::kWrongChip || code == isp::kNoProgrammingMode ? 10 - code : 1;
