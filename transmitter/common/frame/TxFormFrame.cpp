@@ -80,6 +80,22 @@ TxFormFrame::~TxFormFrame() {
 
 ProgrammerLink& TxFormFrame::link() { return connection_->link(); }
 
+void TxFormFrame::setUpControls() {
+  buildControls();
+  showModel();
+  connectControls();
+}
+
+void TxFormFrame::disconnectControls() {
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+void TxFormFrame::forward(const std::function<void()>& change) {
+  if (showing_) return;
+  change();
+  showModel();
+}
+
 AboutWindow* TxFormFrame::aboutWindow() const { return about_.data(); }
 
 void TxFormFrame::buildFrame() {

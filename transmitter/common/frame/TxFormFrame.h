@@ -103,6 +103,21 @@ class TxFormFrame : public QWidget {
   virtual void showModel() {}
   virtual void keyRead(const QString&) {}
 
+  // A form's constructor calls setUpControls(): its controls built, showing
+  // the form's design values (saved values come in only through "Восст."),
+  // then each connected to the model.
+  void setUpControls();
+  virtual void buildControls() {}
+  virtual void connectControls() {}
+  // A form's destructor calls it first: nothing a control says while it is
+  // being taken down reaches the model.
+  void disconnectControls();
+  // Forwards a change of a control to the model and shows the model again;
+  // changes that come from showing the model (showing_ set) are not
+  // forwarded.
+  void forward(const std::function<void()>& change);
+  bool showing_ = false;
+
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

@@ -43,15 +43,11 @@ QString panelCaption(int k) { return k < 10 ? QStringLiteral("  %1").arg(k) : QS
 AutotestForm::AutotestForm(TxFrameEnvironment environment, QWidget* parent)
     : TxFormFrame(environment, std::make_unique<AutotestProgramModel>(*environment.program), parent),
       model_(static_cast<AutotestProgramModel&>(model())) {
-  buildControls();
-  // The form's design values; saved values come in only through "Восст.".
-  showModel();
-  connectControls();
+  setUpControls();
 }
 
 AutotestForm::~AutotestForm() {
-  // Nothing a control says while it is being taken down reaches the model.
-  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  disconnectControls();
 }
 
 void AutotestForm::buildControls() {
@@ -121,12 +117,6 @@ QWidget* AutotestForm::buildPanels() {
   grid->setColumnStretch((panels - 1) / kPanelRows * 3 + 3, 1);
   grid->setRowStretch(kPanelRows, 1);
   return group;
-}
-
-void AutotestForm::forward(const std::function<void()>& change) {
-  if (showing_) return;
-  change();
-  showModel();
 }
 
 void AutotestForm::connectControls() {

@@ -42,18 +42,14 @@ class AutotestForm : public TxFormFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildControls();
+  void buildControls() override;
   QWidget* buildTopRow();
   QWidget* buildPanels();
-  void connectControls();
-  // Forwards a change of a control to the model and shows the model again;
-  // changes that come from showing the model are not forwarded.
-  void forward(const std::function<void()>& change);
+  void connectControls() override;
 
   AutotestProgramModel& model_;
   std::vector<QCheckBox*> ppk_;
   std::vector<QSpinBox*> obj_;
-  bool showing_ = false;
 };
 
 }  // namespace tx

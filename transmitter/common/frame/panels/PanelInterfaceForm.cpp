@@ -62,15 +62,11 @@ void setValue(QSpinBox* spin, int value) {
 PanelInterfaceForm::PanelInterfaceForm(TxFrameEnvironment environment, QWidget* parent)
     : TxFormFrame(environment, std::make_unique<PanelProgramModel>(*environment.program), parent),
       model_(static_cast<PanelProgramModel&>(model())) {
-  buildControls();
-  // The form's design values; saved values come in only through "Восст.".
-  showModel();
-  connectControls();
+  setUpControls();
 }
 
 PanelInterfaceForm::~PanelInterfaceForm() {
-  // Nothing a control says while it is being taken down reaches the model.
-  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  disconnectControls();
 }
 
 void PanelInterfaceForm::buildControls() {
@@ -226,12 +222,6 @@ QWidget* PanelInterfaceForm::buildRightColumn() {
     if (box) layout->addWidget(box);
   layout->addStretch(1);
   return column;
-}
-
-void PanelInterfaceForm::forward(const std::function<void()>& change) {
-  if (showing_) return;
-  change();
-  showModel();
 }
 
 void PanelInterfaceForm::connectControls() {

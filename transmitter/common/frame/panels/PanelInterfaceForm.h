@@ -68,15 +68,12 @@ class PanelInterfaceForm : public TxFormFrame {
   void showModel() override;
 
  private:
-  void buildControls();
+  void buildControls() override;
   QWidget* buildTopRow();
   QWidget* buildZoneRows(const QStringList& names);
   QWidget* buildRightColumn();
   QGroupBox* buildObjectsGroup(QWidget* parent);
-  void connectControls();
-  // Forwards a change of a control to the model and shows the model again;
-  // changes that come from showing the model are not forwarded.
-  void forward(const std::function<void()>& change);
+  void connectControls() override;
 
   PanelProgramModel& model_;
   QStringListModel* eventModel_ = nullptr;
@@ -86,7 +83,6 @@ class PanelInterfaceForm : public TxFormFrame {
   std::vector<QCheckBox*> partitionBoxes_;
   std::vector<QSpinBox*> partitionNumbers_;
   QGroupBox* objectsGroup_ = nullptr;
-  bool showing_ = false;
 };
 
 }  // namespace tx

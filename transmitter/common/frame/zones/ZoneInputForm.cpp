@@ -53,16 +53,13 @@ void choose(QRadioButton* off, QRadioButton* on, bool second) { setChecked(secon
 ZoneInputForm::ZoneInputForm(TxFrameEnvironment environment, QWidget* parent)
     : TxFormFrame(environment, std::make_unique<ZoneProgramModel>(*environment.program), parent),
       model_(static_cast<ZoneProgramModel&>(model())) {
-  buildControls();
-  // The form's design values; saved values come in only through "Восст.".
-  showModel();
-  connectControls();
+  setUpControls();
 }
 
 ZoneInputForm::~ZoneInputForm() {
   // The model goes before the controls do: nothing a control says while it
   // is being taken down (a list losing its event model) reaches the model.
-  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  disconnectControls();
   indicator_->swapped = nullptr;
 }
 
@@ -88,12 +85,6 @@ void ZoneInputForm::buildControls() {
   left->addWidget(zoneGroup, 1);
   layout->addLayout(left, 1);
   layout->addWidget(buildRightColumn());
-}
-
-void ZoneInputForm::forward(const std::function<void()>& change) {
-  if (showing_) return;
-  change();
-  showModel();
 }
 
 void ZoneInputForm::connectControls() {

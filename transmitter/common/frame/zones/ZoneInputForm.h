@@ -68,13 +68,10 @@ class ZoneInputForm : public TxFormFrame {
   void keyRead(const QString& text) override;
 
  private:
-  void buildControls();
+  void buildControls() override;
   QWidget* buildTopRow();
   QWidget* buildRightColumn();
-  void connectControls();
-  // Forwards a change of a control to the model and shows the model again;
-  // changes that come from showing the model are not forwarded.
-  void forward(const std::function<void()>& change);
+  void connectControls() override;
   void zoneOneListChanged(ZoneEdge edge, int index);
 
   ZoneProgramModel& model_;
@@ -83,7 +80,6 @@ class ZoneInputForm : public TxFormFrame {
   KeyListPanel* keys_ = nullptr;
   IndicatorPanel* indicator_ = nullptr;
   QGroupBox* deviceGroup_ = nullptr;
-  bool showing_ = false;
   bool keyContactShown_ = false;
 };
 
