@@ -36,6 +36,17 @@ struct CliRunner {
   }
   QString path(const QString& name) const { return dir.filePath(name); }
 
+  // A new configuration of the class, saved under `name` in the scratch folder.
+  QString create(const char* className, const QString& name) {
+    const QString file = path(name);
+    EXPECT_EQ(run({QStringLiteral("new"), QString::fromLatin1(className), QStringLiteral("-o"), file}), 0)
+        << err.toStdString();
+    return file;
+  }
+  int set(const QString& file, const QStringList& assignments) {
+    return run(QStringList{QStringLiteral("set"), file} + assignments);
+  }
+
   // What "show --json" gives as the row's value, the row found at any depth;
   // nothing when the file shows no such row.
   std::optional<QString> shown(const QString& file, const QString& row) {

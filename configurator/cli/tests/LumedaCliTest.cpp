@@ -23,15 +23,6 @@ namespace quellor {
 namespace {
 
 struct LumedaCli : ::testing::Test, test::CliRunner {
-  QString create(const char* model, const QString& name) {
-    const QString file = path(name);
-    EXPECT_EQ(run({QStringLiteral("new"), QString::fromLatin1(model), QStringLiteral("-o"), file}), 0)
-        << err.toStdString();
-    return file;
-  }
-  int set(const QString& file, const QStringList& assignments) {
-    return run(QStringList{QStringLiteral("set"), file} + assignments);
-  }
   // The value "show --json" gives a row.
   QString shown(const QString& file, const QString& name) {
     EXPECT_EQ(run({QStringLiteral("show"), file, QStringLiteral("--json")}), 0) << err.toStdString();

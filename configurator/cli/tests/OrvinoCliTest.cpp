@@ -18,20 +18,11 @@ namespace quellor {
 namespace {
 
 struct OrvinoCli : ::testing::Test, test::CliRunner {
-  QString create(const char* className, const QString& name) {
-    const QString file = path(name);
-    EXPECT_EQ(run({QStringLiteral("new"), QString::fromLatin1(className), QStringLiteral("-o"), file}), 0)
-        << err.toStdString();
-    return file;
-  }
   // A file as another program may have written it.
   QString written(const char* className, const QByteArray& lines) {
     const QString file = path(QStringLiteral("other.tlc"));
     test::writeFile(file, QByteArray("[DEVICES]\r\nName=X\r\nType=") + className + "\r\n" + lines);
     return file;
-  }
-  int set(const QString& file, const QStringList& assignments) {
-    return run(QStringList{QStringLiteral("set"), file} + assignments);
   }
   QByteArray exported(const QString& file, const char* option = "--rom") {
     const QString image = path(QStringLiteral("image.bin"));

@@ -16,10 +16,8 @@ namespace {
 struct OutputModuleCli : ::testing::Test, test::CliRunner {
   // A new configuration of the model, saved under its class name and tag.
   QString create(const char* className, const char* tag = "") {
-    const QString file = path(QString::fromLatin1(className) + QString::fromLatin1(tag) + QStringLiteral(".tlc"));
-    EXPECT_EQ(run({QStringLiteral("new"), QString::fromLatin1(className), QStringLiteral("-o"), file}), 0)
-        << err.toStdString();
-    return file;
+    return CliRunner::create(className,
+                             QString::fromLatin1(className) + QString::fromLatin1(tag) + QStringLiteral(".tlc"));
   }
 
   // The ROM image as "export --format bin" writes it.
