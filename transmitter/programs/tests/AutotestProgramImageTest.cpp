@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -134,16 +133,16 @@ void AutotestProgramImageTest::theWindowComesUpOnTheSimulatorWithItsReadyCaption
 // --program ID --executable PATH
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QStringList arguments = QCoreApplication::arguments();
-  QString id;
-  if (!txtest::takeProgramArguments(arguments, id, gExecutable)) return 2;
-  gProgram = tx::findTxProgram(QStringView(id));
-  if (!gProgram || !gProgram->autotestForm) {
-    std::fprintf(stderr, "%s: no panel autotest program of that name\n", qPrintable(id));
-    return 2;
-  }
-  AutotestProgramImageTest test;
-  return QTest::qExec(&test, arguments);
+  return txtest::runForProgram(
+      QCoreApplication::arguments(), gExecutable, "panel autotest",
+      [](const QString& id) {
+        gProgram = tx::findTxProgram(QStringView(id));
+        return gProgram && gProgram->autotestForm;
+      },
+      [](const QStringList& arguments) {
+        AutotestProgramImageTest test;
+        return QTest::qExec(&test, arguments);
+      });
 }
 
 #include "AutotestProgramImageTest.moc"

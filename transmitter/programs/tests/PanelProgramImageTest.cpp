@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -136,17 +135,17 @@ void PanelProgramImageTest::theWindowComesUpOnTheSimulatorWithItsReadyCaption() 
 // --program ID --executable PATH
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QStringList arguments = QCoreApplication::arguments();
-  QString id;
-  if (!txtest::takeProgramArguments(arguments, id, gExecutable)) return 2;
-  gProgram = tx::findTxProgram(QStringView(id));
-  gFacts = txtest::findPanelProgramFacts(qPrintable(id));
-  if (!gProgram || !gProgram->panelForm || !gFacts) {
-    std::fprintf(stderr, "%s: no panel-interface program of that name\n", qPrintable(id));
-    return 2;
-  }
-  PanelProgramImageTest test;
-  return QTest::qExec(&test, arguments);
+  return txtest::runForProgram(
+      QCoreApplication::arguments(), gExecutable, "panel-interface",
+      [](const QString& id) {
+        gProgram = tx::findTxProgram(QStringView(id));
+        gFacts = txtest::findPanelProgramFacts(qPrintable(id));
+        return gProgram && gProgram->panelForm && gFacts;
+      },
+      [](const QStringList& arguments) {
+        PanelProgramImageTest test;
+        return QTest::qExec(&test, arguments);
+      });
 }
 
 #include "PanelProgramImageTest.moc"

@@ -24,8 +24,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cstdio>
-
 namespace {
 
 const tx::TxProgramInfo* gProgram = nullptr;
@@ -277,17 +275,17 @@ void ProgramImageTest::theWindowComesUpOnTheSimulatorWithItsReadyCaption() {
 // --program ID --executable PATH
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QStringList arguments = QCoreApplication::arguments();
-  QString id;
-  if (!txtest::takeProgramArguments(arguments, id, gExecutable)) return 2;
-  gProgram = tx::findTxProgram(QStringView(id));
-  gFacts = txtest::findZoneProgramFacts(qPrintable(id));
-  if (!gProgram || !gProgram->zoneForm || !gFacts) {
-    std::fprintf(stderr, "%s: no zone-input program of that name\n", qPrintable(id));
-    return 2;
-  }
-  ProgramImageTest test;
-  return QTest::qExec(&test, arguments);
+  return txtest::runForProgram(
+      QCoreApplication::arguments(), gExecutable, "zone-input",
+      [](const QString& id) {
+        gProgram = tx::findTxProgram(QStringView(id));
+        gFacts = txtest::findZoneProgramFacts(qPrintable(id));
+        return gProgram && gProgram->zoneForm && gFacts;
+      },
+      [](const QStringList& arguments) {
+        ProgramImageTest test;
+        return QTest::qExec(&test, arguments);
+      });
 }
 
 #include "ProgramImageTest.moc"

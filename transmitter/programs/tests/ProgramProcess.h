@@ -1,6 +1,6 @@
 #pragma once
-// Running a real transmitter program from the program tests: its command
-// line (--program ID --executable PATH), a copy of it in a test folder,
+// Running a real transmitter program from the program tests: their command
+// line (--program ID --executable PATH) and main, a copy of it in a test folder,
 // one window-less run with its exit code and both output streams, and the
 // window on the simulator watched until it names its ready caption.
 #include <QByteArray>
@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <functional>
 
 namespace txtest {
 
@@ -39,6 +40,23 @@ inline bool takeProgramArguments(QStringList& arguments, QString& id, QString& e
     arguments.remove(at, 2);
   }
   return true;
+}
+
+// The test main: --program ID --executable PATH taken from `arguments`
+// (the executable into `executable`), `findProgram` looking the ID up (false
+// when it is not a program of the kind `what` names), then `runTests` with
+// the remaining arguments. 2 for a bad command line, else what the tests
+// give.
+inline int runForProgram(QStringList arguments, QString& executable, const char* what,
+                         const std::function<bool(const QString& id)>& findProgram,
+                         const std::function<int(const QStringList&)>& runTests) {
+  QString id;
+  if (!takeProgramArguments(arguments, id, executable)) return 2;
+  if (!findProgram(id)) {
+    std::fprintf(stderr, "%s: no %s program of that name\n", qPrintable(id), what);
+    return 2;
+  }
+  return runTests(arguments);
 }
 
 // The program copied to `target`, runnable by its owner only.

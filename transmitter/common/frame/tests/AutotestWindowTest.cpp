@@ -33,8 +33,6 @@
 #include <QTextStream>
 #include <QtTest>
 
-#include <cstdio>
-
 namespace {
 
 const tx::TxProgramInfo* gProgram = nullptr;
@@ -105,10 +103,7 @@ class AutotestWindowTest : public QObject {
 void AutotestWindowTest::initTestCase() {
   QVERIFY(gProgram && gProgram->autotestForm);
   qInfo("program %s", gProgram->id);
-  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.startsWith(QLatin1String("This plugin does not support"))) previous(type, context, message);
-  });
+  txtest::quietOffscreenWarnings();
 }
 
 void AutotestWindowTest::startUpEndsWithTheReadyCaptionAndNoKeyReading() {

@@ -104,10 +104,7 @@ class PanelWindowTest : public QObject {
 void PanelWindowTest::initTestCase() {
   QVERIFY(gProgram && gFacts);
   qInfo("program %s", gProgram->id);
-  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.startsWith(QLatin1String("This plugin does not support"))) previous(type, context, message);
-  });
+  txtest::quietOffscreenWarnings();
 }
 
 void PanelWindowTest::startUpShowsTheReadyCaptionAndNeverReadsKeys() {

@@ -13,6 +13,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
+#include <QtGlobal>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -79,6 +81,15 @@ inline int runForEachProgram(QStringList arguments, const char* what,
     return 1;
   }
   return failed;
+}
+
+// Leaves out what the offscreen platform says for every window it cannot
+// size or raise; every other message goes where it went before.
+inline void quietOffscreenWarnings() {
+  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.startsWith(QLatin1String("This plugin does not support"))) previous(type, context, message);
+  });
 }
 
 inline QByteArray contents(const QString& path) {

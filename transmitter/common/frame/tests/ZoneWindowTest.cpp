@@ -133,11 +133,7 @@ class ZoneWindowTest : public QObject {
 void ZoneWindowTest::initTestCase() {
   QVERIFY(gProgram && gFacts);
   qInfo("program %s", gProgram->id);
-  // The offscreen platform says so for every window it cannot size or raise.
-  static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (!message.startsWith(QLatin1String("This plugin does not support"))) previous(type, context, message);
-  });
+  txtest::quietOffscreenWarnings();
 }
 
 void ZoneWindowTest::startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption() {
