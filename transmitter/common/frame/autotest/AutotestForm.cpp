@@ -1,5 +1,6 @@
 #include "autotest/AutotestForm.h"
 
+#include "FormControls.h"
 #include "SpinRangeGuard.h"
 #include "autotestform/AutotestFormProfile.h"
 #include "variants/TxProgramTable.h"
@@ -21,17 +22,7 @@ namespace {
 constexpr int kPanelRows = 8;
 
 QSpinBox* makeSpin(QWidget* parent, const QString& name, const AutotestRange& range) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(name);
-  spin->setRange(range.minimum, range.maximum);
-  spin->setAlignment(Qt::AlignRight);
-  return spin;
-}
-
-QLabel* label(QWidget* parent, const char16_t* text) { return new QLabel(QString::fromUtf16(text), parent); }
-
-void setChecked(QCheckBox* box, bool on) {
-  if (box->isChecked() != on) box->setChecked(on);
+  return tx::makeSpin(parent, name, range.minimum, range.maximum);
 }
 
 // "  1" … "  9", then "10" … : two blanks are as wide as a digit in the

@@ -1,6 +1,7 @@
 #include "panels/PanelInterfaceForm.h"
 
 #include "EventLists.h"
+#include "FormControls.h"
 #include "SpinRangeGuard.h"
 #include "panelform/PanelFormProfile.h"
 #include "variants/TxProgramTable.h"
@@ -19,22 +20,7 @@
 namespace tx {
 namespace {
 
-QSpinBox* makeSpin(QWidget* parent, const QString& name, int minimum, int maximum, int step = 1) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(name);
-  spin->setRange(minimum, maximum);
-  spin->setSingleStep(step);
-  spin->setAlignment(Qt::AlignRight);
-  return spin;
-}
-
 QSpinBox* makeObjectSpin(QWidget* parent, const QString& name) { return makeSpin(parent, name, 1001, 32000); }
-
-QCheckBox* makeCheck(QWidget* parent, const char* name, const char16_t* caption) {
-  auto* box = new QCheckBox(QString::fromUtf16(caption), parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
 
 // A box of the profile, or nullptr when the program has none.
 QCheckBox* makeBox(QWidget* parent, const PanelBox& box) {
@@ -45,12 +31,6 @@ QRadioButton* makeRadio(QWidget* parent, const char* name, const char16_t* capti
   auto* button = new QRadioButton(QString::fromUtf16(caption), parent);
   button->setObjectName(QLatin1String(name));
   return button;
-}
-
-QLabel* label(QWidget* parent, const char16_t* text) { return new QLabel(QString::fromUtf16(text), parent); }
-
-void setChecked(QAbstractButton* button, bool on) {
-  if (button && button->isChecked() != on) button->setChecked(on);
 }
 
 void setValue(QSpinBox* spin, int value) {

@@ -1,6 +1,7 @@
 #include "zones/ZoneInputForm.h"
 
 #include "EventLists.h"
+#include "FormControls.h"
 #include "SpinRangeGuard.h"
 #include "core/PromptService.h"
 #include "link/ProgrammerLink.h"
@@ -25,24 +26,7 @@ namespace tx {
 namespace {
 
 QSpinBox* makeSpin(QWidget* parent, const char* name, const SpinRange& range) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(QLatin1String(name));
-  spin->setRange(range.minimum, range.maximum);
-  spin->setSingleStep(range.step);
-  spin->setAlignment(Qt::AlignRight);
-  return spin;
-}
-
-QCheckBox* makeCheck(QWidget* parent, const char* name, const char16_t* caption) {
-  auto* box = new QCheckBox(QString::fromUtf16(caption), parent);
-  box->setObjectName(QLatin1String(name));
-  return box;
-}
-
-QLabel* label(QWidget* parent, const char16_t* text) { return new QLabel(QString::fromUtf16(text), parent); }
-
-void setChecked(QAbstractButton* button, bool on) {
-  if (button->isChecked() != on) button->setChecked(on);
+  return tx::makeSpin(parent, QLatin1String(name), range.minimum, range.maximum, range.step);
 }
 
 // A radio pair shows the model's choice.
