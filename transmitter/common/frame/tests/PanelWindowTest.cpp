@@ -60,23 +60,7 @@ struct PanelHarness : txtest::SimulatedWindow<tx::PanelInterfaceForm> {
 
 using txtest::contents;
 
-// Chip writes the simulated box carried out: pages in page mode, bytes in byte mode.
-int chipWrites(const tx::sim::ProgrammerSimulator& box, bool pageMode) {
-  int writes = 0;
-  std::uint8_t previous = 0;
-  for (const tx::sim::LogEntry& e : box.log()) {
-    if (e.kind != tx::sim::LogEntry::Command) continue;
-    if (!pageMode) {
-      if (e.code == tx::cmd::ProgramByte) ++writes;
-      continue;
-    }
-    if (e.code != tx::cmd::LoadByte) continue;
-    const std::uint8_t chipByte = tx::BitReverse(static_cast<std::uint8_t>(e.data));
-    if (previous == 0xAA && chipByte == 0x50) ++writes;
-    previous = chipByte;
-  }
-  return writes;
-}
+using txtest::chipWrites;
 
 QString ready() { return QString::fromUtf16(gFacts->readyCaption); }
 

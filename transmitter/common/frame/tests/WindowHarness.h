@@ -1,12 +1,14 @@
 #pragma once
 // What the window tests of every form share: one programmer's window on the
 // programmer-box simulator in virtual time, with a recording prompt and its
-// own settings folder; a test main that runs the tests for one program of
+// own settings folder; the chip writes the box carried out; a test main that runs the tests for one program of
 // the table (--program ID) or for each program of the form; and the bytes
 // of a file.
 #include "TxFrameEnvironment.h"
 #include "core/PromptService.h"
 #include "link/Clock.h"
+#include "link/Commands.h"
+#include "link/Framing.h"
 #include "link/ProgrammerConnection.h"
 #include "sim/ProgrammerSimulator.h"
 #include "variants/TxProgramTable.h"
@@ -18,6 +20,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -90,6 +93,25 @@ inline void quietOffscreenWarnings() {
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (!message.startsWith(QLatin1String("This plugin does not support"))) previous(type, context, message);
   });
+}
+
+// Chip writes the simulated box carried out: pages (0xAA 0x50 ...) in page
+// mode, bytes (ProgramByte) in byte mode.
+inline int chipWrites(const tx::sim::ProgrammerSimulator& box, bool pageMode) {
+  int writes = 0;
+  std::uint8_t previous = 0;
+  for (const tx::sim::LogEntry& e : box.log()) {
+    if (e.kind != tx::sim::LogEntry::Command) continue;
+    if (!pageMode) {
+      if (e.code == tx::cmd::ProgramByte) ++writes;
+      continue;
+    }
+    if (e.code != tx::cmd::LoadByte) continue;
+    const std::uint8_t chipByte = tx::BitReverse(static_cast<std::uint8_t>(e.data));
+    if (previous == 0xAA && chipByte == 0x50) ++writes;
+    previous = chipByte;
+  }
+  return writes;
 }
 
 inline QByteArray contents(const QString& path) {
