@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -85,50 +86,79 @@ void syncFolderOf(const QByteArray& file) {
   ::close(fd);
 }
 
-WriteResult failure(const QString& path, QString reason) { return WriteResult{path, std::move(reason)}; }
+WriteResult failure(const QString& path, QString reason) { return WriteResult{path, std::move(reason), 0}; }
+
+WriteResult failure(const QString& path, int error) { return WriteResult{path, fileErrorReason(error), error}; }
+
+// Whether a save may replace target (the file path names, a link already
+// followed): a regular file that may be written, or no file yet. Gives the
+// old file's rights in *mode when there is one.
+bool checkTarget(const QString& path, const QByteArray& target, bool* existed, mode_t* mode, WriteResult* result) {
+  struct stat st {};
+  *existed = false;
+  if (::stat(target.constData(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      *result = failure(path, notRegularFileReason());
+      return false;
+    }
+    // Renaming over a read-only file would succeed: refuse it as writing in
+    // place would.
+    if (::access(target.constData(), W_OK) != 0) {
+      *result = failure(path, errno);
+      return false;
+    }
+    *existed = true;
+    *mode = st.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    *result = failure(path, errno);
+    return false;
+  }
+  return true;
+}
+
+// Writes bytes into fd and makes them durable; closes fd. errno tells why
+// when it fails.
+bool fillAndClose(int fd, const QByteArray& bytes, std::optional<mode_t> mode) {
+  bool ok = (!mode || ::fchmod(fd, *mode) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+  const int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) return false;
+  errno = error;
+  return ok;
+}
 
 // Writes bytes into a temporary file beside the target of path.
 std::optional<Prepared> prepare(const FileContent& file, WriteResult* result) {
   Prepared prepared;
   const QString target = targetOf(file.path);
   prepared.target = nativeName(target);
-  struct stat st {};
   mode_t mode = 0;
-  if (::stat(prepared.target.constData(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) {
-      *result = failure(file.path, notRegularFileReason());
-      return std::nullopt;
-    }
-    // Renaming over a read-only file would succeed: refuse it as writing in
-    // place would.
-    if (::access(prepared.target.constData(), W_OK) != 0) {
-      *result = failure(file.path, fileErrorReason(errno));
-      return std::nullopt;
-    }
-    prepared.existed = true;
-    mode = st.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    *result = failure(file.path, fileErrorReason(errno));
-    return std::nullopt;
-  }
+  if (!checkTarget(file.path, prepared.target, &prepared.existed, &mode, result)) return std::nullopt;
 
   const int fd = createBeside(target, &prepared.temp);
   if (fd < 0) {
-    *result = failure(file.path, fileErrorReason(errno));
+    *result = failure(file.path, errno);
     return std::nullopt;
   }
-  bool ok = (!prepared.existed || ::fchmod(fd, mode) == 0) && writeAll(fd, file.bytes) && ::fsync(fd) == 0;
-  int error = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
+  if (!fillAndClose(fd, file.bytes, prepared.existed ? std::optional<mode_t>(mode) : std::nullopt)) {
+    const int error = errno;
     ::unlink(prepared.temp.constData());
-    *result = failure(file.path, fileErrorReason(error));
+    *result = failure(file.path, error);
     return std::nullopt;
   }
   return prepared;
+}
+
+// Gives the new name to a file made beside it unless the name is taken.
+// A hard link does it on most filesystems; where links are not possible a
+// rename that refuses to replace does.
+int nameWithoutReplacing(const QByteArray& temp, const QByteArray& target) {
+  if (::link(temp.constData(), target.constData()) == 0) {
+    ::unlink(temp.constData());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return 0;
+  return errno;
 }
 
 // A second name for an existing target, so that a replaced file can be put
@@ -170,6 +200,8 @@ QString fileErrorReason(int error) {
     case EISDIR: return QStringLiteral("это папка");
     case EIO: return QStringLiteral("ошибка ввода-вывода");
     case ENAMETOOLONG: return QStringLiteral("слишком длинное имя");
+    case EEXIST: return QStringLiteral("файл с таким именем уже есть");
+    case EPIPE: return QStringLiteral("канал закрыт читающей стороной");
     default: return QString::fromLocal8Bit(std::strerror(error));
   }
 }
@@ -206,7 +238,7 @@ WriteResult writeFilesAtomically(const std::vector<FileContent>& files) {
       if (backup && backup->moved) ::rename(backup->name.constData(), p.target.constData());
     }
     if (error != 0) {
-      result = failure(files[i].path, fileErrorReason(error));
+      result = failure(files[i].path, error);
       for (std::size_t j = i; j < ready.size(); ++j) ::unlink(ready[j].temp.constData());
       if (backup && !backup->moved) ::unlink(backup->name.constData());
       // Put back what this call already replaced.
@@ -224,6 +256,54 @@ WriteResult writeFilesAtomically(const std::vector<FileContent>& files) {
     if (backups[i]) ::unlink(backups[i]->name.constData());
     syncFolderOf(ready[i].target);
   }
+  return result;
+}
+
+WriteResult createFileAtomically(const QString& path, const QByteArray& bytes) {
+  const QString target = QFileInfo(path).absoluteFilePath();
+  const QByteArray name = nativeName(target);
+  QByteArray temp;
+  const int fd = createBeside(target, &temp);
+  if (fd < 0) return failure(path, errno);
+  if (!fillAndClose(fd, bytes, std::nullopt)) {
+    const int error = errno;
+    ::unlink(temp.constData());
+    return failure(path, error);
+  }
+  int error = nameWithoutReplacing(temp, name);
+  if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
+    // A filesystem with neither links nor such renames: the file is created
+    // under its name, exclusively, and removed again if it cannot be filled.
+    ::unlink(temp.constData());
+    const int direct = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (direct < 0) return failure(path, errno);
+    if (fillAndClose(direct, bytes, std::nullopt)) {
+      syncFolderOf(name);
+      return {};
+    }
+    error = errno;
+    ::unlink(name.constData());
+    return failure(path, error);
+  }
+  if (error != 0) {
+    ::unlink(temp.constData());
+    return failure(path, error);
+  }
+  syncFolderOf(name);
+  return {};
+}
+
+WriteResult checkWritable(const QString& path) {
+  WriteResult result;
+  const QString target = targetOf(path);
+  bool existed = false;
+  mode_t mode = 0;
+  if (!checkTarget(path, nativeName(target), &existed, &mode, &result)) return result;
+  QByteArray temp;
+  const int fd = createBeside(target, &temp);
+  if (fd < 0) return failure(path, errno);
+  ::close(fd);
+  ::unlink(temp.constData());
   return result;
 }
 

@@ -25,6 +25,7 @@ struct FileContent {
 struct WriteResult {
   QString failedPath;  // the file that could not be written
   QString reason;      // why, for the user; empty when everything was written
+  int error = 0;       // the errno value behind the reason, 0 when there is none
 
   bool ok() const { return reason.isEmpty(); }
   explicit operator bool() const { return ok(); }
@@ -38,6 +39,17 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes);
 // are replaced only when every one is ready, and a replacement that fails puts
 // back the files replaced before it.
 WriteResult writeFilesAtomically(const std::vector<FileContent>& files);
+
+// Creates a new file and never replaces one: the bytes are written whole
+// beside it and then given the name only if the name is still free. When a
+// file (or a link) of that name appeared meanwhile, it is left as it is and
+// the result's error is EEXIST. The name never holds a part of the bytes.
+WriteResult createFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Whether a later write of path can start: the target is a regular file (or
+// not there yet) that may be replaced, and a file can be made beside it.
+// Checked before a long run whose result is written only at its end.
+WriteResult checkWritable(const QString& path);
 
 // The user's words for an errno value of a failed file operation.
 QString fileErrorReason(int error);

@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 #include "core/RegularFileReader.h"
+#include "core/SameFile.h"
 
 #include "SmallFilesystem.h"
 
@@ -12,6 +13,7 @@
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,57 @@ TEST(AtomicFile, SeveralFilesAreWrittenAllOrNone) {
   EXPECT_EQ(contentOf(rom), QByteArray("new rom"));
   EXPECT_EQ(contentOf(eep), QByteArray("new eep"));
   EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("eep.hex"), QStringLiteral("rom.hex")}));
+}
+
+TEST(AtomicFile, ACreatedFileNeverTakesTheNameOfAnother) {
+  QTemporaryDir dir;
+  const QString taken = dir.filePath(QStringLiteral("taken.tlc"));
+  const QString broken = dir.filePath(QStringLiteral("broken.tlc"));
+  put(taken, "first");
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere.tlc")), broken));
+  struct Case {
+    QString path;
+    int error;
+  };
+  const Case cases[] = {
+      {dir.filePath(QStringLiteral("new.tlc")), 0},
+      {taken, EEXIST},
+      {broken, EEXIST},  // a link is not followed: nothing appears where it points
+      {dir.filePath(QStringLiteral("no/new.tlc")), ENOENT},
+  };
+  for (const Case& c : cases) {
+    const suite::WriteResult result = suite::createFileAtomically(c.path, "second");
+    EXPECT_EQ(result.error, c.error) << c.path.toStdString();
+    EXPECT_EQ(result.ok(), c.error == 0) << c.path.toStdString();
+  }
+  EXPECT_EQ(contentOf(dir.filePath(QStringLiteral("new.tlc"))), QByteArray("second"));
+  EXPECT_EQ(contentOf(taken), QByteArray("first"));
+  EXPECT_EQ(filesIn(dir.path()),
+            (QStringList{QStringLiteral("broken.tlc"), QStringLiteral("new.tlc"), QStringLiteral("taken.tlc")}));
+}
+
+TEST(SameFile, FindsOneFileUnderAnyOfItsNames) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("a.tlc"));
+  put(file, "a");
+  put(dir.filePath(QStringLiteral("b.tlc")), "b");
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+  ASSERT_TRUE(QFile::link(file, dir.filePath(QStringLiteral("soft.tlc"))));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("later.tlc")), dir.filePath(QStringLiteral("to-later.tlc"))));
+  const QByteArray hard = QFile::encodeName(dir.filePath(QStringLiteral("hard.tlc")));
+  ASSERT_EQ(::link(QFile::encodeName(file).constData(), hard.constData()), 0);
+  const struct {
+    const char* first;
+    const char* second;
+    bool same;
+  } cases[] = {
+      {"a.tlc", "sub/../a.tlc", true},     {"a.tlc", "soft.tlc", true}, {"a.tlc", "hard.tlc", true},
+      {"later.tlc", "to-later.tlc", true}, {"a.tlc", "b.tlc", false},   {"new.tlc", "sub/new.tlc", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(suite::sameFile(dir.filePath(QLatin1String(c.first)), dir.filePath(QLatin1String(c.second))), c.same)
+        << c.first << " " << c.second;
+  EXPECT_FALSE(suite::sameFile(file, QString()));
 }
 
 TEST(RegularFileReader, ReadsRegularFilesUpToTheLimitAndRefusesTheRest) {
