@@ -1,47 +1,27 @@
 #include "ProgramCommand.h"
 
 #include "ChipLink.h"
+#include "CommandFiles.h"
 #include "OpenedConfiguration.h"
 #include "StreamPrompt.h"
 #include "TerminalRun.h"
+#include "TraceFile.h"
 
 #include "CableChoice.h"
 #include "PortKitStartup.h"
 #include "ProgrammingDriver.h"
 #include "ProgrammingResults.h"
 #include "SimulationOptions.h"
-#include "SpiTrace.h"
 #include "VirtualPortKit.h"
 #include "core/AtomicFile.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <unistd.h>
 
 namespace quellor {
 
 namespace {
-
-class FileTrace final : public isp::SpiTrace {
- public:
-  explicit FileTrace(const QString& fileName) : file_(fileName) {}
-  bool open() { return file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text); }
-  void instruction(isp::Operation operation, const std::vector<isp::TracedByte>& bytes,
-                   std::uint32_t waitUs) override {
-    file_.write(isp::traceLine(operation, bytes, waitUs).toLatin1() + '\n');
-  }
-  // Whether every line reached the file: the last buffered lines are
-  // written by the flush, so its result counts too.
-  bool close() {
-    const bool ok = file_.flush() && file_.error() == QFileDevice::NoError;
-    file_.close();
-    return ok;
-  }
-
- private:
-  QFile file_;
-};
 
 QByteArray bytesOf(const std::vector<std::uint8_t>& v) {
   return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size()));
@@ -90,6 +70,12 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
   if (!sim.error.isEmpty()) return usage(err, sim.error);
   if (!sim.simulate && (!dumpDir.isEmpty() || !traceFile.isEmpty()))
     return usage(err, QStringLiteral("--chip-dump и --trace работают только с --simulate."));
+  std::vector<CommandFile> outputs{{QStringLiteral("--trace"), traceFile}};
+  if (!dumpDir.isEmpty())
+    for (const char* dumped : {"flash.bin", "eeprom.bin", "fuses.txt"})
+      outputs.push_back({QStringLiteral("--chip-dump"), QDir(dumpDir).filePath(QLatin1String(dumped))});
+  if (const QString shared = sharedFileMessage({{QStringLiteral("ФАЙЛ.tlc"), fileName}}, outputs); !shared.isEmpty())
+    return usage(err, shared);
 
   takeCableSetting(cable, pins, port);
 
@@ -102,11 +88,11 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
   TerminalView view(err, kit.GetLPTNumPorts());
   isp::ProgrammingDriver driver(kit, *link->clock, prompt, view);
   driver.setCable(link->usbCable.get());
-  std::unique_ptr<FileTrace> trace;
+  std::unique_ptr<TraceFile> trace;
   if (!traceFile.isEmpty()) {
-    trace = std::make_unique<FileTrace>(traceFile);
-    if (!trace->open()) {
-      err << QStringLiteral("Не могу записать в %1").arg(traceFile) << Qt::endl;
+    trace = std::make_unique<TraceFile>(traceFile);
+    if (const QString refused = trace->open(err); !refused.isEmpty()) {
+      err << refused << Qt::endl;
       isp::stopPortKit(kit);
       return 1;
     }
@@ -133,8 +119,8 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
     out << QStringLiteral("Время программирования: %1").arg(view.elapsed()) << Qt::endl;
   }
 
-  if (trace && !trace->close()) {
-    err << QStringLiteral("Не могу записать в %1").arg(traceFile) << Qt::endl;
+  if (const QString unwritten = trace ? trace->close() : QString(); !unwritten.isEmpty()) {
+    err << unwritten << Qt::endl;
     if (status == 0) status = 1;
   }
   if (!dumpDir.isEmpty()) {

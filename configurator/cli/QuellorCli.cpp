@@ -1,5 +1,6 @@
 #include "QuellorCli.h"
 
+#include "CommandFiles.h"
 #include "DiffCommand.h"
 #include "IntelHex.h"
 #include "OpenedConfiguration.h"
@@ -12,6 +13,7 @@
 #include "PlaceholderNotice.h"
 #include "core/AtomicFile.h"
 #include "core/ReportTable.h"
+#include "widgets/ProductInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,6 +43,13 @@ const char* const kMainHelp =
     "                                  отчет о параметрах в файл\n"
     "  diff А.tlc Б.tlc | А.tlc --factory [--json]\n"
     "                                  различия в параметрах двух конфигураций\n"
+    "\n"
+    "Кабель программирования (program, read):\n"
+    "  --cable КАБЕЛЬ                  lpt:N, ftdi[:СЕРИЙНЫЙ_НОМЕР] или usbasp;\n"
+    "                                  по умолчанию выбранный в программе\n"
+    "\n"
+    "  --help                          эта справка\n"
+    "  --version                       версия программы\n"
     "\n"
     "quellor-cli КОМАНДА --help выводит справку по команде.\n";
 
@@ -74,6 +83,7 @@ const CommandHelp kCommandHelp[] = {
                 "  --simulate[=МИКРОСХЕМА] имитация порта и микросхемы\n"
                 "  --chip-dump ПАПКА      (с --simulate) сохранить память имитируемой микросхемы\n"
                 "  --trace ФАЙЛ           (с --simulate) записать все инструкции SPI\n"
+                "                         (в канал FIFO по ходу работы, когда канал откроют для чтения)\n"
                 "  --yes                  отвечать \"да\" на вопросы (заводская прошивка-заглушка)\n"
                 "Код завершения: 0 запрограммировано и проверено; 1 программирование не выполнено;\n"
                 "11 не тот тип микросхемы; 12 ошибка при проверке записи; 13 микросхема не входит\n"
@@ -157,6 +167,10 @@ int QuellorCli::run(const QStringList& args) {
     out_ << QString::fromUtf8(kMainHelp);
     return kCliOk;
   }
+  if (command == QLatin1String("--version")) {
+    out_ << QStringLiteral("quellor-cli %1 — конфигуратор приборов из командной строки").arg(kProductVersion) << Qt::endl;
+    return kCliOk;
+  }
   if (command == QLatin1String("models")) return wantsHelp(rest, "models") ? kCliOk : models();
   if (command == QLatin1String("new")) return wantsHelp(rest, "new") ? kCliOk : create(rest);
   if (command == QLatin1String("show")) return wantsHelp(rest, "show") ? kCliOk : show(rest);
@@ -225,7 +239,7 @@ int QuellorCli::create(const QStringList& args) {
     err_ << QStringLiteral(" (список: quellor-cli models)") << Qt::endl;
     return kCliFailed;
   }
-  if (QFileInfo::exists(output)) {
+  if (nameTaken(output)) {
     err_ << QStringLiteral("Файл %1 уже существует.").arg(output) << Qt::endl;
     return kCliFailed;
   }
@@ -236,7 +250,7 @@ int QuellorCli::create(const QStringList& args) {
     return kCliFailed;
   }
   config->device().FileName = QFileInfo(output).absoluteFilePath();
-  const int status = save(config->device());
+  const int status = saveNewConfiguration(config->device(), output, err_);
   if (status != kCliOk) return status;
   out_ << QStringLiteral("Создана конфигурация \"%1\": %2").arg(config->device().Caption, config->device().FileName)
        << Qt::endl;
@@ -359,8 +373,10 @@ int QuellorCli::exportImage(const QStringList& args) {
   }
   if (file.isEmpty() || (rom.isEmpty() && eep.isEmpty()))
     return usage(QStringLiteral("Нужны файл конфигурации и --rom и/или --eep."));
-  if (!rom.isEmpty() && QFileInfo(rom).absoluteFilePath() == QFileInfo(eep).absoluteFilePath())
-    return usage(QStringLiteral("--rom и --eep указывают на один и тот же файл."));
+  if (const QString shared = sharedFileMessage({{QStringLiteral("ФАЙЛ.tlc"), file}},
+                                               {{QStringLiteral("--rom"), rom}, {QStringLiteral("--eep"), eep}});
+      !shared.isEmpty())
+    return usage(shared);
   if (format != QLatin1String("ihex") && format != QLatin1String("bin"))
     return usage(QStringLiteral("Неизвестный формат: %1 (ihex или bin)").arg(format));
   StreamPrompt prompt(err_, false);

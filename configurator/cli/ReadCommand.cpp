@@ -1,6 +1,7 @@
 #include "ReadCommand.h"
 
 #include "ChipLink.h"
+#include "CommandFiles.h"
 #include "StreamPrompt.h"
 #include "TerminalRun.h"
 
@@ -84,13 +85,17 @@ QString parse(const QStringList& args, ReadOptions& o) {
   }
   if (o.model.isEmpty() || o.output.isEmpty()) return QStringLiteral("Нужны модель и -o ФАЙЛ.tlc.");
   if (!o.rawEep.isEmpty() && o.rawRom.isEmpty()) return QStringLiteral("--eep работает только вместе с --raw.");
-  const QString target = QFileInfo(o.output).absoluteFilePath();
-  for (const QString& raw : {o.rawRom, o.rawEep})
-    if (!raw.isEmpty() && QFileInfo(raw).absoluteFilePath() == target)
-      return QStringLiteral("Файлы --raw и --eep не могут совпадать с файлом конфигурации.");
-  if (!o.rawEep.isEmpty() && QFileInfo(o.rawRom).absoluteFilePath() == QFileInfo(o.rawEep).absoluteFilePath())
-    return QStringLiteral("--raw и --eep указывают на один и тот же файл.");
-  return {};
+  // The simulated chip's contents are inputs: nothing read is saved over them.
+  std::vector<CommandFile> inputs;
+  for (qsizetype i = 1; i < o.simulation.size(); ++i)
+    for (const QLatin1String name : {QLatin1String("--chip-image"), QLatin1String("--chip-eep")}) {
+      const QString& a = o.simulation[i];
+      if (a == name && i + 1 < o.simulation.size()) inputs.push_back({name, o.simulation[i + 1]});
+      if (a.startsWith(name + u'=')) inputs.push_back({name, a.mid(name.size() + 1)});
+    }
+  return sharedFileMessage(inputs, {{QStringLiteral("-o"), o.output},
+                                    {QStringLiteral("--raw"), o.rawRom},
+                                    {QStringLiteral("--eep"), o.rawEep}});
 }
 
 }  // namespace
@@ -103,7 +108,7 @@ int runReadCommand(const QStringList& args, const FactoryImageStore& images, QTe
     err << QStringLiteral("Неизвестная модель: %1 (список: quellor-cli models)").arg(o.model) << Qt::endl;
     return 1;
   }
-  if (QFileInfo::exists(o.output)) {
+  if (nameTaken(o.output)) {
     err << QStringLiteral("Файл %1 уже существует.").arg(o.output) << Qt::endl;
     return 1;
   }
@@ -180,12 +185,7 @@ int runReadCommand(const QStringList& args, const FactoryImageStore& images, QTe
   if (device->LoadFactoryImage() < 0) return 1;
   adoptReadImage(*device, read->image, images);
   device->FileName = QFileInfo(o.output).absoluteFilePath();
-  try {
-    device->SaveConfiguration();
-  } catch (const ConfigurationWriteError& e) {
-    err << suite::withLineBreaks(e.userText()) << Qt::endl;
-    return 1;
-  }
+  if (saveNewConfiguration(*device, o.output, err) != 0) return 1;
   out << isp::text::kReadSuccess << Qt::endl << QStringLiteral("Время чтения: %1").arg(view.elapsed()) << Qt::endl;
   return 0;
 }

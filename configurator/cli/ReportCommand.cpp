@@ -1,5 +1,6 @@
 #include "ReportCommand.h"
 
+#include "CommandFiles.h"
 #include "OpenedConfiguration.h"
 #include "QuellorCli.h"
 #include "StreamPrompt.h"
@@ -46,6 +47,9 @@ int runReportCommand(const QStringList& args, const FactoryImageStore& images, Q
       return usage(err, QStringLiteral("Лишний параметр: %1").arg(args[i]));
   }
   if (file.isEmpty() || output.isEmpty()) return usage(err, QStringLiteral("Нужны файл конфигурации и -o ФАЙЛ."));
+  if (const QString shared = sharedFileMessage({{QStringLiteral("ФАЙЛ.tlc"), file}}, {{QStringLiteral("-o"), output}});
+      !shared.isEmpty())
+    return usage(err, shared);
   const std::optional<Format> format = formatOf(output);
   if (!format)
     return usage(err, QStringLiteral("Формат отчета определяется расширением файла: .pdf, .txt или .rtf (%1)")

@@ -76,20 +76,30 @@ std::int32_t TDevices::saveConfigurationFile() {
   std::optional<ProfileFile> file = ProfileFile::read(FileName, &unreadable);
   if (!file) throw ConfigurationWriteError(FileName, unreadable);
 
-  const ConfigurationFormat& f = format();
-  file->writeString(kSectionDevices, kKeyName, Key);
-  file->writeString(kSectionDevices, kKeyType, ClassName());
-  writeDeviceEntries(*file);
-  if (f.memory == MemorySection::Keys) {
-    const std::vector<std::uint8_t>& part = Image.part(f.part);
-    for (const ConfigKey& key : f.writeKeys)
-      file->writeString(kSectionMemory, key.name, QString::number(part.at(key.address) & key.mask));
-  } else if (f.memory == MemorySection::MarkerOnly) {
-    file->writeString(kSectionMemory, kMarkerKey, QStringLiteral("0"));
-  }
+  writeConfiguration(*file);
   if (const suite::WriteResult saved = file->save(FileName); !saved.ok())
     throw ConfigurationWriteError(FileName, saved.reason);
   return 0;
+}
+
+void TDevices::writeConfiguration(ProfileFile& file) const {
+  const ConfigurationFormat& f = format();
+  file.writeString(kSectionDevices, kKeyName, Key);
+  file.writeString(kSectionDevices, kKeyType, ClassName());
+  writeDeviceEntries(file);
+  if (f.memory == MemorySection::Keys) {
+    const std::vector<std::uint8_t>& part = Image.part(f.part);
+    for (const ConfigKey& key : f.writeKeys)
+      file.writeString(kSectionMemory, key.name, QString::number(part.at(key.address) & key.mask));
+  } else if (f.memory == MemorySection::MarkerOnly) {
+    file.writeString(kSectionMemory, kMarkerKey, QStringLiteral("0"));
+  }
+}
+
+QByteArray TDevices::newConfigurationBytes() const {
+  ProfileFile file;
+  writeConfiguration(file);
+  return file.toBytes();
 }
 
 std::int32_t TDevices::programWithDriver(suite::ProgressSink& progress, std::int32_t port) {

@@ -69,6 +69,9 @@ class TDevices : public TDevicesAbstract {
   const DeviceContext& context() const { return context_; }
   // True when a part of the memory image came from a placeholder image.
   bool UsesPlaceholderImage() const { return placeholderImage_; }
+  // The text of a new configuration file holding only this configuration,
+  // as SaveConfiguration writes it into a file that is not there yet.
+  QByteArray newConfigurationBytes() const;
 
  protected:
   TDevices(const DeviceContext& context, ModelId id);
@@ -84,6 +87,7 @@ class TDevices : public TDevicesAbstract {
   virtual void writeDeviceEntries(class ProfileFile&) const {}
 
  private:
+  void writeConfiguration(class ProfileFile& file) const;
   bool loadImagePart(const char* name, ImagePart part);
 
   const ModelInfo* info_;

@@ -5,7 +5,7 @@
 #include "RealClock.h"
 #include "VirtualClock.h"
 
-#include <QFile>
+#include "core/RegularFileReader.h"
 
 #include <limits>
 #include <optional>
@@ -37,14 +37,14 @@ std::optional<ContentsOption> contentsOption(const QStringList& arguments, qsize
 // spare): anything larger is not a chip image.
 constexpr qint64 kMaxContentsBytes = 1 << 20;
 
-bool readContents(const QString& fileName, std::vector<std::uint8_t>& target) {
-  if (fileName.isEmpty()) return false;
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxContentsBytes) return false;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return false;
-  target.assign(bytes.begin(), bytes.end());
-  return true;
+// Read as every other input: only a regular file, never a FIFO that would
+// keep the run waiting or a device that never ends. Empty when read, else why not.
+QString readContents(const QString& fileName, std::vector<std::uint8_t>& target) {
+  if (fileName.isEmpty()) return QStringLiteral("не указан файл");
+  const suite::ReadResult read = suite::readRegularFile(fileName, kMaxContentsBytes);
+  if (!read.ok()) return read.reason;
+  target.assign(read.bytes.begin(), read.bytes.end());
+  return {};
 }
 
 }  // namespace
@@ -59,8 +59,10 @@ SimulationOptions parseSimulationOptions(const QStringList& arguments) {
       contentsGiven = true;
       std::vector<std::uint8_t>& target =
           contents->eeprom ? options.target.eepromContents : options.target.flashContents;
-      if (!readContents(contents->fileName, target) && options.error.isEmpty())
-        options.error = QStringLiteral("Не удается прочитать файл содержимого микросхемы: %1").arg(contents->fileName);
+      const QString unread = readContents(contents->fileName, target);
+      if (!unread.isEmpty() && options.error.isEmpty())
+        options.error =
+            QStringLiteral("Не удается прочитать файл содержимого микросхемы: %1 (%2)").arg(contents->fileName, unread);
     } else if (argument == QStringLiteral("--simulate")) {
       options.simulate = true;
     } else if (argument == QStringLiteral("--simulate-fast")) {
