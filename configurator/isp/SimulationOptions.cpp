@@ -62,7 +62,7 @@ SimulationOptions parseSimulationOptions(const QStringList& arguments) {
       const QString unread = readContents(contents->fileName, target);
       if (!unread.isEmpty() && options.error.isEmpty())
         options.error =
-            QStringLiteral("Не удается прочитать файл содержимого микросхемы: %1 (%2)").arg(contents->fileName, unread);
+            QStringLiteral("Не удается прочитать файл содержимого микросхемы %1: %2").arg(contents->fileName, unread);
     } else if (argument == QStringLiteral("--simulate")) {
       options.simulate = true;
     } else if (argument == QStringLiteral("--simulate-fast")) {
