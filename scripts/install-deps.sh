@@ -10,8 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xdg-utils
   # The parameter report: its font (metric-compatible with Arial), and the
-  # readers its tests open the PDF and RTF exports with.
-  fonts-liberation2 poppler-utils unrtf
+  # readers its tests open the PDF and RTF exports with (LibreOffice Writer
+  # turns the RTF into a PDF, page by page as a word processor lays it out).
+  fonts-liberation2 poppler-utils unrtf libreoffice-writer-nogui
   # The USB programming cables: FT232R/FT232H through libftdi1, USBasp
   # through libusb-1.0.
   libftdi1-dev libusb-1.0-0-dev

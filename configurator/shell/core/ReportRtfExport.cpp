@@ -57,6 +57,17 @@ QByteArray tableRow(const Row& row, ExportScale scale) {
   return defs + "\n\\pard\\plain\\intbl" + cells + "\\row\n";
 }
 
+// What opens every page's section: an empty paragraph exactly one point
+// high. A section that opens directly with a table loses its page break in
+// some word processors (LibreOffice Writer pulls the table's first row onto
+// the previous page); a paragraph before the table keeps the break. The top
+// margin is one point less, so the first row still stands at the top edge.
+constexpr int kSectionLeadTwips = 20;
+
+QByteArray sectionLead() {
+  return "\\pard\\plain\\sl-" + QByteArray::number(kSectionLeadTwips) + "\\slmult0\\f0\\fs2\\par\n";
+}
+
 // Empty space of a given height between two rows.
 QByteArray spacer(int pixels, ExportScale scale) {
   return "\\pard\\plain\\sl-" + QByteArray::number(std::max(1, twips(pixels * scale.y))) +
@@ -88,7 +99,7 @@ QByteArray reportRtfExport(const ReportDocument& doc, ExportScale scale) {
   const int paperWidth = twips(kPaperWidth);
   const int paperHeight = twips(kPaperHeight);
   const int left = twips(kMargin + kOrigin);
-  const int top = left;
+  const int top = left - kSectionLeadTwips;
   const int right = paperWidth - left - twips(kFormWidth - 2 * kOrigin);
   // Some room below the footer, so that a reader's rounding never pushes the
   // end of a page onto a page of its own.
@@ -103,6 +114,7 @@ QByteArray reportRtfExport(const ReportDocument& doc, ExportScale scale) {
       "\\sectd\\sbkpage\n";
   for (const ReportPage& page : doc.pages) {
     if (page.number > 1) out += "\\sect\\sectd\\sbkpage\n";
+    out += sectionLead();
     int bottomOfLast = kOrigin;
     for (const auto& [rowTop, row] : rowsOf(page)) {
       if (rowTop > bottomOfLast) out += spacer(rowTop - bottomOfLast, scale);
