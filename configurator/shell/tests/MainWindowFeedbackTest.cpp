@@ -122,6 +122,37 @@ class MainWindowFeedbackTest : public QObject {
     QCOMPARE(title.count(QStringLiteral("Конфигуратор")), 1);
   }
 
+  void savingValuesTheFileDoesNotKeepSaysSoOnceInTheStatusBar() {
+    struct Case {
+      ModelId model;
+      const char* row;
+      const char* lost;  // the path shown in the notice; none when the file keeps the value
+    };
+    const Case cases[] = {
+        {ModelId::TarselIMP, "Sp_rely2", "Специальный режим / К2"},
+        {ModelId::TarselPT, "Rel1_p3", nullptr},  // the mirrored flags come back from the stored ones
+    };
+    for (const Case& c : cases) {
+      ShellWindow w;
+      QTemporaryDir dir;
+      w.newModel(c.model);
+      QVERIFY(w.host().edit(QString::fromLatin1(c.row), QStringLiteral("1")).accepted());
+      w.window->saveDialogHook = [&] { return std::optional<QString>(dir.filePath(QStringLiteral("a.tlc"))); };
+      w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuSave")));
+      QVERIFY(!w.open()->Modified);
+      const QString message = w.window->statusBar()->currentMessage();
+      if (!c.lost) {
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        continue;
+      }
+      QVERIFY2(message.startsWith(QStringLiteral("Значения не хранятся в файле конфигурации: ")), qPrintable(message));
+      QVERIFY2(message.contains(QString::fromUtf8(c.lost)), qPrintable(message));
+      QVERIFY2(message.contains(QStringLiteral("только если запрограммировать его до закрытия конфигурации")),
+               qPrintable(message));
+      QCOMPARE(message.count(QStringLiteral("Значения не хранятся")), 1);
+    }
+  }
+
   void theModelDialogShowsFiveRowsAndSaysWhatToDo() {
     ShellWindow w;
     TfrmSelect dialog(w.catalogue);

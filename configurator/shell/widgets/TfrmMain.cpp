@@ -9,6 +9,8 @@
 
 #include "DeviceCatalogue.h"
 #include "PlaceholderNotice.h"
+#include "InspectorHost.h"
+#include "core/ValuesNotKept.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -148,7 +150,10 @@ TfrmMain::~TfrmMain() { delete splash_; }
 
 void TfrmMain::setInspector(InspectorPanel* inspector) { inspector_ = inspector; }
 
-void TfrmMain::setEditHost(InspectorHost* host) { history_->attach(host); }
+void TfrmMain::setEditHost(InspectorHost* host) {
+  editHost_ = host;
+  history_->attach(host);
+}
 
 void TfrmMain::runHistoryStep(bool undo) {
   // As before a command: the open editor posts its value first (which may
@@ -340,8 +345,12 @@ void TfrmMain::runCommand(Command command) {
   switch (command) {
     case Command::New: documents_->CreateNewF(); break;
     case Command::Open: documents_->devOpen(ConfigurationDocuments::OpenMode::Open, 0); break;
-    case Command::Save: documents_->devSave(ConfigurationDocuments::SaveFlag, open); break;
-    case Command::SaveAs: documents_->devSave(ConfigurationDocuments::NameFlag, open); break;
+    case Command::Save:
+      if (documents_->devSave(ConfigurationDocuments::SaveFlag, open) == 1) showValuesNotKept(open);
+      break;
+    case Command::SaveAs:
+      if (documents_->devSave(ConfigurationDocuments::NameFlag, open) == 1) showValuesNotKept(open);
+      break;
     case Command::Close: documents_->devClose(); break;
     case Command::Report:
       if (ports_.report) ports_.report();
@@ -399,6 +408,16 @@ void TfrmMain::MenuButtonEn() {
   // The report follows the same rule, where this build has one.
   enable({"mnuReport", "btnReport"}, s.startAndReport && static_cast<bool>(ports_.report));
   showFirmwareOrigin();
+}
+
+void TfrmMain::showValuesNotKept(int open) {
+  // Once per save, in the status bar: values the file just written will
+  // not bring back.
+  const TDevices* device = open >= 0 ? catalogue_.at(open) : nullptr;
+  const ParameterTree* tree = editHost_ ? editHost_->inspector() : nullptr;
+  if (!device || !tree) return;
+  if (const QString notice = valuesNotKeptNotice(*device, *tree); !notice.isEmpty())
+    statusBar()->showMessage(notice, kValuesNotKeptShownMs);
 }
 
 void TfrmMain::showFirmwareOrigin() {

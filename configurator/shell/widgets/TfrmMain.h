@@ -97,6 +97,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   void buildMenuAndToolBar();
   void buildStatusBar();
   void showFirmwareOrigin();
+  void showValuesNotKept(int open);
   void runCommand(Command command);
   void runHistoryStep(bool undo);
   // While a command runs, every command looks disabled (they would be
@@ -112,6 +113,8 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   PortServices ports_;
   InspectorPanel* inspector_ = nullptr;
   EditHistory* history_ = nullptr;
+  InspectorHost* editHost_ = nullptr;
+  static constexpr int kValuesNotKeptShownMs = 30000;
   class InspectorForwarder;
   std::unique_ptr<InspectorForwarder> forwarder_;
   std::unique_ptr<ConfigurationDocuments> documents_;
