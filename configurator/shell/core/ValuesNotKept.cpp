@@ -5,7 +5,7 @@
 
 namespace quellor {
 
-QString valuesNotKeptNotice(const TDevices& device, const ParameterTree& shown) {
+ValuesNotKeptNotice valuesNotKeptNotice(const TDevices& device, const ParameterTree& shown) {
   const FileRoundTrip trip = reopenSaved(device, &shown);
   if (trip.lostRows.isEmpty()) return {};
   QStringList paths;
@@ -14,9 +14,11 @@ QString valuesNotKeptNotice(const TDevices& device, const ParameterTree& shown) 
     for (const ParameterRow* row = shown.find(name); row; row = row->parent()) path.prepend(row->caption());
     paths << path.join(QStringLiteral(" / "));
   }
-  return QStringLiteral("Значения не хранятся в файле конфигурации: %1. В прибор они попадут, только если "
-                        "запрограммировать его до закрытия конфигурации.")
-      .arg(paths.join(QStringLiteral("; ")));
+  const QString list = paths.join(QStringLiteral("; "));
+  return {QStringLiteral("Не хранятся в файле, программируйте до закрытия: %1").arg(list),
+          QStringLiteral("Значения не хранятся в файле конфигурации и попадут в прибор, только если "
+                         "запрограммировать его до закрытия конфигурации: %1.")
+              .arg(list)};
 }
 
 }  // namespace quellor

@@ -10,7 +10,13 @@ namespace quellor {
 class ParameterTree;
 class TDevices;
 
+struct ValuesNotKeptNotice {
+  QString brief;  // for the status bar: fits a narrow panel's start
+  QString full;   // the whole sentence (the panel's tip)
+  bool empty() const { return full.isEmpty(); }
+};
+
 // Empty when opening the saved file again would show every value as shown.
-QString valuesNotKeptNotice(const TDevices& device, const ParameterTree& shown);
+ValuesNotKeptNotice valuesNotKeptNotice(const TDevices& device, const ParameterTree& shown);
 
 }  // namespace quellor

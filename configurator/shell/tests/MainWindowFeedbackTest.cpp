@@ -140,16 +140,27 @@ class MainWindowFeedbackTest : public QObject {
       w.window->saveDialogHook = [&] { return std::optional<QString>(dir.filePath(QStringLiteral("a.tlc"))); };
       w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuSave")));
       QVERIFY(!w.open()->Modified);
-      const QString message = w.window->statusBar()->currentMessage();
+      // The panel says it briefly, its tip in full.
+      const QString brief = w.window->statusPanel(4)->text();
+      const QString message = w.window->statusPanel(4)->toolTip();
       if (!c.lost) {
-        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("не хранятся")), qPrintable(message));
+        QVERIFY2(!brief.contains(QStringLiteral("не хранятся")), qPrintable(brief));
         continue;
       }
-      QVERIFY2(message.startsWith(QStringLiteral("Значения не хранятся в файле конфигурации: ")), qPrintable(message));
-      QVERIFY2(message.contains(QString::fromUtf8(c.lost)), qPrintable(message));
+      QVERIFY2(brief.startsWith(QStringLiteral("Не хранятся в файле, программируйте до закрытия: ")), qPrintable(brief));
+      QVERIFY2(message.startsWith(QStringLiteral("Значения не хранятся в файле конфигурации и попадут в прибор")),
+               qPrintable(message));
+      for (const QString& text : {brief, message}) {
+        QVERIFY2(text.contains(QString::fromUtf8(c.lost)), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("хранятся")), 1);
+      }
       QVERIFY2(message.contains(QStringLiteral("только если запрограммировать его до закрытия конфигурации")),
                qPrintable(message));
-      QCOMPARE(message.count(QStringLiteral("Значения не хранятся")), 1);
+      // Said once: the next command takes it away.
+      w.window->openUrl = [](const QUrl&) { return true; };
+      w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuManual")));
+      QVERIFY(!w.window->statusPanel(4)->text().contains(QStringLiteral("хранятся")));
     }
   }
 

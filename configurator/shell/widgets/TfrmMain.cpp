@@ -342,6 +342,7 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
 
 void TfrmMain::runCommand(Command command) {
   const int open = documents_->IsOpened();
+  notKeptNotice_ = {};
   switch (command) {
     case Command::New: documents_->CreateNewF(); break;
     case Command::Open: documents_->devOpen(ConfigurationDocuments::OpenMode::Open, 0); break;
@@ -411,13 +412,11 @@ void TfrmMain::MenuButtonEn() {
 }
 
 void TfrmMain::showValuesNotKept(int open) {
-  // Once per save, in the status bar: values the file just written will
-  // not bring back.
+  // Once per save, in the last panel of the status bar until the next
+  // command: values the file just written will not bring back.
   const TDevices* device = open >= 0 ? catalogue_.at(open) : nullptr;
   const ParameterTree* tree = editHost_ ? editHost_->inspector() : nullptr;
-  if (!device || !tree) return;
-  if (const QString notice = valuesNotKeptNotice(*device, *tree); !notice.isEmpty())
-    statusBar()->showMessage(notice, kValuesNotKeptShownMs);
+  if (device && tree) notKeptNotice_ = valuesNotKeptNotice(*device, *tree);
 }
 
 void TfrmMain::showFirmwareOrigin() {
@@ -425,6 +424,11 @@ void TfrmMain::showFirmwareOrigin() {
   // instead of the device's factory firmware; its tip says what to do.
   const int open = documents_->IsOpened();
   const TDevices* device = open >= 0 ? catalogue_.at(open) : nullptr;
+  if (!notKeptNotice_.empty()) {
+    panels_[4]->setText(notKeptNotice_.brief);
+    panels_[4]->setToolTip(notKeptNotice_.full);
+    return;
+  }
   panels_[4]->setText(device ? placeholderStatus(*device) : QString());
   panels_[4]->setToolTip(device ? placeholderNotice(*device) : QString());
 }

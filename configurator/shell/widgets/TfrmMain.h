@@ -5,6 +5,7 @@
 #include "core/CommandTable.h"
 #include "core/ConfigurationDocuments.h"
 #include "core/DocumentServices.h"
+#include "core/ValuesNotKept.h"
 
 #include "core/ProgressSink.h"
 
@@ -114,7 +115,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   InspectorPanel* inspector_ = nullptr;
   EditHistory* history_ = nullptr;
   InspectorHost* editHost_ = nullptr;
-  static constexpr int kValuesNotKeptShownMs = 30000;
+  ValuesNotKeptNotice notKeptNotice_;  // shown after a save until the next command
   class InspectorForwarder;
   std::unique_ptr<InspectorForwarder> forwarder_;
   std::unique_ptr<ConfigurationDocuments> documents_;
