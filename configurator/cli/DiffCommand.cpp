@@ -3,12 +3,15 @@
 #include "OpenedConfiguration.h"
 #include "StreamPrompt.h"
 
+#include "Devices.h"
 #include "ParameterTree.h"
+#include "RuleFootprint.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <memory>
 
 namespace quellor {
@@ -49,6 +52,26 @@ std::vector<RowDifference> rowDifferences(const ParameterTree& first, const Para
   return differences;
 }
 
+std::vector<ByteDifference> hiddenByteDifferences(ModelId id, const MemoryImage& first, const MemoryImage& second,
+                                                  const std::vector<RowDifference>& rows) {
+  // The bits the differing rows account for.
+  ParameterArea shown{std::vector<std::uint8_t>(first.rom.size(), 0), std::vector<std::uint8_t>(first.eep.size(), 0)};
+  const RuleFootprint& footprint = ruleFootprint(id);
+  for (const RowDifference& d : rows)
+    for (const WrittenBits& bits : footprint.rowBits(d.row->name())) {
+      std::vector<std::uint8_t>& part = shown.part(bits.part);
+      if (static_cast<std::size_t>(bits.address) < part.size()) part[static_cast<std::size_t>(bits.address)] |= bits.mask;
+    }
+  std::vector<ByteDifference> differences;
+  for (const ImagePart p : {ImagePart::Rom, ImagePart::Eep}) {
+    const std::vector<std::uint8_t>& a = first.part(p);
+    const std::vector<std::uint8_t>& b = second.part(p);
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+      if (((a[i] ^ b[i]) & ~shown.part(p)[i] & 0xFF) != 0) differences.push_back({p, static_cast<int>(i), a[i], b[i]});
+  }
+  return differences;
+}
+
 int runDiffCommand(const QStringList& args, const FactoryImageStore& images, QTextStream& out, QTextStream& err) {
   QStringList files;
   bool json = false, factory = false;
@@ -85,6 +108,9 @@ int runDiffCommand(const QStringList& args, const FactoryImageStore& images, QTe
   }
 
   const std::vector<RowDifference> differences = rowDifferences(first.tree(), second.tree());
+  const std::vector<ByteDifference> bytes =
+      hiddenByteDifferences(first.device().id(), first.device().Image, second.device().Image, differences);
+  auto hex = [](int value, int digits) { return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper(); };
   if (json) {
     QJsonArray rows;
     for (const RowDifference& d : differences) {
@@ -101,14 +127,28 @@ int runDiffCommand(const QStringList& args, const FactoryImageStore& images, QTe
     doc[QStringLiteral("b")] = factory ? QJsonValue() : QJsonValue(files[1]);
     doc[QStringLiteral("factory")] = factory;
     doc[QStringLiteral("differences")] = rows;
+    QJsonArray byteRows;
+    for (const ByteDifference& d : bytes) {
+      QJsonObject o;
+      o[QStringLiteral("memory")] = d.part == ImagePart::Rom ? QStringLiteral("rom") : QStringLiteral("eep");
+      o[QStringLiteral("address")] = d.address;
+      o[QStringLiteral("a")] = d.first;
+      o[QStringLiteral("b")] = d.second;
+      byteRows.append(o);
+    }
+    doc[QStringLiteral("bytes")] = byteRows;
     out << QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Indented));
   } else {
     for (const RowDifference& d : differences)
       out << d.path.join(QStringLiteral(" / ")) << QStringLiteral(": ") << d.first << QStringLiteral(" → ") << d.second
           << '\n';
+    for (const ByteDifference& d : bytes)
+      out << QStringLiteral("байт ") << (d.part == ImagePart::Eep ? QStringLiteral("EEPROM ") : QString())
+          << QStringLiteral("0x") << hex(d.address, 4) << QStringLiteral(": ") << hex(d.first, 2) << QStringLiteral(" → ")
+          << hex(d.second, 2) << '\n';
   }
   out.flush();
-  return differences.empty() ? kDiffSame : kDiffDiffers;
+  return differences.empty() && bytes.empty() ? kDiffSame : kDiffDiffers;
 }
 
 }  // namespace quellor

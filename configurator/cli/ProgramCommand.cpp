@@ -3,6 +3,7 @@
 #include "ChipLink.h"
 #include "CommandFiles.h"
 #include "OpenedConfiguration.h"
+#include "ParameterEdits.h"
 #include "StreamPrompt.h"
 #include "TerminalRun.h"
 #include "TraceFile.h"
@@ -41,10 +42,20 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
   std::optional<isp::FtdiPinMap> pins;
   QString dumpDir, traceFile;
   QStringList simulation{QStringLiteral("quellor-cli")};
+  std::vector<Assignment> edits;
   for (qsizetype i = 0; i < options.size(); ++i) {
     const QString& a = options[i];
     const bool hasValue = i + 1 < options.size();
-    if (a == QLatin1String("--port") && hasValue) {
+    if (a == QLatin1String("--set")) {
+      // NAME=VALUE arguments up to the next option.
+      const std::size_t before = edits.size();
+      for (; i + 1 < options.size() && !options[i + 1].startsWith(u'-'); ++i) {
+        std::optional<Assignment> edit = parseAssignment(options[i + 1]);
+        if (!edit) return usage(err, QStringLiteral("Ожидается ИМЯ=ЗНАЧЕНИЕ: %1").arg(options[i + 1]));
+        edits.push_back(std::move(*edit));
+      }
+      if (edits.size() == before) return usage(err, QStringLiteral("После --set нужно хотя бы одно ИМЯ=ЗНАЧЕНИЕ."));
+    } else if (a == QLatin1String("--port") && hasValue) {
       bool ok = false;
       port = options[++i].toInt(&ok);
       if (!ok || port < 1) return usage(err, QStringLiteral("Неверный номер порта: %1").arg(options[i]));
@@ -103,6 +114,12 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
   OpenedConfiguration config(DeviceContext{&prompt, &images, &driver});
   if (!config.open(fileName)) {
     err << config.error() << Qt::endl;
+    isp::stopPortKit(kit);
+    return 1;
+  }
+  // Edits given here reach the device as they are, those the file does not
+  // keep included; the file itself is not changed.
+  if (!applyAssignments(config, edits, err)) {
     isp::stopPortKit(kit);
     return 1;
   }

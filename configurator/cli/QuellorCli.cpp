@@ -4,6 +4,7 @@
 #include "DiffCommand.h"
 #include "IntelHex.h"
 #include "OpenedConfiguration.h"
+#include "ParameterEdits.h"
 #include "ProgramCommand.h"
 #include "ReadCommand.h"
 #include "ReportCommand.h"
@@ -35,7 +36,7 @@ const char* const kMainHelp =
     "  set ФАЙЛ.tlc ИМЯ=ЗНАЧЕНИЕ ...    изменить параметры и сохранить файл\n"
     "  export ФАЙЛ.tlc --rom ФАЙЛ [--eep ФАЙЛ] [--format ihex|bin]\n"
     "                                  образ памяти для программатора\n"
-    "  program ФАЙЛ.tlc [--port N] [--simulate[=МИКРОСХЕМА]] [--yes]\n"
+    "  program ФАЙЛ.tlc [--port N] [--simulate[=МИКРОСХЕМА]] [--yes] [--set ИМЯ=ЗНАЧЕНИЕ ...]\n"
     "                                  запрограммировать устройство\n"
     "  read МОДЕЛЬ -o ФАЙЛ.tlc [--port N] [--simulate] [--raw ROM.bin [--eep EEP.bin]]\n"
     "                                  считать прибор в новую конфигурацию\n"
@@ -70,12 +71,18 @@ const CommandHelp kCommandHelp[] = {
              "  --json   дерево параметров в формате JSON\n"},
     {"set", "Использование: quellor-cli set ФАЙЛ.tlc ИМЯ=ЗНАЧЕНИЕ ...\n"
             "Изменяет параметры так же, как правка в инспекторе, и сохраняет файл.\n"
-            "Если хотя бы одно значение отклонено, файл не изменяется.\n"},
+            "Если хотя бы одно значение отклонено, файл не изменяется.\n"
+            "О параметрах, значения которых файл не хранит, выводится предупреждение и команда\n"
+            "quellor-cli program ФАЙЛ.tlc --set ИМЯ=ЗНАЧЕНИЕ ..., которая программирует прибор с ними.\n"},
     {"export", "Использование: quellor-cli export ФАЙЛ.tlc --rom ФАЙЛ [--eep ФАЙЛ] [--format ihex|bin]\n"
                "Записывает образ памяти программ (ROM) и, если он есть у модели, образ EEPROM\n"
                "в том виде, в каком они программируются в устройство. Формат по умолчанию: ihex.\n"},
     {"program", "Использование: quellor-cli program ФАЙЛ.tlc [--cable КАБЕЛЬ] [--port N] [--simulate[=МИКРОСХЕМА]] [--yes]\n"
+                "                           [--set ИМЯ=ЗНАЧЕНИЕ ...]\n"
                 "Программирует устройство через кабель программирования и проверяет запись.\n"
+                "  --set ИМЯ=ЗНАЧЕНИЕ ... перед программированием изменить параметры, как команда set,\n"
+                "                         не изменяя файл; так в прибор попадают и значения, которые\n"
+                "                         файл конфигурации не хранит\n"
                 "  --cable КАБЕЛЬ         lpt:N (кабель на параллельном порту N), ftdi[:СЕРИЙНЫЙ_НОМЕР]\n"
                 "                         (FT232R/FT232H) или usbasp; по умолчанию выбранный в программе\n"
                 "  --ftdi-pins РАСКЛАДКА  выводы FTDI, по умолчанию sck=0,mosi=1,miso=2,reset=3\n"
@@ -113,6 +120,8 @@ const CommandHelp kCommandHelp[] = {
              "               quellor-cli diff А.tlc --factory [--json]\n"
              "Выводит параметры, значения которых различаются, в порядке инспектора:\n"
              "  раздел / … / параметр: значение в А → значение в Б\n"
+             "и затем байты, которые программируются по-разному, хотя параметры выглядят одинаково:\n"
+             "  байт 0x2F27: 07 → FF         (память программ; байт EEPROM 0x0010: … для EEPROM)\n"
              "  --factory  сравнить с заводскими значениями модели\n"
              "  --json     различия в формате JSON\n"
              "Код завершения: 0 различий нет; 1 есть различия; 2 ошибка (разные модели,\n"
@@ -318,40 +327,38 @@ int QuellorCli::show(const QStringList& args) {
 
 int QuellorCli::set(const QStringList& args) {
   if (args.size() < 2) return usage(QStringLiteral("Нужны файл конфигурации и хотя бы одно ИМЯ=ЗНАЧЕНИЕ."));
-  std::vector<std::pair<QString, QString>> assignments;
+  std::vector<Assignment> assignments;
   for (const QString& a : args.mid(1)) {
-    const qsizetype eq = a.indexOf(u'=');
-    if (eq <= 0) return usage(QStringLiteral("Ожидается ИМЯ=ЗНАЧЕНИЕ: %1").arg(a));
-    assignments.emplace_back(a.left(eq), a.mid(eq + 1));
+    std::optional<Assignment> assignment = parseAssignment(a);
+    if (!assignment) return usage(QStringLiteral("Ожидается ИМЯ=ЗНАЧЕНИЕ: %1").arg(a));
+    assignments.push_back(std::move(*assignment));
   }
   StreamPrompt prompt(err_, false);
   const std::unique_ptr<OpenedConfiguration> config = open(args.first(), prompt);
   if (!config) return kCliFailed;
-  for (const auto& [name, value] : assignments) {
-    const EditResult result = config->host().edit(name, value);
-    switch (result.status) {
-      case EditStatus::Accepted: break;
-      case EditStatus::Refused:
-        err_ << name << ": " << QString(result.refusal).replace(u'\r', u'\n') << Qt::endl;
-        return kCliFailed;
-      case EditStatus::NotEditable:
-        err_ << QStringLiteral("Параметр %1 сейчас нельзя изменить.").arg(name) << Qt::endl;
-        return kCliFailed;
-      case EditStatus::NoSuchRow:
-        err_ << QStringLiteral("Нет параметра %1 (имена: quellor-cli show --names).").arg(name) << Qt::endl;
-        return kCliFailed;
-      case EditStatus::NoInspector:
-        err_ << QStringLiteral("Конфигурация не открыта.") << Qt::endl;
-        return kCliFailed;
-    }
-    // The window refreshes dependent rows 100 ms after an edit, long before
-    // the user can make the next one.
-    config->settle();
-  }
+  if (!applyAssignments(*config, assignments, err_)) return kCliFailed;
   const int status = save(config->device());
-  if (status == kCliOk)
+  if (status != kCliOk) return status;
+  // A value that the file does not keep is lost on the next open; say so
+  // for each, and how to program a device with it.
+  const QStringList notKept = notKeptByFile(*config, assignments);
+  if (notKept.isEmpty()) {
     out_ << QStringLiteral("Изменено параметров: %1, сохранено: %2").arg(assignments.size()).arg(config->device().FileName)
          << Qt::endl;
+    return status;
+  }
+  out_ << QStringLiteral("Изменено параметров: %1, из них хранятся в файле: %2; сохранено: %3")
+              .arg(assignments.size())
+              .arg(assignments.size() - static_cast<std::size_t>(notKept.size()))
+              .arg(config->device().FileName)
+       << Qt::endl;
+  for (const QString& name : notKept)
+    err_ << QStringLiteral("Внимание: значение параметра %1 не хранится в файле конфигурации: в прибор оно "
+                           "попадет, только если задать его в том же запуске, что и программирование.")
+                .arg(name)
+         << Qt::endl;
+  err_ << QStringLiteral("Запрограммировать прибор с этими значениями: ")
+       << programWithEditsCommand(args.first(), assignments) << Qt::endl;
   return status;
 }
 

@@ -163,11 +163,8 @@ int runReadCommand(const QStringList& args, const FactoryImageStore& images, QTe
     case ReadVerdict::OtherFirmware: {
       err << suite::withLineBreaks(kOtherFirmware) << Qt::endl;
       QStringList matching;
-      for (const ModelId id : candidateModels(family.chip, read->image, images)) {
-        const std::optional<MemoryImage> factory = factoryImage(id, images);
-        if (factory && sameFirmware(id, read->image, *factory))
-          matching << QString::fromLatin1(modelInfo(id).className);
-      }
+      for (const ModelId id : matchingModels(family.chip, read->image, images))
+        matching << QString::fromLatin1(modelInfo(id).className);
       if (!matching.isEmpty())
         err << QStringLiteral("Прошивка в приборе совпадает с заводской прошивкой: %1").arg(matching.join(u' '))
             << Qt::endl;

@@ -3,6 +3,8 @@
 #include "DeviceTestSupport.h"
 
 #include "CliRunner.h"
+#include "ConfigurationFormat.h"
+#include "ProfileFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,6 +97,53 @@ TEST_F(Diff, DifferentModelsUnreadableFilesAndWrongArgumentsEndWithStatusTwo) {
     EXPECT_TRUE(out.isEmpty()) << out.toStdString();
     EXPECT_TRUE(err.contains(c.message)) << err.toStdString();
   }
+}
+
+// Two fire-suppression configurations whose detector-type byte differs:
+// bits 0 to 2 are the three loops' rows, the others no row shows.
+TEST(DiffBytes, BytesThatDifferUnderEqualValuesAreReportedAfterTheRows) {
+  test::CliRunner cli;
+  const QString a = cli.create("TTarselPT", QStringLiteral("a.tlc"));
+  const QString b = cli.create("TTarselPT", QStringLiteral("b.tlc"));
+  const QString typ1 = QStringLiteral("Параметры шлейфов / Тип пожарного извещателя / Шлейф №1: Активный → Пассивный");
+  struct Case {
+    int value;               // $2F27 of b; a keeps the factory 7
+    QStringList lines;       // what diff a b prints
+    QStringList factory;     // what diff b --factory prints
+  };
+  const Case cases[] = {
+      {255, {QStringLiteral("байт 0x2F27: 07 → FF")}, {QStringLiteral("байт 0x2F27: FF → 07")}},
+      // Loop 1's row shows the only bit that differs.
+      {6, {typ1}, {QStringLiteral("Параметры шлейфов / Тип пожарного извещателя / Шлейф №1: Пассивный → Активный")}},
+      // The row shows bit 0; bit 3 is reported as the byte.
+      {14, {typ1, QStringLiteral("байт 0x2F27: 07 → 0E")},
+       {QStringLiteral("Параметры шлейфов / Тип пожарного извещателя / Шлейф №1: Пассивный → Активный"),
+        QStringLiteral("байт 0x2F27: 0E → 07")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::optional<ProfileFile> file = ProfileFile::read(b);
+    ASSERT_TRUE(file);
+    file->writeString(kSectionMemory, QStringLiteral("$2F27"), QString::number(c.value));
+    ASSERT_TRUE(file->save(b).ok());
+    EXPECT_EQ(cli.run({QStringLiteral("diff"), a, b}), 1) << cli.err.toStdString();
+    EXPECT_EQ(cli.out.split(u'\n', Qt::SkipEmptyParts), c.lines);
+    EXPECT_EQ(cli.run({QStringLiteral("diff"), b, QStringLiteral("--factory")}), 1);
+    EXPECT_EQ(cli.out.split(u'\n', Qt::SkipEmptyParts), c.factory);
+  }
+
+  // In JSON, each byte with its memory, address and both values.
+  ASSERT_EQ(cli.run({QStringLiteral("diff"), a, b, QStringLiteral("--json")}), 1);
+  const QJsonArray bytes = QJsonDocument::fromJson(cli.out.toUtf8()).object().value(QStringLiteral("bytes")).toArray();
+  ASSERT_EQ(bytes.size(), 1);
+  const QJsonObject byte = bytes.at(0).toObject();
+  EXPECT_EQ(byte.value(QStringLiteral("memory")).toString(), QStringLiteral("rom"));
+  EXPECT_EQ(byte.value(QStringLiteral("address")).toInt(), 0x2F27);
+  EXPECT_EQ(byte.value(QStringLiteral("a")).toInt(), 7);
+  EXPECT_EQ(byte.value(QStringLiteral("b")).toInt(), 14);
+  // Equal files stay equal.
+  EXPECT_EQ(cli.run({QStringLiteral("diff"), a, QStringLiteral("--factory")}), 0);
+  EXPECT_TRUE(cli.out.isEmpty()) << cli.out.toStdString();
 }
 
 }  // namespace

@@ -78,6 +78,51 @@ TEST_F(ReadCli, AnotherModelsFirmwareIsReportedWithTheModelsItMatches) {
   EXPECT_TRUE(QFile::exists(path(QStringLiteral("back.tlc")))) << "the configuration is still made";
 }
 
+TEST_F(ReadCli, BytesTheRulesWriteOutsideTheFileAreNoOtherFirmware) {
+  struct Case {
+    const char* model;
+    QStringList fileEdits;     // set before programming
+    QStringList programEdits;  // program --set
+  };
+  // The fire-suppression panel mirrors its fire flags into a byte its file
+  // does not store; the Равена panel keeps its special mode outside the file.
+  const Case cases[] = {
+      {"TTarselPT", {QStringLiteral("Rel1_p3=1")}, {}},
+      {"TTarselIMP", {QStringLiteral("Naz_sl1=Охранный")}, {QStringLiteral("Sp_rely2=1"), QStringLiteral("Snit_rel3=1")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    const QString file = create(c.model, QStringLiteral("%1.tlc").arg(QLatin1String(c.model)));
+    ASSERT_EQ(set(file, c.fileEdits), 0) << err.toStdString();
+    QStringList program{QStringLiteral("program"), file, QStringLiteral("--simulate-fast"), QStringLiteral("--chip-dump"),
+                        path(QStringLiteral("chip"))};
+    if (!c.programEdits.isEmpty()) program << QStringLiteral("--set") << c.programEdits;
+    ASSERT_EQ(run(program), 0) << err.toStdString();
+    const QString back = path(QStringLiteral("back-%1.tlc").arg(QLatin1String(c.model)));
+    ASSERT_EQ(read(c.model, back, chip()), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("другая версия прошивки"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("совпадает с заводской прошивкой"))) << err.toStdString();
+  }
+}
+
+TEST_F(ReadCli, APlaceholderThatOtherModelsShareNamesNoModel) {
+  // A fire-suppression panel whose chip differs from its placeholder in a
+  // byte of the control panel's parameters: the control panel's placeholder
+  // matches it there, as it matches every image on the same filler.
+  const QString file = create("TTarselPT", QStringLiteral("pt.tlc"));
+  ASSERT_EQ(run({QStringLiteral("program"), file, QStringLiteral("--simulate-fast"), QStringLiteral("--chip-dump"),
+                 path(QStringLiteral("chip"))}),
+            0)
+      << err.toStdString();
+  QByteArray flash = test::readFile(path(QStringLiteral("chip/flash.bin")));
+  ASSERT_GT(flash.size(), 0x2F00);
+  flash[0x2F00] = static_cast<char>(flash.at(0x2F00) ^ 0x01);
+  test::writeFile(path(QStringLiteral("chip/flash.bin")), flash);
+  ASSERT_EQ(read("TTarselPT", path(QStringLiteral("back.tlc")), chip()), 0) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("в приборе другая версия прошивки"))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QStringLiteral("совпадает с заводской прошивкой"))) << err.toStdString();
+}
+
 TEST_F(ReadCli, AnErasedChipGivesNoConfiguration) {
   const QString back = path(QStringLiteral("back.tlc"));
   EXPECT_EQ(read("TLumedaN", back, {QStringLiteral("--raw"), path(QStringLiteral("rom.bin"))}), 14);

@@ -122,6 +122,48 @@ class MainWindowFeedbackTest : public QObject {
     QCOMPARE(title.count(QStringLiteral("Конфигуратор")), 1);
   }
 
+  void savingValuesTheFileDoesNotKeepSaysSoOnceInTheStatusBar() {
+    struct Case {
+      ModelId model;
+      const char* row;
+      const char* lost;  // the path shown in the notice; none when the file keeps the value
+    };
+    const Case cases[] = {
+        {ModelId::TarselIMP, "Sp_rely2", "Специальный режим / К2"},
+        {ModelId::TarselPT, "Rel1_p3", nullptr},  // the mirrored flags come back from the stored ones
+    };
+    for (const Case& c : cases) {
+      ShellWindow w;
+      QTemporaryDir dir;
+      w.newModel(c.model);
+      QVERIFY(w.host().edit(QString::fromLatin1(c.row), QStringLiteral("1")).accepted());
+      w.window->saveDialogHook = [&] { return std::optional<QString>(dir.filePath(QStringLiteral("a.tlc"))); };
+      w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuSave")));
+      QVERIFY(!w.open()->Modified);
+      // The panel says it briefly, its tip in full.
+      const QString brief = w.window->statusPanel(4)->text();
+      const QString message = w.window->statusPanel(4)->toolTip();
+      if (!c.lost) {
+        QVERIFY2(!message.contains(QStringLiteral("не хранятся")), qPrintable(message));
+        QVERIFY2(!brief.contains(QStringLiteral("не хранятся")), qPrintable(brief));
+        continue;
+      }
+      QVERIFY2(brief.startsWith(QStringLiteral("Не хранятся в файле, программируйте до закрытия: ")), qPrintable(brief));
+      QVERIFY2(message.startsWith(QStringLiteral("Значения не хранятся в файле конфигурации и попадут в прибор")),
+               qPrintable(message));
+      for (const QString& text : {brief, message}) {
+        QVERIFY2(text.contains(QString::fromUtf8(c.lost)), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("хранятся")), 1);
+      }
+      QVERIFY2(message.contains(QStringLiteral("только если запрограммировать его до закрытия конфигурации")),
+               qPrintable(message));
+      // Said once: the next command takes it away.
+      w.window->openUrl = [](const QUrl&) { return true; };
+      w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuManual")));
+      QVERIFY(!w.window->statusPanel(4)->text().contains(QStringLiteral("хранятся")));
+    }
+  }
+
   void theModelDialogShowsFiveRowsAndSaysWhatToDo() {
     ShellWindow w;
     TfrmSelect dialog(w.catalogue);

@@ -57,6 +57,7 @@ struct ShellWindow {
   }
   InspectorView* view() const { return inspector->view(); }
   ParameterTree* tree() const { return inspector->host().inspector(); }
+  InspectorHost& host() const { return inspector->host(); }
   ParameterRow* row(const QString& name) const { return tree()->find(name); }
   TDevices* open() const {
     const int i = window->documents().IsOpened();

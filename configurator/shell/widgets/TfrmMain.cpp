@@ -9,6 +9,8 @@
 
 #include "DeviceCatalogue.h"
 #include "PlaceholderNotice.h"
+#include "InspectorHost.h"
+#include "core/ValuesNotKept.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -148,7 +150,10 @@ TfrmMain::~TfrmMain() { delete splash_; }
 
 void TfrmMain::setInspector(InspectorPanel* inspector) { inspector_ = inspector; }
 
-void TfrmMain::setEditHost(InspectorHost* host) { history_->attach(host); }
+void TfrmMain::setEditHost(InspectorHost* host) {
+  editHost_ = host;
+  history_->attach(host);
+}
 
 void TfrmMain::runHistoryStep(bool undo) {
   // As before a command: the open editor posts its value first (which may
@@ -337,11 +342,16 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
 
 void TfrmMain::runCommand(Command command) {
   const int open = documents_->IsOpened();
+  notKeptNotice_ = {};
   switch (command) {
     case Command::New: documents_->CreateNewF(); break;
     case Command::Open: documents_->devOpen(ConfigurationDocuments::OpenMode::Open, 0); break;
-    case Command::Save: documents_->devSave(ConfigurationDocuments::SaveFlag, open); break;
-    case Command::SaveAs: documents_->devSave(ConfigurationDocuments::NameFlag, open); break;
+    case Command::Save:
+      if (documents_->devSave(ConfigurationDocuments::SaveFlag, open) == 1) showValuesNotKept(open);
+      break;
+    case Command::SaveAs:
+      if (documents_->devSave(ConfigurationDocuments::NameFlag, open) == 1) showValuesNotKept(open);
+      break;
     case Command::Close: documents_->devClose(); break;
     case Command::Report:
       if (ports_.report) ports_.report();
@@ -401,11 +411,24 @@ void TfrmMain::MenuButtonEn() {
   showFirmwareOrigin();
 }
 
+void TfrmMain::showValuesNotKept(int open) {
+  // Once per save, in the last panel of the status bar until the next
+  // command: values the file just written will not bring back.
+  const TDevices* device = open >= 0 ? catalogue_.at(open) : nullptr;
+  const ParameterTree* tree = editHost_ ? editHost_->inspector() : nullptr;
+  if (device && tree) notKeptNotice_ = valuesNotKeptNotice(*device, *tree);
+}
+
 void TfrmMain::showFirmwareOrigin() {
   // The last panel tells when the open configuration rests on a placeholder
   // instead of the device's factory firmware; its tip says what to do.
   const int open = documents_->IsOpened();
   const TDevices* device = open >= 0 ? catalogue_.at(open) : nullptr;
+  if (!notKeptNotice_.empty()) {
+    panels_[4]->setText(notKeptNotice_.brief);
+    panels_[4]->setToolTip(notKeptNotice_.full);
+    return;
+  }
   panels_[4]->setText(device ? placeholderStatus(*device) : QString());
   panels_[4]->setToolTip(device ? placeholderNotice(*device) : QString());
 }

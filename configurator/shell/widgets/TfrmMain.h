@@ -5,6 +5,7 @@
 #include "core/CommandTable.h"
 #include "core/ConfigurationDocuments.h"
 #include "core/DocumentServices.h"
+#include "core/ValuesNotKept.h"
 
 #include "core/ProgressSink.h"
 
@@ -97,6 +98,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   void buildMenuAndToolBar();
   void buildStatusBar();
   void showFirmwareOrigin();
+  void showValuesNotKept(int open);
   void runCommand(Command command);
   void runHistoryStep(bool undo);
   // While a command runs, every command looks disabled (they would be
@@ -112,6 +114,8 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   PortServices ports_;
   InspectorPanel* inspector_ = nullptr;
   EditHistory* history_ = nullptr;
+  InspectorHost* editHost_ = nullptr;
+  ValuesNotKeptNotice notKeptNotice_;  // shown after a save until the next command
   class InspectorForwarder;
   std::unique_ptr<InspectorForwarder> forwarder_;
   std::unique_ptr<ConfigurationDocuments> documents_;

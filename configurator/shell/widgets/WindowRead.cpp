@@ -46,12 +46,11 @@ void WindowRead::run() {
   }
 
   // The chosen model unless the firmware read is another model's.
-  std::vector<ModelId> candidates = candidateModels(familyInfo(family).chip, read->image, images_);
-  auto matches = [&](ModelId id) {
-    const std::optional<MemoryImage> factory = factoryImage(id, images_);
-    return factory && sameFirmware(id, read->image, *factory);
-  };
-  if (!matches(model) && std::any_of(candidates.begin(), candidates.end(), matches)) {
+  const ChipKind chip = familyInfo(family).chip;
+  const std::optional<MemoryImage> factory = factoryImage(model, images_);
+  const bool ownFirmware = factory && sameFirmware(model, read->image, *factory);
+  if (!ownFirmware && !matchingModels(chip, read->image, images_).empty()) {
+    const std::vector<ModelId> candidates = candidateModels(chip, read->image, images_);
     const std::optional<ModelId> picked = askCandidate(candidates);
     if (!picked) return;
     model = *picked;

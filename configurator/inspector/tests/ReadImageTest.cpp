@@ -5,6 +5,7 @@
 
 #include "DeviceTestSupport.h"
 #include "Devices.h"
+#include "RuleFootprint.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,18 @@ TEST(ReadImage, ParametersMayDifferTheFirmwareMayNot) {
       {"KRM program", ModelId::KRM, ImagePart::Rom, 0x10, 0x01, ReadVerdict::OtherFirmware},
       {"EEPROM data is not firmware", ModelId::Kestra, ImagePart::Eep, 0x05, 0x01, ReadVerdict::FactoryFirmware},
       {"Kestra has no parameters", ModelId::Kestra, ImagePart::Rom, 0x7FF, 0x01, ReadVerdict::OtherFirmware},
+      // Bytes the rules write although the file does not store them.
+      {"fire-suppression mirrored fire flags", ModelId::TarselPT, ImagePart::Rom, 0x2F3F, 0x04,
+       ReadVerdict::FactoryFirmware},
+      {"fire-suppression byte no rule writes", ModelId::TarselPT, ImagePart::Rom, 0x2F3E, 0x01,
+       ReadVerdict::OtherFirmware},
+      {"Равена forced output state", ModelId::TarselIMP, ImagePart::Rom, 0x2F6E, 0x02, ReadVerdict::FactoryFirmware},
+      {"Равена output reaction", ModelId::TarselIMP, ImagePart::Rom, 0x2F6F, 0x08, ReadVerdict::FactoryFirmware},
+      {"Равена special mode", ModelId::TarselIMP, ImagePart::Rom, 0x2F70, 0x02, ReadVerdict::FactoryFirmware},
+      {"Равена special mode, a bit no output has", ModelId::TarselIMP, ImagePart::Rom, 0x2F70, 0x80,
+       ReadVerdict::OtherFirmware},
+      {"Равена segment bytes are not edited", ModelId::TarselIMP, ImagePart::Rom, 0x2F71, 0x01,
+       ReadVerdict::OtherFirmware},
   };
   test::DeviceWorld world;
   for (const ReadImageCase& c : cases) {
@@ -79,6 +92,48 @@ TEST(ReadImage, CandidatesShareTheChipAndMatchingFirmwareComesFirst) {
   EXPECT_EQ(candidateModels(ChipKind::ATtiny26, world.loaded(ModelId::Kestra)->Image, world.images),
             std::vector<ModelId>{ModelId::Kestra});
   EXPECT_TRUE(candidateModels(ChipKind::ATtiny26, read, world.images).empty());
+}
+
+TEST(ReadImage, EachRowWritesTheBitsOfItsMapAndTheBytesItsRuleKeepsInStep) {
+  struct Case {
+    ModelId model;
+    const char* row;
+    std::vector<std::pair<int, std::uint8_t>> bits;  // ROM address, mask
+  };
+  const Case cases[] = {
+      {ModelId::TarselPT, "Typ_iz1", {{0x2F27, 0x01}}},
+      {ModelId::TarselPT, "rel1_p3", {{0x2F34, 0x04}, {0x2F3F, 0x04}}},  // any letter case
+      {ModelId::TarselPT, "OnOffAutom", {{0x2F6E, 0x02}}},
+      {ModelId::TarselIMP, "Sp_rely4", {{0x2F31, 0x08}, {0x2F6E, 0x08}, {0x2F6F, 0x08}, {0x2F70, 0x08}}},
+      {ModelId::TarselPT, "Naz_sl1", {}},  // no such row in this model
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, std::uint8_t>> found;
+    for (const WrittenBits& w : ruleFootprint(c.model).rowBits(QString::fromUtf8(c.row))) {
+      EXPECT_EQ(w.part, ImagePart::Rom) << c.row;
+      found.emplace_back(w.address, w.mask);
+    }
+    EXPECT_EQ(found, c.bits) << c.row;
+  }
+}
+
+TEST(ReadImage, AMatchWithAPlaceholderThatOtherModelsShareNamesNoModel) {
+  // The placeholders of the Tarsel panels share their filler: an image with
+  // a byte of the panel's parameters changed that the fire-suppression
+  // panel's map does not write matches the panel's placeholder, which says
+  // nothing about where it comes from.
+  const FirmwareImageStore placeholders{QStringList{}, true};
+  const std::optional<MemoryImage> pt = factoryImage(ModelId::TarselPT, placeholders);
+  ASSERT_TRUE(pt);
+  MemoryImage read = *pt;
+  read.rom[0x2F00] ^= 0x01;
+  EXPECT_EQ(judgeReadImage(ModelId::TarselPT, read, placeholders), ReadVerdict::OtherFirmware);
+  EXPECT_FALSE(distinctFirmware(ModelId::Tarsel, placeholders));
+  EXPECT_TRUE(matchingModels(ChipKind::AT89S53, read, placeholders).empty());
+  // A placeholder unlike the others still names its model.
+  const std::optional<MemoryImage> orvino34 = factoryImage(ModelId::Orvino34, placeholders);
+  ASSERT_TRUE(orvino34);
+  EXPECT_EQ(matchingModels(ChipKind::ATmega8, *orvino34, placeholders), std::vector<ModelId>{ModelId::Orvino34});
 }
 
 TEST(ReadImage, TheConfigurationHoldsTheImageAndItsApolloOption) {

@@ -5,6 +5,7 @@
 // the configuration it becomes.
 #include "DeviceModelTable.h"
 #include "MemoryImage.h"
+#include "RuleFootprint.h"
 
 #include <QString>
 
@@ -28,14 +29,13 @@ enum class ReadVerdict {
   NoFactoryImage,   // the model's factory program cannot be loaded: nothing to compare
 };
 
-// Per byte of each part, the bits that belong to the model's parameters
-// (what its configuration file stores, and the option bytes a file entry
-// replaces); everything else is the firmware's.
-struct ParameterArea {
-  std::vector<std::uint8_t> rom;
-  std::vector<std::uint8_t> eep;
-};
+// Per byte of each part, the bits that belong to the model's parameters:
+// what its configuration file stores, the option bytes a file entry
+// replaces, and every bit its parameter rules can write (RuleFootprint),
+// stored in the file or not; everything else is the firmware's.
 ParameterArea parameterArea(ModelId id);
+// The file's part of it: its keys and the option bytes a file entry replaces.
+ParameterArea fileArea(ModelId id);
 
 bool isEmptyChip(const MemoryImage& image);
 
@@ -48,9 +48,21 @@ bool sameFirmware(ModelId id, const MemoryImage& a, const MemoryImage& b);
 
 ReadVerdict judgeReadImage(ModelId id, const MemoryImage& read, const FactoryImageStore& images);
 
-// The models whose family has this chip and these memory sizes: those whose
-// factory firmware the image holds first, then the others, each group in
-// catalogue order.
+// Whether the model's factory program tells its firmware apart from that of
+// the other models of its chip: the maker's image does; a placeholder only
+// when no other model's factory program equals it outside this model's
+// parameters. Placeholders of one size share their filler and differ only in
+// parameter bytes, so an image that matches such a placeholder says nothing
+// about which of those models it comes from.
+bool distinctFirmware(ModelId id, const FactoryImageStore& images);
+
+// The models whose family has this chip and these memory sizes, whose
+// factory firmware the image holds and is distinct (above), in catalogue
+// order.
+std::vector<ModelId> matchingModels(ChipKind chip, const MemoryImage& read, const FactoryImageStore& images);
+
+// The models whose family has this chip and these memory sizes: the
+// matching ones first, then the others, each group in catalogue order.
 std::vector<ModelId> candidateModels(ChipKind chip, const MemoryImage& read, const FactoryImageStore& images);
 
 // Makes a freshly loaded configuration of the model hold the image read:

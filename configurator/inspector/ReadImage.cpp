@@ -3,6 +3,7 @@
 #include "ConfigurationFormat.h"
 #include "DeviceCatalogue.h"
 #include "Devices.h"
+#include "FactoryImageStore.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,7 +26,7 @@ bool fitsModel(ModelId id, const MemoryImage& image) {
 
 }  // namespace
 
-ParameterArea parameterArea(ModelId id) {
+ParameterArea fileArea(ModelId id) {
   const FamilyInfo& family = familyInfo(modelInfo(id).family);
   ParameterArea area{std::vector<std::uint8_t>(family.romSize, 0), std::vector<std::uint8_t>(family.eepSize, 0)};
   const ConfigurationFormat& format = configurationFormat(id);
@@ -34,6 +35,14 @@ ParameterArea parameterArea(ModelId id) {
     for (const ConfigKey& key : *keys) part.at(key.address) |= key.mask;
   if (format.storesDetectorsApollo)
     for (const std::uint16_t a : kApolloBytes) area.rom.at(a) = 0xFF;
+  return area;
+}
+
+ParameterArea parameterArea(ModelId id) {
+  ParameterArea area = fileArea(id);
+  const ParameterArea& rules = ruleFootprint(id).area();
+  for (const ImagePart p : {ImagePart::Rom, ImagePart::Eep})
+    for (std::size_t a = 0; a < area.part(p).size(); ++a) area.part(p)[a] |= rules.bits(p, a);
   return area;
 }
 
@@ -63,12 +72,43 @@ ReadVerdict judgeReadImage(ModelId id, const MemoryImage& read, const FactoryIma
   return sameFirmware(id, read, *factory) ? ReadVerdict::FactoryFirmware : ReadVerdict::OtherFirmware;
 }
 
+bool distinctFirmware(ModelId id, const FactoryImageStore& images) {
+  const std::optional<FactoryImage> rom = images.find(QString::fromLatin1(modelInfo(id).romImage));
+  if (!rom) return false;
+  if (!rom->placeholder) return true;
+  const std::optional<MemoryImage> own = factoryImage(id, images);
+  if (!own) return false;
+  const ChipKind chip = familyInfo(modelInfo(id).family).chip;
+  for (const ModelInfo& m : modelTable()) {
+    if (m.id == id || familyInfo(m.family).chip != chip || !fitsModel(m.id, *own)) continue;
+    const std::optional<MemoryImage> other = factoryImage(m.id, images);
+    if (other && sameFirmware(id, *own, *other)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+bool matches(ModelId id, const MemoryImage& read, const FactoryImageStore& images) {
+  const std::optional<MemoryImage> factory = factoryImage(id, images);
+  return factory && sameFirmware(id, read, *factory) && distinctFirmware(id, images);
+}
+
+}  // namespace
+
+std::vector<ModelId> matchingModels(ChipKind chip, const MemoryImage& read, const FactoryImageStore& images) {
+  std::vector<ModelId> matching;
+  for (const ModelInfo& m : modelTable())
+    if (familyInfo(m.family).chip == chip && fitsModel(m.id, read) && matches(m.id, read, images))
+      matching.push_back(m.id);
+  return matching;
+}
+
 std::vector<ModelId> candidateModels(ChipKind chip, const MemoryImage& read, const FactoryImageStore& images) {
   std::vector<ModelId> matching, others;
   for (const ModelInfo& m : modelTable()) {
     if (familyInfo(m.family).chip != chip || !fitsModel(m.id, read)) continue;
-    const std::optional<MemoryImage> factory = factoryImage(m.id, images);
-    (factory && sameFirmware(m.id, read, *factory) ? matching : others).push_back(m.id);
+    (matches(m.id, read, images) ? matching : others).push_back(m.id);
   }
   matching.insert(matching.end(), others.begin(), others.end());
   return matching;
