@@ -2,6 +2,7 @@
 // at any size, the look while programming runs, the manual without a
 // viewer, the window title, the model dialog, and the program's answers
 // on the terminal.
+#include "HelpWindow.h"
 #include "QuellorApplication.h"
 #include "ShellWindowFixture.h"
 #include "TfrmSelect.h"
@@ -90,6 +91,8 @@ class MainWindowFeedbackTest : public QObject {
     QCOMPARE(w.window->cursor().shape(), Qt::ArrowCursor);
   }
 
+  // "Открыть в браузере" of the help window: without a viewer the user is
+  // told where the manual's file is.
   void theManualWithoutAViewerSaysWhereItsFileIs() {
     ShellWindow w;
     w.window->manualPath = QStringLiteral("/tmp/quellor-test/quellor.html");
@@ -99,12 +102,16 @@ class MainWindowFeedbackTest : public QObject {
       return false;
     };
     w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuManual")));
+    QVERIFY(w.window->helpWindow());
+    QAction* inBrowser = w.window->helpWindow()->action(QStringLiteral("actOpenInBrowser"));
+    QVERIFY(inBrowser && inBrowser->isVisible());
+    inBrowser->trigger();
     QCOMPARE(asked, QUrl::fromLocalFile(w.window->manualPath));
     QCOMPARE(w.prompt.shown().size(), std::size_t{1});
     QVERIFY(w.prompt.shown().back().text.contains(w.window->manualPath));
 
     w.window->openUrl = [](const QUrl&) { return true; };
-    w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("btnManual")));
+    inBrowser->trigger();
     QCOMPARE(w.prompt.shown().size(), std::size_t{1});  // shown: nothing to say
   }
 

@@ -2,6 +2,7 @@
 
 #include "DevicePictures.h"
 #include "EditHistory.h"
+#include "HelpWindow.h"
 #include "InspectorPanel.h"
 #include "TfrmAbout.h"
 #include "TfrmMainStart.h"
@@ -444,6 +445,16 @@ void TfrmMain::ShowAbout() {
 }
 
 void TfrmMain::openManual() {
+  if (!help_) {
+    help_ = new HelpWindow(manualPage, this);
+    help_->setOpenInBrowser([this] { openManualInBrowser(); });
+  }
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+void TfrmMain::openManualInBrowser() {
   if (manualPath.isEmpty()) {
     prompt_.error(QStringLiteral("Описание программы недоступно: не удалось записать его файл."));
     return;
