@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 using namespace quellor;
@@ -113,6 +115,27 @@ class MainWindowFeedbackTest : public QObject {
     w.window->openUrl = [](const QUrl&) { return true; };
     inBrowser->trigger();
     QCOMPARE(w.prompt.shown().size(), std::size_t{1});  // shown: nothing to say
+  }
+
+  // The processor clock is measured between the window's creation and its
+  // showing; the start screen's first tick still comes after the window is
+  // on the screen, not at once as an overdue tick would.
+  void theStartScreenCountsItsTicksFromTheWindowShown() {
+    ShellWindow w;
+    auto* ticks = w.window->findChild<QTimer*>(QStringLiteral("tmrShowMainStart"));
+    QVERIFY(ticks);
+    ticks->start();  // as after the window's creation in the program
+    QThread::msleep(150);  // the measurement
+    w.window->show();
+    QVERIFY2(ticks->remainingTime() > 0, qPrintable(QString::number(ticks->remainingTime())));
+    const auto splash = [] {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("frmMainStart")) return true;
+      return false;
+    };
+    QVERIFY(!splash());
+    QTRY_VERIFY(splash());  // made at the first tick
+    ticks->stop();
   }
 
   void theTitleNamesTheModelAndTheFileOnce() {

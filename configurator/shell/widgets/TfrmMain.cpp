@@ -473,6 +473,11 @@ bool TfrmMain::event(QEvent* event) {
   // Hints of menus and tool buttons never take over the status bar: its
   // panels (clock, time, processor clock) stay in view.
   if (event->type() == QEvent::StatusTip) return true;
+  // The start screen's ticks count from the window on the screen: the
+  // processor clock measurement between the window's creation and its
+  // showing would otherwise make the first tick overdue, and the start
+  // screen would be built before the window is first painted.
+  if (event->type() == QEvent::Show && splashTicks_ == 0 && tmrShowMainStart->isActive()) tmrShowMainStart->start();
   return QMainWindow::event(event);
 }
 
