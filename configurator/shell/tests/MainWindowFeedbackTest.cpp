@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
@@ -126,8 +127,12 @@ class MainWindowFeedbackTest : public QObject {
     QVERIFY(ticks);
     ticks->start();  // as after the window's creation in the program
     QThread::msleep(150);  // the measurement
+    QElapsedTimer showing;
+    showing.start();
     w.window->show();
-    QVERIFY2(ticks->remainingTime() > 0, qPrintable(QString::number(ticks->remainingTime())));
+    // Restarted by the showing: time left, unless showing itself took a tick.
+    const int left = ticks->remainingTime();
+    QVERIFY2(left > 0 || showing.elapsed() >= 100, qPrintable(QString::number(left)));
     const auto splash = [] {
       for (QWidget* window : QApplication::topLevelWidgets())
         if (window->objectName() == QLatin1String("frmMainStart")) return true;
