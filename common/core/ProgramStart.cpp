@@ -45,6 +45,10 @@ std::optional<int> answerBeforeWindow(const QStringList& arguments, const Progra
         << QStringLiteral("Запуск:\n") << facts.usage;
     if (!facts.usage.endsWith(u'\n')) out << '\n';
     out << QStringLiteral("  --help                эта справка\n  --version             версия программы\n");
+    if (!facts.keys.isEmpty()) {
+      out << QStringLiteral("Клавиши в окне:\n") << facts.keys;
+      if (!facts.keys.endsWith(u'\n')) out << '\n';
+    }
     out.flush();
     return 0;
   }

@@ -24,6 +24,7 @@ struct ProgramFacts {
   QString title;    // what the program is, one line in Russian
   QString version;  // empty: the program has no version of its own
   QString usage;    // the option lines printed by --help
+  QString keys{};   // the window's own key lines printed by --help; may be empty
 };
 
 // The parts of the environment that decide whether a window can open.

@@ -13,7 +13,8 @@ using namespace suite;
 namespace {
 
 const ProgramFacts kFacts{QStringLiteral("txdemo"), QStringLiteral("программатор передатчика"),
-                          QStringLiteral("1.2.3"), QStringLiteral("  txdemo [--simulate]\n")};
+                          QStringLiteral("1.2.3"), QStringLiteral("  txdemo [--simulate]\n"),
+                          QStringLiteral("  Ctrl+Alt+Insert       кнопка «В файл»")};
 
 struct Answer {
   std::optional<int> code;
@@ -39,6 +40,9 @@ TEST(ProgramStart, HelpAndVersionAnswerOnTheTerminalEvenWithoutADisplay) {
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains(QStringLiteral("txdemo [--simulate]"))) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << help.out.toStdString();
+    // The window's keys after the options, under their own heading.
+    EXPECT_TRUE(help.out.endsWith(QStringLiteral("Клавиши в окне:\n  Ctrl+Alt+Insert       кнопка «В файл»\n")))
+        << help.out.toStdString();
     EXPECT_TRUE(help.err.isEmpty());
 
     const Answer version = answer({QStringLiteral("--simulate"), QStringLiteral("--version")}, environment);

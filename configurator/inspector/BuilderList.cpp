@@ -76,14 +76,21 @@ std::unique_ptr<TInsDevices> createBuilder(ModelId id) {
 }
 
 int TInsDevicesList::BuildList() {
-  builders_.clear();
-  for (const ModelInfo& info : modelTable()) builders_.push_back(createBuilder(info.id));
+  FreeList();
+  for (const ModelInfo& info : modelTable()) ids_.push_back(info.id);
+  builders_.resize(ids_.size());
   return count();
 }
 
 TInsDevices* TInsDevicesList::at(int index) const {
   if (index < 0 || index >= count()) return nullptr;
-  return builders_[static_cast<std::size_t>(index)].get();
+  const auto i = static_cast<std::size_t>(index);
+  if (!builders_[i]) builders_[i] = createBuilder(ids_[i]);
+  return builders_[i].get();
+}
+
+bool TInsDevicesList::isMade(int index) const {
+  return index >= 0 && index < count() && builders_[static_cast<std::size_t>(index)] != nullptr;
 }
 
 }  // namespace quellor

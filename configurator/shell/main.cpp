@@ -14,6 +14,7 @@
 #include "DeviceReader.h"
 #include "ProgrammingDriver.h"
 #include "SimulationOptions.h"
+#include "StartupReport.h"
 #include "TfrmMain.h"
 #include "TfrmSelectPort.h"
 #include "WindowProgrammingView.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -49,6 +51,8 @@ const suite::ProgramFacts kFacts{
 }  // namespace
 
 int main(int argc, char** argv) {
+  QElapsedTimer sinceMain;
+  sinceMain.start();
   if (const std::optional<int> code = suite::answerBeforeWindow(suite::argumentList(argc, argv), kFacts)) return *code;
   QApplication app(argc, argv);
   setUpQuellorApplication();
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
     // Without a desktop opener the request would vanish without a trace.
     return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() && QDesktopServices::openUrl(url);
   };
+  reportWindowShown(&window, sinceMain);
   window.show();
   const int code = QApplication::exec();
   inspector.destroyInspector();

@@ -32,5 +32,21 @@ TEST(BuilderList, HoldsTheTwentyThreeBuildersInCatalogueOrder) {
   EXPECT_EQ(list.count(), 0);
 }
 
+// Start-up lists the models only; a builder, with its parameter map, is
+// made when its model is first opened, and then kept.
+TEST(BuilderList, MakesEachBuilderWhenItsModelIsFirstAskedFor) {
+  TInsDevicesList list;
+  ASSERT_EQ(list.BuildList(), 23);
+  for (int i = 0; i < 23; ++i) EXPECT_FALSE(list.isMade(i)) << i;
+  const int tarsel = static_cast<int>(ModelId::Tarsel);
+  TInsDevices* builder = list.at(tarsel);
+  ASSERT_NE(builder, nullptr);
+  EXPECT_STREQ(builder->ClassName(), "TInsTarselDevices");
+  EXPECT_EQ(list.at(tarsel), builder);
+  for (int i = 0; i < 23; ++i) EXPECT_EQ(list.isMade(i), i == tarsel) << i;
+  EXPECT_FALSE(list.isMade(-1));
+  EXPECT_FALSE(list.isMade(23));
+}
+
 }  // namespace
 }  // namespace quellor

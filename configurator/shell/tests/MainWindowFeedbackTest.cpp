@@ -2,18 +2,22 @@
 // at any size, the look while programming runs, the manual without a
 // viewer, the window title, the model dialog, and the program's answers
 // on the terminal.
+#include "HelpWindow.h"
 #include "QuellorApplication.h"
 #include "ShellWindowFixture.h"
 #include "TfrmSelect.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 using namespace quellor;
@@ -90,6 +94,8 @@ class MainWindowFeedbackTest : public QObject {
     QCOMPARE(w.window->cursor().shape(), Qt::ArrowCursor);
   }
 
+  // "Открыть в браузере" of the help window: without a viewer the user is
+  // told where the manual's file is.
   void theManualWithoutAViewerSaysWhereItsFileIs() {
     ShellWindow w;
     w.window->manualPath = QStringLiteral("/tmp/quellor-test/quellor.html");
@@ -99,13 +105,42 @@ class MainWindowFeedbackTest : public QObject {
       return false;
     };
     w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuManual")));
+    QVERIFY(w.window->helpWindow());
+    QAction* inBrowser = w.window->helpWindow()->action(QStringLiteral("actOpenInBrowser"));
+    QVERIFY(inBrowser && inBrowser->isVisible());
+    inBrowser->trigger();
     QCOMPARE(asked, QUrl::fromLocalFile(w.window->manualPath));
     QCOMPARE(w.prompt.shown().size(), std::size_t{1});
     QVERIFY(w.prompt.shown().back().text.contains(w.window->manualPath));
 
     w.window->openUrl = [](const QUrl&) { return true; };
-    w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("btnManual")));
+    inBrowser->trigger();
     QCOMPARE(w.prompt.shown().size(), std::size_t{1});  // shown: nothing to say
+  }
+
+  // The processor clock is measured between the window's creation and its
+  // showing; the start screen's first tick still comes after the window is
+  // on the screen, not at once as an overdue tick would.
+  void theStartScreenCountsItsTicksFromTheWindowShown() {
+    ShellWindow w;
+    auto* ticks = w.window->findChild<QTimer*>(QStringLiteral("tmrShowMainStart"));
+    QVERIFY(ticks);
+    ticks->start();  // as after the window's creation in the program
+    QThread::msleep(150);  // the measurement
+    QElapsedTimer showing;
+    showing.start();
+    w.window->show();
+    // Restarted by the showing: time left, unless showing itself took a tick.
+    const int left = ticks->remainingTime();
+    QVERIFY2(left > 0 || showing.elapsed() >= 100, qPrintable(QString::number(left)));
+    const auto splash = [] {
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("frmMainStart")) return true;
+      return false;
+    };
+    QVERIFY(!splash());
+    QTRY_VERIFY(splash());  // made at the first tick
+    ticks->stop();
   }
 
   void theTitleNamesTheModelAndTheFileOnce() {

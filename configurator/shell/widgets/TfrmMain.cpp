@@ -2,6 +2,7 @@
 
 #include "DevicePictures.h"
 #include "EditHistory.h"
+#include "HelpWindow.h"
 #include "InspectorPanel.h"
 #include "TfrmAbout.h"
 #include "TfrmMainStart.h"
@@ -467,6 +468,16 @@ void TfrmMain::ShowAbout() {
 }
 
 void TfrmMain::openManual() {
+  if (!help_) {
+    help_ = new HelpWindow(manualPage, this);
+    help_->setOpenInBrowser([this] { openManualInBrowser(); });
+  }
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+void TfrmMain::openManualInBrowser() {
   if (manualPath.isEmpty()) {
     prompt_.error(QStringLiteral("Описание программы недоступно: не удалось записать его файл."));
     return;
@@ -485,6 +496,11 @@ bool TfrmMain::event(QEvent* event) {
   // Hints of menus and tool buttons never take over the status bar: its
   // panels (clock, time, processor clock) stay in view.
   if (event->type() == QEvent::StatusTip) return true;
+  // The start screen's ticks count from the window on the screen: the
+  // processor clock measurement between the window's creation and its
+  // showing would otherwise make the first tick overdue, and the start
+  // screen would be built before the window is first painted.
+  if (event->type() == QEvent::Show && splashTicks_ == 0 && tmrShowMainStart->isActive()) tmrShowMainStart->start();
   return QMainWindow::event(event);
 }
 

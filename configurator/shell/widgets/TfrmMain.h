@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -22,11 +23,11 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 class QToolBar;
-class QUrl;
 
 namespace quellor {
 
 class EditHistory;
+class HelpWindow;
 class InspectorHost;
 class InspectorPanel;
 class TDeviceCatalogue;
@@ -81,10 +82,14 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   std::function<std::optional<int>()> modelDialogHook;
   std::function<std::optional<QString>()> openDialogHook;
   std::function<std::optional<QString>()> saveDialogHook;
-  // The manual: its file, and how a file is shown (the desktop's viewer;
-  // false when the desktop cannot show it).
+  // The manual: the page the program's own help window shows; its file for
+  // "Открыть в браузере", and how a file is shown there (the desktop's
+  // viewer; false when the desktop cannot show it).
+  QUrl manualPage{QStringLiteral("qrc:/help/quellor.html")};
   QString manualPath;
   std::function<bool(const QUrl&)> openUrl;
+  // The help window, once the manual has been opened.
+  HelpWindow* helpWindow() const { return help_; }
 
   QAction* menuAction(const QString& name) const { return actions_.value(name); }
   QLabel* statusPanel(int index) const;
@@ -106,6 +111,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   void showCommandRunning(bool running, bool busy);
   void ShowAbout();
   void openManual();
+  void openManualInBrowser();
   void tmrShowMainStartTimer();
   void tmrTimeTimer();
 
@@ -131,6 +137,7 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   QTimer* tmrTime = nullptr;
   int splashTicks_ = 0;
   TfrmMainStart* splash_ = nullptr;
+  HelpWindow* help_ = nullptr;  // a child window, made at the first Help command
   bool commandRunning_ = false;
   QString pendingReadFile_;  // the keys of the configuration being read
   QList<QAction*> heldActions_;  // disabled for the running command
