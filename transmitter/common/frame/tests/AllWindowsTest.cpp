@@ -8,6 +8,7 @@
 #include "SimulatorPanel.h"
 #include "SpinRangeGuard.h"
 #include "AboutWindow.h"
+#include "FormPrinter.h"
 #include "TxFormFrame.h"
 #include "WindowHarness.h"
 #include "core/PromptService.h"
@@ -238,6 +239,13 @@ void AllWindowsTest::bothWindowsLieOnTheScreenWithTheButtonsInSight() {
   QVERIFY(parameters->width() >= need.width() && parameters->height() >= need.height());
   if (need.width() > scroll->viewport()->width()) QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
   if (need.height() > scroll->viewport()->height()) QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+
+  // "Печать" prints the parameters whole, scrolled or not, and the rows below them.
+  const QPixmap picture = tx::FormPrinter::windowPicture(w.form.get());
+  const QSize printed = picture.deviceIndependentSize().toSize();
+  const int below = w.form->height() - inWindow(scroll).bottom() - 1;
+  QVERIFY2(printed.width() >= parameters->width() && printed.height() >= parameters->height() + below,
+           qPrintable(QStringLiteral("%1x%2").arg(printed.width()).arg(printed.height())));
 }
 
 // --screen WxH [--scale F]: the screen the tests run on (device pixels and
