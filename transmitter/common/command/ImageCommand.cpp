@@ -7,6 +7,7 @@
 #include "settings/CommonSettings.h"
 #include "settings/SettingsError.h"
 #include "settings/TSimpleIniFile.h"
+#include "settings/ZoneSettings.h"
 #include "variants/TxProgramTable.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ constexpr int kMinStartCode = 1;
 constexpr int kMaxStartCode = 7;
 
 QString usage(const char* program) {
-  return QStringLiteral("Запуск без окна: %1 --image ОБЪЕКТ -o ФАЙЛ.tsk [--start-code 1-7]")
+  return QStringLiteral("Запуск без окна: %1 --image ОБЪЕКТ -o ФАЙЛ.tsk [--start-code 1-7] [--defaults]")
       .arg(QLatin1String(program));
 }
 
@@ -85,9 +86,12 @@ ImageCommandOptions parseImageCommand(const QStringList& arguments) {
       options.requested = true;
     else if (takeValue(arguments, i, {"--start-code"}, &startCode, &startCodeMissing))
       startCodeGiven = true;
-    else if (!takeValue(arguments, i, {"-o", "--output"}, &options.output, &outputMissing) &&
-             arguments[i] == QLatin1String("--simulate"))
+    else if (arguments[i] == QLatin1String("--simulate"))
       options.simulate = true;
+    else if (arguments[i] == QLatin1String("--defaults"))
+      options.defaults = true;
+    else
+      takeValue(arguments, i, {"-o", "--output"}, &options.output, &outputMissing);
   }
   if (!options.requested) return options;
   bool ok = false;
@@ -121,17 +125,25 @@ int runImageCommand(const TxProgramInfo& program, const ImageCommandOptions& opt
       templateSourceFor(program, places.workingDir, places.programDir, options.simulate);
   if (const std::optional<QString> own = ownFileRefusal(options.output, source.path, places)) return refuse(*own);
 
-  // A form that has just started, "Восст." for the object, with the start
-  // code of the command line.
+  // A form that has just started, "Восст." for the object (unless
+  // --defaults), with the start code of the command line.
   try {
     const TSimpleIniFile ini(places.settingsFile, places.settingsFallback);
+    // "Восст." of an object that was never saved fills the form with
+    // defaults; a script asking for that object's image means the saved one.
+    const QString section = transmitterSection(options.objectNumber);
+    if (!options.defaults && !ini.SectionExists(section))
+      return refuse(QStringLiteral("Объект %1 не сохранён: в файле настроек %2 нет раздела [%3]. "
+                                   "Образ из начальных значений формы строится с --defaults")
+                        .arg(options.objectNumber)
+                        .arg(QDir::toNativeSeparators(places.settingsFile), section));
     // Read only: the command leaves "ComPort" and everything else as it is.
     CommonSettings common;
     if (program.readsMinVody) common.minVody = ini.ReadByte(QStringLiteral("Common"), QStringLiteral("МинВоды"), 0) != 0;
     model->commonSettingsRead(common);
     model->setObjectNumber(options.objectNumber);
     model->setStartCode(options.startCode);
-    model->restoreObject(ini);
+    if (!options.defaults) model->restoreObject(ini);
   } catch (const SettingsError& e) {
     return refuse(e.message());
   }

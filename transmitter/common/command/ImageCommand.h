@@ -1,12 +1,15 @@
 #pragma once
 // Building an image without a window, for scripts, in every program:
 //
-//   PROGRAM --image OBJECT -o FILE.tsk [--start-code N] [--simulate]
+//   PROGRAM --image OBJECT -o FILE.tsk [--start-code N] [--defaults] [--simulate]
 //
 // drives the program's model as its window would: a fresh form, "Common"
 // read, the object's values loaded as "Восст." loads them, the checks of
 // "Запись"; then it builds the image and writes its first L bytes as "В
-// файл" does. The start code is not kept in the settings file:
+// файл" does. An object with no section in the settings file is refused:
+// its image would silently be made of default values. With --defaults the
+// image is built from the fresh form's values instead, saved or not. The
+// start code is not kept in the settings file:
 // it is given with --start-code (1 to 7, default 1, as on a fresh form).
 // Refusals go to standard error; on success one line on standard output
 // names the object, the start code and the file. The exit code is 0 on
@@ -29,6 +32,7 @@ struct ImageCommandOptions {
   int startCode = 1;
   QString output;
   bool simulate = false;
+  bool defaults = false;  // --defaults: the fresh form's values, not the saved ones
   QString error;  // Russian text of a malformed command line, else empty
 };
 

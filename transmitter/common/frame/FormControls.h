@@ -1,8 +1,10 @@
 #pragma once
 // The controls the program forms make and set the same way: a named number
-// box right-aligned in its range, a named box with its caption, a caption,
-// and a button checked only when it changes (so that its handler runs only
-// for a change).
+// box right-aligned in its range (a NumberBox, which keeps what is typed), a
+// named box with its caption, a caption, and a button checked only when it
+// changes (so that its handler runs only for a change).
+#include "NumberBox.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
@@ -12,7 +14,7 @@
 namespace tx {
 
 inline QSpinBox* makeSpin(QWidget* parent, const QString& name, int minimum, int maximum, int step = 1) {
-  auto* spin = new QSpinBox(parent);
+  auto* spin = new NumberBox(parent);
   spin->setObjectName(name);
   spin->setRange(minimum, maximum);
   spin->setSingleStep(step);

@@ -21,6 +21,10 @@ class FormPrinter : public suite::PrinterOrPdf {
   // dialog opens with.
   Result print(QWidget* window, const QString& suggestedPdf);
 
+  // The window's picture; parameters that scroll because the screen is
+  // small are in it whole, with what lies below them underneath.
+  static QPixmap windowPicture(QWidget* window);
+
   // Draws the image centred at the top of the page, as large as fits; a
   // picture wider than high turns the page to landscape.
   static bool paintPage(const QPixmap& image, QPagedPaintDevice& device);

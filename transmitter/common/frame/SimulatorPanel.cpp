@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tx {
 
@@ -73,17 +76,18 @@ SimulatorPanel::SimulatorPanel(ProgrammerConnection& connection, bool readsKeys,
     connect(another, &QPushButton::clicked, this, &SimulatorPanel::newKey);
     newKey();
   }
+  // As wide as its title needs in a title bar: the title in bold beside
+  // the window's icon and three buttons, each about a title bar's height.
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  const int titleBar = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight), fontMetrics().height() + 8);
+  setMinimumWidth(std::max(minimumSizeHint().width(),
+                           QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 5 * titleBar));
+
   refreshTimer_.setInterval(250);
   connect(&refreshTimer_, &QTimer::timeout, this, &SimulatorPanel::refresh);
   refreshTimer_.start();
   refresh();
-}
-
-void SimulatorPanel::showBeside(QWidget* form) {
-  adjustSize();
-  const QRect frame = form->frameGeometry();
-  move(frame.right() + 12, frame.top());
-  show();
 }
 
 void SimulatorPanel::newKey() {

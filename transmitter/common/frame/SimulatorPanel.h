@@ -22,7 +22,6 @@ class SimulatorPanel final : public QWidget {
   // has no key group.
   SimulatorPanel(ProgrammerConnection& connection, bool readsKeys, QWidget* form);
 
-  void showBeside(QWidget* form);
   // Touches the key in the edit (12 hexadecimal digits, as printed on the
   // key) to the reader. False when the edit holds no serial number or the
   // box is not reading keys (or the panel has no key); the panel says which.

@@ -5,7 +5,9 @@
 #include "KeyReadingPump.h"
 #include "widgets/MessageBoxPrompt.h"
 #include "SimulatorPanel.h"
+#include "SpinRangeGuard.h"
 #include "StartupTiming.h"
+#include "WindowPlacement.h"
 #include "command/WriteRoad.h"
 #include "core/InstalledData.h"
 #include "core/PromptService.h"
@@ -28,10 +30,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <limits>
 
 namespace tx {
 namespace {
@@ -40,6 +50,31 @@ const QString& waitingCaption() {
   static const QString text = QStringLiteral("Ожидание отклика программатора");
   return text;
 }
+
+// The form's parameters, scrolled when the screen has less room than they
+// need. It asks for their whole size, so that where there is room nothing
+// scrolls.
+class ParameterScrollArea final : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth();
+    return (widget() ? widget()->sizeHint() : QSize()) + QSize(frame, frame);
+  }
+};
+
+// The window frame the window manager adds: the real one once known, else
+// a title bar's height above and a border around.
+QMargins frameMarginsOf(QWidget* window) {
+  if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+    return handle->frameMargins();
+  const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  const int title = std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                             2 * window->fontMetrics().height());
+  return {border, title + border, border, border};
+}
+
+QSize grownBy(QSize size, const QMargins& m) { return size + QSize(m.left() + m.right(), m.top() + m.bottom()); }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const char16_t* caption, Glyph glyph) {
   auto* button = new QPushButton(buttonGlyph(glyph), QString::fromUtf16(caption), parent);
@@ -84,6 +119,9 @@ void TxFormFrame::setUpControls() {
   buildControls();
   showModel();
   connectControls();
+  // Number boxes whose text is no number of their range say so.
+  rangeGuard_ = new SpinRangeGuard(*prompt_, this);
+  for (QSpinBox* box : findChildren<QSpinBox*>()) rangeGuard_->watch(box);
 }
 
 void TxFormFrame::disconnectControls() {
@@ -103,12 +141,19 @@ void TxFormFrame::buildFrame() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->setSpacing(6);
-  parameterArea_ = new QWidget(this);
+  parameterScroll_ = new ParameterScrollArea(this);
+  parameterScroll_->setObjectName(QStringLiteral("ParameterScroll"));
+  parameterScroll_->setFrameShape(QFrame::NoFrame);
+  parameterScroll_->setWidgetResizable(true);
+  parameterArea_ = new QWidget;
   parameterArea_->setObjectName(QStringLiteral("ParameterArea"));
-  layout->addWidget(parameterArea_, 1);
+  parameterScroll_->setWidget(parameterArea_);
+  layout->addWidget(parameterScroll_, 1);
 
-  auto* bar = new QHBoxLayout;
-  bar->setSpacing(6);
+  // The bottom rows: the status panel and the progress bar, then the
+  // buttons; side by side where the window is wide enough for both.
+  statusRow_ = new QHBoxLayout;
+  statusRow_->setSpacing(6);
   Panel1 = new QLabel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameShape(QFrame::Panel);
@@ -118,24 +163,32 @@ void TxFormFrame::buildFrame() {
   QFont statusFont = Panel1->font();
   statusFont.setBold(true);
   Panel1->setFont(statusFont);
-  bar->addWidget(Panel1);
+  statusRow_->addWidget(Panel1);
   Gauge1 = new QProgressBar(this);
   Gauge1->setObjectName(QStringLiteral("Gauge1"));
   Gauge1->setRange(0, env_.program->writeMode == WriteMode::Page ? 127 : 4095);
   Gauge1->setValue(0);
-  bar->addWidget(Gauge1, 1);
-  bar->addSpacing(8);
+  statusRow_->addWidget(Gauge1, 1);
 
+  buttonRow_ = new QHBoxLayout;
+  buttonRow_->setSpacing(6);
+  buttonRow_->addStretch(1);
   BitBtn1 = makeButton(this, "BitBtn1", u"Запись", Glyph::Write);
   BitBtn6 = makeButton(this, "BitBtn6", u"В файл", Glyph::SaveToFile);
   BitBtn4 = makeButton(this, "BitBtn4", u"Восст.", Glyph::Restore);
   BitBtn5 = makeButton(this, "BitBtn5", u"Печать", Glyph::Print);
   BitBtn2 = makeButton(this, "BitBtn2", u"Выход", Glyph::Exit);
-  for (QPushButton* b : {BitBtn1, BitBtn6, BitBtn4, BitBtn5, BitBtn2}) bar->addWidget(b);
+  for (QPushButton* b : {BitBtn1, BitBtn6, BitBtn4, BitBtn5, BitBtn2}) buttonRow_->addWidget(b);
   BitBtn1->setEnabled(false);
   BitBtn4->setEnabled(false);
   BitBtn6->setHidden(true);
-  layout->addLayout(bar);
+
+  bottom_ = new QBoxLayout(QBoxLayout::LeftToRight);
+  bottom_->setSpacing(6);
+  bottom_->addLayout(statusRow_, 1);
+  bottom_->addSpacing(8);
+  bottom_->addLayout(buttonRow_);
+  layout->addLayout(bottom_);
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
   connect(BitBtn6, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn6); });
@@ -166,8 +219,9 @@ bool TxFormFrame::FormCreate() {
 
   setWindowTitle(waitingCaption());
   feedback_->setCursorShape(CursorShape::QuestionArrow);
+  placeOnScreen();
   show();
-  if (simulatorPanel_) simulatorPanel_->showBeside(this);
+  if (simulatorPanel_) simulatorPanel_->show();
   waiting_ = true;
   try {
     link().waitForProgrammer([this] { return !BitBtn6->isHidden(); });
@@ -193,6 +247,51 @@ bool TxFormFrame::FormCreate() {
     keyRetry_->start();
   }
   return !exitRequested_;
+}
+
+void TxFormFrame::fitBottomRows(int width) {
+  const QMargins margins = layout()->contentsMargins();
+  const int oneRow = margins.left() + statusRow_->minimumSize().width() + 2 * bottom_->spacing() + 8 +
+                     buttonRow_->minimumSize().width() + margins.right();
+  const QBoxLayout::Direction direction = oneRow <= width ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (bottom_->direction() != direction) bottom_->setDirection(direction);
+}
+
+void TxFormFrame::placeOnScreen() {
+  const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!shownOn) return;
+  // Sizes as shown: the style's polish is in them.
+  ensurePolished();
+  for (QWidget* child : findChildren<QWidget*>()) child->ensurePolished();
+  const QMargins frame = frameMarginsOf(this);
+  QSize panel;
+  if (simulatorPanel_) {
+    simulatorPanel_->adjustSize();
+    panel = grownBy(simulatorPanel_->size(), frameMarginsOf(simulatorPanel_));
+  }
+  const auto place = [&] {
+    const QSize least = grownBy(minimumSizeHint(), frame);
+    QSize wanted = grownBy(sizeHint(), frame);
+    WindowPlaces places = placeWindows(shownOn->availableGeometry(), wanted, least, panel);
+    // A window narrower (shorter) than the form wants scrolls it, and the
+    // scroll bar takes room of its own from the other direction.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (places.form.width() < wanted.width()) wanted.rheight() += bar;
+    if (places.form.height() < wanted.height()) wanted.rwidth() += bar;
+    if (wanted != grownBy(sizeHint(), frame)) places = placeWindows(shownOn->availableGeometry(), wanted, least, panel);
+    return places;
+  };
+  fitBottomRows(std::numeric_limits<int>::max());
+  WindowPlaces places = place();
+  // Where the buttons do not fit beside the status, they go below it.
+  fitBottomRows(places.form.width() - frame.left() - frame.right());
+  if (bottom_->direction() != QBoxLayout::LeftToRight) places = place();
+  resize(places.form.size().shrunkBy(frame));
+  move(places.form.topLeft());  // a window's position is its frame's
+  if (simulatorPanel_) {
+    simulatorPanel_->resize(places.panel.size().shrunkBy(frameMarginsOf(simulatorPanel_)));
+    simulatorPanel_->move(places.panel.topLeft());
+  }
 }
 
 void TxFormFrame::runCommand(const std::function<void()>& body, bool allowedWhileWaiting) {
@@ -224,6 +323,8 @@ void TxFormFrame::retryKeyReading() {
 void TxFormFrame::BitBtn1Click(QObject* sender) {
   const bool toFile = sender == BitBtn6;
   runCommand([this, toFile] {
+    // Only the numbers the boxes show are written.
+    if (rangeGuard_ && !rangeGuard_->allInRange()) return;
     BuildServices services{*prompt_, *feedback_, link()};
     const TemplateSource source =
         templateSourceFor(*env_.program, env_.workingDir, env_.programDir, connection_->simulated());
@@ -355,6 +456,7 @@ bool TxFormFrame::formKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers pressed = modifiers & ~Qt::KeypadModifier;
   if (key == Qt::Key_Insert && pressed == (Qt::ControlModifier | Qt::AltModifier)) {
     BitBtn6->setHidden(!BitBtn6->isHidden());
+    fitBottomRows(width());
     BitBtn1->setEnabled(true);
     BitBtn4->setEnabled(true);
     return true;

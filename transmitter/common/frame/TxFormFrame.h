@@ -23,6 +23,9 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class QBoxLayout;
+class QHBoxLayout;
 class QTimer;
 
 namespace tx {
@@ -32,6 +35,7 @@ class KeyReadingPump;
 class ProgrammerConnection;
 class ProgrammerLink;
 class SimulatorPanel;
+class SpinRangeGuard;
 class TxProgramModel;
 
 // Thrown out of a wait once "Выход" was pressed, so that whatever runs
@@ -95,7 +99,8 @@ class TxFormFrame : public QWidget {
   std::function<void()> pumpHook;
 
  protected:
-  // Where the program lays out its controls.
+  // Where the program lays out its controls; it scrolls where the screen
+  // is smaller than the form.
   QWidget* parameterArea() const { return parameterArea_; }
 
   // The form kind's part: show the model's values (after the start-up hook
@@ -123,6 +128,12 @@ class TxFormFrame : public QWidget {
 
  private:
   void buildFrame();
+  // Sizes the window (and the simulator's beside it) to the screen's free
+  // area and puts both on it.
+  void placeOnScreen();
+  // The buttons beside the status panel and the bar when a window of this
+  // width holds them all in one row, else below them.
+  void fitBottomRows(int width);
   void pump();
   // Runs one command: ignored while another runs; messages shown before a
   // SilentAbort are the only ones; "Выход" inside it ends the program after.
@@ -137,13 +148,18 @@ class TxFormFrame : public QWidget {
   std::unique_ptr<TxProgramModel> model_;
   std::unique_ptr<suite::PromptService> ownPrompt_;
   suite::PromptService* prompt_ = nullptr;
+  QScrollArea* parameterScroll_ = nullptr;
   QWidget* parameterArea_ = nullptr;
+  QBoxLayout* bottom_ = nullptr;
+  QHBoxLayout* statusRow_ = nullptr;
+  QHBoxLayout* buttonRow_ = nullptr;
   std::unique_ptr<FrameFeedback> feedback_;
   std::unique_ptr<ProgrammerConnection> connection_;
   std::unique_ptr<FormPrinter> printer_;
   KeyReadingPump* keyPump_ = nullptr;
   QPointer<AboutWindow> about_;
   QPointer<SimulatorPanel> simulatorPanel_;
+  SpinRangeGuard* rangeGuard_ = nullptr;
   QTimer* keyRetry_ = nullptr;
   CommonSettings common_;
   bool waiting_ = false;

@@ -47,10 +47,12 @@ suite::ProgramFacts programFacts(const TxProgramInfo& program) {
   return {id, QStringLiteral("программатор передатчика «%1»").arg(QString::fromUtf16(program.caption)),
           captionVersionText(program),
           QStringLiteral("  %1 [--port УСТРОЙСТВО] [--simulate]\n"
-                         "  %1 --image ОБЪЕКТ -o ФАЙЛ.tsk [--start-code N] [--simulate]\n"
+                         "  %1 --image ОБЪЕКТ -o ФАЙЛ.tsk [--start-code N] [--defaults] [--simulate]\n"
                          "  --port УСТРОЙСТВО     порт программатора (/dev/ttyUSB0 …) вместо ComPort из файла настроек\n"
                          "  --simulate            имитация программатора с микросхемой и считывателем ключей\n"
-                         "  --image ОБЪЕКТ        записать образ объекта в файл, без окна\n")
+                         "  --image ОБЪЕКТ        записать образ объекта в файл, без окна, из его сохранённых настроек;\n"
+                         "                        объект, которого нет в файле настроек, не строится\n"
+                         "  --defaults            с --image: образ из начальных значений формы, без сохранённых настроек\n")
               .arg(id),
           QStringLiteral("  Ctrl+Alt+Insert       показать или скрыть кнопку «В файл» (запись образа в файл);\n"
                          "                        во время ожидания отклика программатора — работать без него\n"

@@ -197,6 +197,8 @@ void TSimpleIniFile::DeleteKey(const QString& section, const QString& key) {
   modified_ = true;
 }
 
+bool TSimpleIniFile::SectionExists(const QString& section) const { return findSection(section) != nullptr; }
+
 bool TSimpleIniFile::ValueExists(const QString& section, const QString& key) const {
   const Section* s = findSection(section);
   return s && findKeyLine(s->lines, key) >= 0;

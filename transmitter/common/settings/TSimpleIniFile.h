@@ -44,6 +44,8 @@ class TSimpleIniFile {
   int ReadByte(const QString& section, const QString& key, int defaultValue) const;
   void DeleteKey(const QString& section, const QString& key);
   bool ValueExists(const QString& section, const QString& key) const;
+  // The section's header is in the file (even with no line under it).
+  bool SectionExists(const QString& section) const;
 
   bool modified() const { return modified_; }
   const QString& fileName() const { return fileName_; }

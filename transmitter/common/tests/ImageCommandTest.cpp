@@ -4,8 +4,12 @@
 #include "events/TxEventList.h"
 #include "image/EventRecord.h"
 #include "image/TemplateFile.h"
+#include "image/TemplateSource.h"
 #include "image/ZoneImage.h"
 #include "image/ZoneParameters.h"
+#include "model/ProgramModels.h"
+#include "model/TxProgramModel.h"
+#include "settings/CommonSettings.h"
 #include "settings/TSimpleIniFile.h"
 #include "settings/ZoneSettings.h"
 #include "variants/TxProgramTable.h"
@@ -67,6 +71,76 @@ TEST(ImageCommandLine, OptionsAndTheirErrors) {
     EXPECT_EQ(o.error, startCodeError) << tail.join(u' ').toStdString();
   }
   EXPECT_TRUE(tx::parseImageCommand({"txrvkex", "--image", "1001", "-o", "a", "--simulate"}).simulate);
+  EXPECT_FALSE(tx::parseImageCommand({"txrvkex", "--image", "1001", "-o", "a"}).defaults);
+  const tx::ImageCommandOptions defaults = tx::parseImageCommand({"txrvkex", "--defaults", "--image", "1001", "-o", "a"});
+  EXPECT_TRUE(defaults.defaults);
+  EXPECT_EQ(defaults.output, QStringLiteral("a"));
+  EXPECT_TRUE(defaults.error.isEmpty());
+}
+
+// In every program, an object that was never saved gets no image made of
+// default values behind the script's back: it is refused with a message
+// that says so and how to ask for the defaults, and nothing is written.
+// With --defaults the image is that of a freshly opened form for the
+// object (which "Запись" may refuse, as it does without keys).
+TEST(ImageCommandOfAnUnsavedObject, IsRefusedUnlessTheDefaultsAreAskedFor) {
+  int built = 0;
+  for (const tx::TxProgramInfo& program : tx::txPrograms()) {
+    SCOPED_TRACE(program.id);
+    QTemporaryDir dir;
+    tx::ImageCommandPlaces places;
+    places.settingsFile = dir.filePath(QLatin1String(program.settingsFile));
+    places.workingDir = dir.path();
+    places.programDir = dir.path();
+    // Another object is saved: the file is there, the section is not.
+    tx::runSettingsTask(places.settingsFile, {}, [&](tx::TSimpleIniFile& ini) {
+      const std::unique_ptr<tx::TxProgramModel> other = tx::makeProgramModel(program);
+      ASSERT_TRUE(other);
+      other->setObjectNumber(1001);
+      other->saveObject(ini);
+    });
+    const QString out = dir.filePath(QStringLiteral("out.tsk"));
+    const auto run = [&](QStringList args, QString* errors) {
+      args.prepend(QLatin1String(program.id));
+      QString printed;
+      QTextStream err(errors);
+      QTextStream print(&printed);
+      return tx::runImageCommand(program, tx::parseImageCommand(args), places, print, err);
+    };
+
+    QString errors;
+    EXPECT_EQ(run({"--image", "1500", "-o", out, "--simulate"}, &errors), tx::ImageRefused);
+    EXPECT_EQ(errors.trimmed(),
+              QStringLiteral("Объект 1500 не сохранён: в файле настроек %1 нет раздела [Tx1500]. "
+                             "Образ из начальных значений формы строится с --defaults")
+                  .arg(QDir::toNativeSeparators(places.settingsFile)));
+    EXPECT_FALSE(QFileInfo::exists(out));
+
+    // The fresh form for object 1500.
+    const std::unique_ptr<tx::TxProgramModel> fresh = tx::makeProgramModel(program);
+    fresh->commonSettingsRead(tx::CommonSettings{});
+    fresh->setObjectNumber(1500);
+    errors.clear();
+    const int code = run({"--image", "1500", "-o", out, "--simulate", "--defaults"}, &errors);
+    if (const std::optional<QString> refusal = fresh->writeCheck()) {
+      EXPECT_EQ(code, tx::ImageRefused);
+      EXPECT_EQ(errors.trimmed(), *refusal);
+      EXPECT_FALSE(QFileInfo::exists(out));
+      continue;
+    }
+    ASSERT_EQ(code, tx::ImageWritten) << errors.toStdString();
+    const std::optional<tx::TransmitterTemplate> tpl =
+        tx::loadTemplate(program, tx::templateSourceFor(program, dir.path(), dir.path(), true));
+    ASSERT_TRUE(tpl);
+    const tx::ComposeResult expected = fresh->compose(*tpl);
+    ASSERT_EQ(expected.error, tx::ComposeError::None);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(),
+              QByteArray(reinterpret_cast<const char*>(expected.image.bytes().data()), expected.image.length()));
+    ++built;
+  }
+  EXPECT_GE(built, 7);  // the panel programs need no keys
 }
 
 class ImageCommand : public ::testing::Test {
@@ -244,8 +318,8 @@ TEST_F(ImageCommand, EveryStopPrintsItsMessageAndWritesNothing) {
   QFile::remove(dir.filePath("out.tsk"));
 
   putTemplate();
-  // An object without a section has no keys: the check of "Запись" refuses it.
-  EXPECT_EQ(run({"--image", "1003", "-o", dir.filePath("out.tsk")}), tx::ImageRefused);
+  // A fresh form has no keys: the check of "Запись" refuses it.
+  EXPECT_EQ(run({"--image", "1003", "-o", dir.filePath("out.tsk"), "--defaults"}), tx::ImageRefused);
   EXPECT_EQ(errors.trimmed(), QStringLiteral("Не введены ключи постановки-снятия"));
   EXPECT_EQ(run({"--image", "1002", "-o", dir.filePath("out.tsk")}), tx::ImageRefused);
   EXPECT_EQ(errors.trimmed(), QStringLiteral("Ошибка в коде ключа"));

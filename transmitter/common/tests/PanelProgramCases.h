@@ -55,12 +55,20 @@ struct PanelImageCase {
   bool minVody;            // "Common"/"МинВоды" = 1
   bool fresh;              // the object as a fresh form saves it (no "Восст." in the window)
   QStringList section;     // else "Key=Value" lines of the object's section
-  QString refusal;         // the message of "Запись"/"В файл"/--image; empty: an image is built
+  QString refusal;         // the message of "Запись"/"В файл" (and of --image for a saved object); empty: an image is built
   bool atRestore = false;  // refused by "Восст." already; refusal is then a part of the message
   std::vector<BlockBytes> expected;
 };
 
 const std::vector<PanelImageCase>& panelImageCases();
+
+// The case leaves the object without a section in the settings file: the
+// window's "Восст." gives the defaults, --image refuses the object.
+inline bool leavesObjectUnsaved(const PanelImageCase& c) { return !c.fresh && c.section.isEmpty(); }
+// The start of --image's refusal of an object with no section.
+inline QString unsavedObjectRefusalStart(int object) {
+  return QStringLiteral("Объект %1 не сохранён: в файле настроек ").arg(object);
+}
 
 // Writes the case's "Common" (МинВоды) and its object's section into the
 // settings file at path: the fresh form's values as its save writes them,

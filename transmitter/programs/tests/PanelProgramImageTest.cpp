@@ -71,6 +71,13 @@ void PanelProgramImageTest::imageCases() {
     const QByteArray settingsBefore = contents(settingsPath());
     const Run r = run({QStringLiteral("--image"), QString::number(c.object), QStringLiteral("-o"), out});
     QCOMPARE(contents(settingsPath()), settingsBefore);  // only read
+    if (txtest::leavesObjectUnsaved(c)) {
+      QVERIFY2(r.exitCode == 1, label);
+      QVERIFY2(r.errors.startsWith(txtest::unsavedObjectRefusalStart(c.object)), qPrintable(r.errors));
+      QCOMPARE(r.output, QString());
+      QVERIFY2(!QFile::exists(out), label);
+      continue;
+    }
     if (!c.refusal.isEmpty()) {
       QVERIFY2(r.exitCode == 1, label);
       if (c.atRestore)

@@ -124,8 +124,13 @@ void ProgramImageTest::refusalsGoToStandardErrorWithTheirExitCodes_data() {
   QTest::addColumn<QString>("message");
   QTest::newRow("no keys saved") << QStringList{"--image", "1002", "-o", "out.tsk"} << 1
                                  << QStringLiteral("Не введены ключи постановки-снятия");
-  QTest::newRow("unknown object: restore defaults, no keys")
-      << QStringList{"--image", "5555", "-o", "out.tsk"} << 1 << QStringLiteral("Не введены ключи постановки-снятия");
+  // %1: the settings file.
+  QTest::newRow("unknown object") << QStringList{"--image", "5555", "-o", "out.tsk"} << 1
+                                  << QStringLiteral("Объект 5555 не сохранён: в файле настроек %1 нет раздела [Tx5555]. "
+                                                    "Образ из начальных значений формы строится с --defaults");
+  QTest::newRow("unknown object from the defaults: no keys")
+      << QStringList{"--image", "5555", "-o", "out.tsk", "--defaults"} << 1
+      << QStringLiteral("Не введены ключи постановки-снятия");
   QTest::newRow("object out of range") << QStringList{"--image", "77", "-o", "out.tsk"} << 2
                                        << QStringLiteral("Номер объекта после --image должен быть от 1001 до 32000");
   QTest::newRow("no output file") << QStringList{"--image", "1234"} << 2
@@ -138,7 +143,8 @@ void ProgramImageTest::refusalsGoToStandardErrorWithTheirExitCodes() {
   QFETCH(QString, message);
   const Run r = run(arguments);
   QCOMPARE(r.exitCode, exitCode);
-  QCOMPARE(r.errors.split(u'\n').front(), message);
+  QCOMPARE(r.errors.split(u'\n').front(),
+           message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(settingsPath())) : message);
   if (exitCode == 2) QVERIFY(r.errors.contains(QLatin1String(gProgram->id) + QStringLiteral(" --image ОБЪЕКТ")));
   QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.tsk"))));
 }

@@ -1,7 +1,6 @@
 #include "autotest/AutotestForm.h"
 
 #include "FormControls.h"
-#include "SpinRangeGuard.h"
 #include "autotestform/AutotestFormProfile.h"
 #include "variants/TxProgramTable.h"
 
@@ -125,9 +124,6 @@ void AutotestForm::connectControls() {
     connect(obj_[i], &QSpinBox::valueChanged, this,
             [this, k](int v) { forward([&] { model_.setPanelObjectNumber(k, v); }); });
   }
-  // Number boxes left empty or out of range say so.
-  auto* guard = new SpinRangeGuard(prompt(), this);
-  for (QSpinBox* box : findChildren<QSpinBox*>()) guard->watch(box);
 }
 
 void AutotestForm::showModel() {

@@ -2,7 +2,6 @@
 
 #include "EventLists.h"
 #include "FormControls.h"
-#include "SpinRangeGuard.h"
 #include "panelform/PanelFormProfile.h"
 #include "variants/TxProgramTable.h"
 
@@ -252,9 +251,6 @@ void PanelInterfaceForm::connectControls() {
       connect(partitionBoxes_[i], &QCheckBox::toggled, this,
               [this, k](bool on) { forward([&] { model_.setPartitionOn(k, on); }); });
   }
-  // Number boxes left empty or out of range say so.
-  auto* guard = new SpinRangeGuard(prompt(), this);
-  for (QSpinBox* box : findChildren<QSpinBox*>()) guard->watch(box);
 }
 
 void PanelInterfaceForm::showModel() {

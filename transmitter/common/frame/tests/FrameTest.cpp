@@ -8,6 +8,7 @@
 #include "ProgramForms.h"
 #include "SimulatorPanel.h"
 #include "TxFormFrame.h"
+#include "WindowPlacement.h"
 #include "core/PromptService.h"
 #include "link/Clock.h"
 #include "link/FormFeedback.h"
@@ -64,6 +65,8 @@ class FrameTest : public QObject {
   void keyPumpReadsOnlyWhatHasArrived();
   void aProgramAnswersOnTheTerminalWithoutAWindow();
   void simulatorPanelOffersAKeyOnlyToProgramsThatReadKeys();
+  void windowsArePlacedOnTheFreeArea_data();
+  void windowsArePlacedOnTheFreeArea();
 };
 
 void FrameTest::plasmaTables() {
@@ -285,6 +288,47 @@ void FrameTest::simulatorPanelOffersAKeyOnlyToProgramsThatReadKeys() {
   // Both kinds were seen.
   QVERIFY(withKeys > 0);
   QVERIFY(withoutKeys > 0);
+}
+
+// The form and the simulator's window on screens large and small, with and
+// without room beside each other, and on a free area that does not begin
+// at the screen's corner (a panel above it).
+void FrameTest::windowsArePlacedOnTheFreeArea_data() {
+  QTest::addColumn<QRect>("area");
+  QTest::addColumn<QSize>("panel");
+  QTest::addColumn<QSize>("formSize");
+  QTest::addColumn<bool>("sideBySide");
+  // The form wants 900 x 700 and needs at least 620 x 300.
+  QTest::newRow("room for both") << QRect(0, 0, 1920, 1080) << QSize(250, 200) << QSize(900, 700) << true;
+  QTest::newRow("form narrowed for the panel") << QRect(0, 0, 1024, 768) << QSize(250, 200) << QSize(762, 700)
+                                               << true;
+  QTest::newRow("too narrow for both") << QRect(0, 0, 640, 512) << QSize(250, 200) << QSize(640, 512) << false;
+  QTest::newRow("panel taller than the area") << QRect(0, 0, 640, 512) << QSize(250, 600) << QSize(640, 512)
+                                              << false;
+  QTest::newRow("no panel, area below a top bar") << QRect(0, 30, 1024, 738) << QSize() << QSize(900, 700) << false;
+  QTest::newRow("no panel, short area") << QRect(100, 40, 1180, 600) << QSize() << QSize(900, 600) << false;
+}
+void FrameTest::windowsArePlacedOnTheFreeArea() {
+  QFETCH(QRect, area);
+  QFETCH(QSize, panel);
+  QFETCH(QSize, formSize);
+  QFETCH(bool, sideBySide);
+  const tx::WindowPlaces places = tx::placeWindows(area, QSize(900, 700), QSize(620, 300), panel);
+  QCOMPARE(places.form.size(), formSize);
+  QVERIFY(area.contains(places.form));
+  if (!panel.isValid()) {
+    QVERIFY(places.panel.isEmpty());
+    return;
+  }
+  QVERIFY(area.contains(places.panel));
+  QCOMPARE(places.panel.width(), panel.width());
+  QCOMPARE(!places.form.intersects(places.panel), sideBySide);
+  if (sideBySide) {
+    QCOMPARE(places.panel.left(), places.form.right() + 1 + tx::kPanelGap);
+    QCOMPARE(places.panel.top(), places.form.top());
+  } else {
+    QCOMPARE(places.panel.right(), area.right());  // in the corner, where it hides the least
+  }
 }
 
 QTEST_MAIN(FrameTest)

@@ -202,6 +202,15 @@ void PanelWindowTest::imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand(
       QVERIFY(!QFile::exists(fromCommand));
       continue;
     }
+    if (txtest::leavesObjectUnsaved(c)) {
+      // The window shows the defaults "Восст." gives and refuses them as
+      // they are; the command refuses an object that was never saved.
+      QVERIFY2(h.prompt.texts() == QStringList{c.refusal}, qPrintable(h.prompt.texts().join(u'|')));
+      QCOMPARE(exit, int(tx::ImageRefused));
+      QVERIFY2(err.startsWith(txtest::unsavedObjectRefusalStart(c.object)), qPrintable(err));
+      QVERIFY(!QFile::exists(fromCommand));
+      continue;
+    }
     if (!c.refusal.isEmpty()) {
       QVERIFY2(h.prompt.texts() == QStringList{c.refusal}, qPrintable(h.prompt.texts().join(u'|')));
       QVERIFY2(!QFile::exists(fromWindow), name);

@@ -2,7 +2,6 @@
 
 #include "EventLists.h"
 #include "FormControls.h"
-#include "SpinRangeGuard.h"
 #include "core/PromptService.h"
 #include "link/ProgrammerLink.h"
 #include "variants/TxProgramTable.h"
@@ -122,9 +121,6 @@ void ZoneInputForm::connectControls() {
   connect(zones_->Cmbs()[1], &QComboBox::activated, this, &ZoneInputForm::Cmb2Change);
   indicator_->swapped = [this](bool red) { forward([&] { model_.setRedLedInArming(red); }); };
   keys_->keyTaken = [this] { link().clearKeyBuffer(); };
-  // Number boxes left empty or out of range say so.
-  auto* guard = new SpinRangeGuard(prompt(), this);
-  for (QSpinBox* box : findChildren<QSpinBox*>()) guard->watch(box);
 }
 
 QWidget* ZoneInputForm::buildTopRow() {
