@@ -62,7 +62,7 @@ QString badCharacter(int position) {
 }
 
 QString tooLong(int length) {
-  return refusal::wrongForm() + QStringLiteral("\rТекст должен быть не длиннее %1 символов.").arg(length);
+  return refusal::twoLines(refusal::wrongForm(), refusal::lengthAtMost(length));
 }
 
 std::optional<std::vector<std::uint8_t>> encodeField(const QString& text, int length, SetResult& result) {

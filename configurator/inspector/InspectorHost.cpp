@@ -1,5 +1,6 @@
 #include "InspectorHost.h"
 
+#include "AllowedValues.h"
 #include "Devices.h"
 #include "InsDevices.h"
 #include "MapError.h"
@@ -32,14 +33,24 @@ EditResult InspectorHost::edit(const QString& rowName, const QString& text) {
                            : !(row->kind() == RowKind::Pick && row->listOnly()) || row->items().contains(text);
   // The row's own name: rule patterns are case-sensitive.
   const QString name = row->name();
-  if (!offered) return refuseNotOffered(name, text);
-
-  struct Depth {
-    int& depth;
-    explicit Depth(int& d) : depth(d) { ++depth; }
-    ~Depth() { --depth; }
-  } depth{editDepth_};
-  return runEdit(*row, name, text);
+  const int generation = generation_;
+  EditResult result;
+  if (!offered) {
+    result = refuseNotOffered(name, text);
+  } else {
+    struct Depth {
+      int& depth;
+      explicit Depth(int& d) : depth(d) { ++depth; }
+      ~Depth() { --depth; }
+    } depth{editDepth_};
+    result = runEdit(*row, name, text);
+  }
+  // A refusal that only says the form is wrong also says what the row takes,
+  // for every model alike; the row is still there unless a commit inside the
+  // rule closed the inspector.
+  if (result.status == EditStatus::Refused && generation_ == generation)
+    result.refusal = withAllowedValues(result.refusal, *row, text);
+  return result;
 }
 
 EditResult InspectorHost::runEdit(ParameterRow& row, const QString& name, const QString& text) {

@@ -84,7 +84,9 @@ class InspectorHost {
   // row takes a value; a list-only pick row takes only one of its items and a
   // check row only "1" or "0". Anything else is refused with the text the
   // row's rule gives it (a number out of the rule's range: "...в пределах
-  // 1-30."), or as a wrong form when the rule itself would take it.
+  // 1-30."), or as a wrong form when the rule itself would take it. A
+  // wrong-form refusal says on a second line what the row takes, made from
+  // the row's list, digit code or length (see AllowedValues).
   // The value goes to the builder's SetParameter under the row's own name;
   // when accepted, the row shows it. Accepted and refused values mark the
   // configuration modified, as any change in an editor does.

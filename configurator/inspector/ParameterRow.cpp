@@ -22,6 +22,21 @@ QString ParameterRow::checkedText() const { return isCheck() ? QStringLiteral("1
 
 QString ParameterRow::uncheckedText() const { return isCheck() ? QStringLiteral("0") : QString(); }
 
+int ParameterRow::codeDigits() const {
+  if (fields_.kind != RowKind::Mask) return 0;
+  // The mask is the part before the first ";": "0" a digit that must be
+  // typed, "9" one that may be; "!" only says how blanks are trimmed.
+  const QString mask = fields_.editMask.section(u';', 0, 0);
+  int digits = 0;
+  for (const QChar c : mask) {
+    if (c == u'0' || c == u'9')
+      ++digits;
+    else if (c != u'!')
+      return 0;
+  }
+  return digits;
+}
+
 int ParameterRow::depth() const {
   int depth = 0;
   for (const ParameterRow* p = parent_; p; p = p->parent_) ++depth;

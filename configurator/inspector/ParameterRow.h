@@ -62,6 +62,9 @@ class ParameterRow {
   QString checkedText() const;
   QString uncheckedText() const;
   const QString& editMask() const { return fields_.editMask; }
+  // A masked row whose mask is digit places only (a code such as "0000;1;#"):
+  // how many digits it holds; 0 for any other row.
+  int codeDigits() const;
   int maxLength() const { return fields_.maxLength; }
   bool readOnly() const { return fields_.readOnly; }
   bool categoryStyle() const { return fields_.categoryStyle; }

@@ -101,8 +101,9 @@ TEST_F(KrmCli, ARefusedCodeLeavesTheFileAsItWas) {
   const Case cases[] = {
       {"AccessCode2=1235", QStringLiteral("AccessCode2: ") + QString(refusal::notEven()).replace(u'\r', u'\n')},
       {"AccessCode2=1234", QStringLiteral("AccessCode2: ") + refusal::repeatedCodes()},
-      {"MasterCode=12345", QStringLiteral("MasterCode: ") + refusal::wrongForm()},
-      {"Addr=5", QStringLiteral("Addr: ") + refusal::wrongForm()},
+      {"MasterCode=12345", QStringLiteral("MasterCode: ") + refusal::wrongForm() +
+                               QStringLiteral("\nЗначение должно состоять из 1-4 цифр.")},
+      {"Addr=5", QStringLiteral("Addr: ") + refusal::wrongForm() + QStringLiteral("\nЗначение должно быть в пределах 1-4.")},
   };
   for (const Case& c : cases) {
     // The accepted edit before the refused one is not saved either.

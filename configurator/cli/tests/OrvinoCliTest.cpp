@@ -95,7 +95,7 @@ TEST_F(OrvinoCli, LoopTypesAddressAndOutputBytesKeepWhatIsNotTheirs) {
   EXPECT_EQ(set(file, {QStringLiteral("Upravout2=Электромагнитный замок")}), 1);
   EXPECT_EQ(err, QStringLiteral("Параметр Upravout2 сейчас нельзя изменить.\n"));
   EXPECT_EQ(set(file, {QStringLiteral("Addr=32")}), 1);
-  EXPECT_EQ(err, QStringLiteral("Addr: Проверьте правильность ввода поля.\n"));
+  EXPECT_EQ(err, QStringLiteral("Addr: Проверьте правильность ввода поля.\nЗначение должно быть в пределах 1-31.\n"));
   EXPECT_EQ(test::readFile(file), before);
 }
 

@@ -117,7 +117,7 @@ TEST_F(OutputModuleCli, WhatTheModelsDoNotTakeLeavesTheFileAsItWas) {
     } cases[] = {
         {"Dl_paus3=5", "Параметр Dl_paus3 сейчас нельзя изменить.\n"},
         {"Dl_paus4=Нет импульсного периодического включения", "Параметр Dl_paus4 сейчас нельзя изменить.\n"},
-        {"Ipaddr=32", "Ipaddr: Проверьте правильность ввода поля.\n"},
+        {"Ipaddr=32", "Ipaddr: Проверьте правильность ввода поля.\nДопустимые значения: «Автономный», 1-31.\n"},
         {"Sp_rely4=1", "Нет параметра Sp_rely4 (имена: quellor-cli show --names).\n"},
     };
     for (const auto& c : cases) {

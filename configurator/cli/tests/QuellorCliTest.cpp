@@ -90,8 +90,9 @@ TEST_F(Cli, SetRefusesAValueWithTheTextTheWindowShowsForIt) {
     QString refusal;
   } cases[] = {
       {"T_viklsl=31", refusal::outOfRange(1, 30)},  {"T_viklsl=0", refusal::outOfRange(1, 30)},
-      {"Zadvklsl5=61", refusal::outOfRange(1, 60)}, {"T_viklsl=x", refusal::wrongForm()},
-      {"Naz_sl3=Нечто", refusal::wrongForm()},      {"Ipaddr=123", refusal::wrongForm()},
+      {"Zadvklsl5=61", refusal::outOfRange(1, 60)}, {"T_viklsl=x", refusal::outOfRange(1, 30)},
+      {"Naz_sl3=Нечто", refusal::wrongForm() + QStringLiteral("\rДопустимые значения: «Охранный», «Пожарный».")},
+      {"Ipaddr=123", refusal::wrongForm() + QStringLiteral("\rДопустимые значения: «Автономный», 1-31.")},
   };
   for (const auto& c : cases) {
     const QString assignment = QString::fromUtf8(c.assignment);

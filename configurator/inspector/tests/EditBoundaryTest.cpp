@@ -83,7 +83,7 @@ TEST_F(EditBoundary, ARuleWritingOutsideTheImageFailsTheEditAndPutsBackWhatItWro
   // A value the row does not offer runs the rule on trial only: the row's own refusal.
   EXPECT_NO_THROW(r = edit("Split", "2"));
   EXPECT_EQ(r.status, EditStatus::Refused);
-  EXPECT_EQ(r.refusal, refusal::wrongForm());
+  EXPECT_EQ(r.refusal, QStringLiteral("Проверьте правильность ввода поля.\rДопустимые значения: 0, 1."));
   EXPECT_EQ(firstChange(), -1);
   // The next edit works as usual.
   EXPECT_TRUE(edit("Shown", "1").accepted());

@@ -150,7 +150,7 @@ TEST_F(Ravena, TheReactionTimeIsStoredAsChosenAndShownOnlyWithinOneToTen) {
   EXPECT_EQ(byte(0x2F23), 10);
   const EditResult r = edit("Povtor", "11");
   EXPECT_EQ(r.status, EditStatus::Refused);
-  EXPECT_EQ(r.refusal, refusal::wrongForm());
+  EXPECT_EQ(r.refusal, refusal::outOfRange(1, 10));
   EXPECT_EQ(byte(0x2F23), 10);
   open({{0x2F23, 12}});
   EXPECT_EQ(text("Povtor"), QString());

@@ -55,6 +55,8 @@ TEST_P(RuleCases, WriteExactlyTheirBytesOrAreRefusedWithTheirText) {
 }
 
 const QString kWrongForm = refusal::wrongForm();
+// The wrong-form refusal of a value the row does not take, with what it takes.
+QString wrongForm(const char* takes) { return kWrongForm + u'\r' + QString::fromUtf8(takes); }
 constexpr ModelId kPanel = ModelId::Tarsel;
 constexpr ModelId kRavena = ModelId::TarselIMP;
 
@@ -66,12 +68,12 @@ const RuleCase kRavenaDifferences[] = {
     {kPanel, "Povtor", "7", {{0x2F23, 11}}},
     {kRavena, "Povtor", "7", {{0x2F23, 7}}},
     {kRavena, "Povtor", "10", {{0x2F23, 10}}},
-    {kRavena, "Povtor", "11", {}, kWrongForm},
+    {kRavena, "Povtor", "11", {}, wrongForm("Значение должно быть в пределах 1-10.")},
     {kPanel, "Povtor", "11", {{0x2F23, 15}}},
     // The siren duration: up to 225 minutes, or up to 255.
     {kRavena, "Dlitsiren", "200", {{0x2F22, 200}}},
     {kRavena, "Dlitsiren", "255", {{0x2F22, 255}}},
-    {kPanel, "Dlitsiren", "255", {}, kWrongForm},
+    {kPanel, "Dlitsiren", "255", {}, wrongForm("Допустимые значения: «Непрерывно», 1-225.")},
     {kRavena, "Dlitsiren", "Непрерывно", {{0x2F22, 0}}},
     // The special mode of every output, К1 with its reversed item order.
     {kRavena, "Sp_rely1", "1", {{0x2F70, 0x01}, {0x2F31, 0x00}, {0x2F6E, 0x01}}},
@@ -101,7 +103,7 @@ constexpr ModelId kFireSuppression = ModelId::TarselPT;
 const RuleCase kFireSuppressionRules[] = {
     {kFireSuppression, "Ipaddr", "31", {{0x2F20, 31}}},
     {kFireSuppression, "Ipaddr", "Автономный", {{0x2F20, 255}}},
-    {kFireSuppression, "Ipaddr", "32", {}, kWrongForm},
+    {kFireSuppression, "Ipaddr", "32", {}, wrongForm("Допустимые значения: «Автономный», 1-31.")},
     {kFireSuppression, "Typ_iz2", "Пассивный", {{0x2F27, 0x05}}},
     {kFireSuppression, "Typ_iz3", "Пассивный", {{0x2F27, 0x03}}},
     {kFireSuppression, "T_viklsl", "30", {{0x2F28, 30}}},
@@ -109,7 +111,7 @@ const RuleCase kFireSuppressionRules[] = {
     {kFireSuppression, "T_viklsl", "0", {}, refusal::outOfRange(1, 30)},
     {kFireSuppression, "Zadvklsl3", "60", {{0x2F2B, 60}}},
     {kFireSuppression, "Zadvklsl1", "61", {}, refusal::outOfRange(1, 60)},
-    {kFireSuppression, "Zadvklsl2", "x", {}, kWrongForm},
+    {kFireSuppression, "Zadvklsl2", "x", {}, wrongForm("Значение должно быть в пределах 1-60.")},
     // A fire flag goes into 0x2F34 and its copy 0x2F3F alike.
     {kFireSuppression, "Rel1_p2", "1", {{0x2F34, 0x13}, {0x2F3F, 0x13}}},
     {kFireSuppression, "Rel1_p3", "1", {{0x2F34, 0x15}, {0x2F3F, 0x15}}},
@@ -119,7 +121,7 @@ const RuleCase kFireSuppressionRules[] = {
     {kFireSuppression, "Rel1_ili4_sl3", "1", {{0x2F3D, 0x04}}},
     {kFireSuppression, "Zad_rel1", "Нет задержки", {{0x2F52, 0}}},
     {kFireSuppression, "Zad_rel2", "255", {{0x2F53, 255}}},
-    {kFireSuppression, "Zad_rel1", "256", {}, kWrongForm},
+    {kFireSuppression, "Zad_rel1", "256", {}, wrongForm("Допустимые значения: «Нет задержки», 1-255.")},
     {kFireSuppression, "Dl_rel1", "Без выключения, выключение по сбросу", {{0x2F56, 0}}},
     {kFireSuppression, "Dl_rel2", "7", {{0x2F57, 7}}},
     // The automation flags keep the other bits of 0x2F6E.
@@ -144,8 +146,8 @@ const RuleCase kOutputModuleRules[] = {
     {k8A, "Ipaddr", "Автономный", {{0x2F20, 255}}},
     {kValveUnit, "Ipaddr", "Автономный", {{0x2F20, 255}}},
     {k8B, "Ipaddr", "31", {{0x2F20, 31}}},
-    {k9, "Ipaddr", "32", {}, kWrongForm},
-    {kValveUnit, "Ipaddr", "abc", {}, kWrongForm},
+    {k9, "Ipaddr", "32", {}, wrongForm("Допустимые значения: «Автономный», 1-31.")},
+    {kValveUnit, "Ipaddr", "abc", {}, wrongForm("Допустимые значения: «Автономный», 1-31.")},
     // "Nachrel"n: bit n-1 of 0x2F31, К1 with its reversed items.
     {k8A, "Nachrel1", "Активен", {{0x2F31, 0x00}}},
     {k8C, "Nachrel1", "Пассивен", {}},
@@ -158,7 +160,7 @@ const RuleCase kOutputModuleRules[] = {
     {k8C, "Dl_rel2", "17", {{0x2F57, 17}}},
     {k9, "Dl_paus1", "100", {{0x2F5A, 100}}},
     {kValveUnit, "Dl_paus2", "3", {{0x2F5B, 3}}},
-    {k8A, "Zad_rel1", "256", {}, kWrongForm},
+    {k8A, "Zad_rel1", "256", {}, wrongForm("Допустимые значения: «Нет задержки», 1-255.")},
     // "Adr"n of the modules: n for checked, 0 for unchecked, at 0x2F00 + n.
     {k8A, "Adr31", "1", {{0x2F1F, 31}}},
     {k8A, "Adr25", "0", {{0x2F19, 0}}},
@@ -166,12 +168,12 @@ const RuleCase kOutputModuleRules[] = {
     {k8C, "Adr30", "1", {{0x2F1E, 30}}},
     {k9, "Adr1", "1", {{0x2F01, 1}}},
     {k9, "Adr16", "0", {{0x2F10, 0}}},
-    {k8B, "Adr5", "2", {}, kWrongForm},
+    {k8B, "Adr5", "2", {}, wrongForm("Допустимые значения: 0, 1.")},
     // "Klapan"n of the valve unit: the number at 0x2E7F + n.
     {kValveUnit, "Klapan2", "0", {{0x2E81, 0}}},
     {kValveUnit, "Klapan4", "255", {{0x2E83, 255}}},
-    {kValveUnit, "Klapan1", "256", {}, kWrongForm},
-    {kValveUnit, "Klapan3", "-1", {}, kWrongForm},
+    {kValveUnit, "Klapan1", "256", {}, wrongForm("Значение должно быть в пределах 0-255.")},
+    {kValveUnit, "Klapan3", "-1", {}, wrongForm("Значение должно быть в пределах 0-255.")},
 };
 
 INSTANTIATE_TEST_SUITE_P(OutputModules, RuleCases, ::testing::ValuesIn(kOutputModuleRules));
@@ -190,10 +192,10 @@ constexpr ModelId kOrvino34 = ModelId::Orvino34;
 constexpr ModelId kOrvinoTech = ModelId::OrvinoTech;
 const RuleCase kOrvinoRules[] = {
     {kOrvino, "Addr", "31", {{0x30, 31}}},
-    {kOrvino, "Addr", "32", {}, kWrongForm},
-    {kOrvino, "Addr", "+5", {}, kWrongForm},
+    {kOrvino, "Addr", "32", {}, wrongForm("Значение должно быть в пределах 1-31.")},
+    {kOrvino, "Addr", "+5", {}, wrongForm("Значение должно быть в пределах 1-31.")},
     {kOrvino34, "Addr", "12", {{0x30, 12}}},
-    {kOrvinoTech, "Addr", "0", {}, kWrongForm},
+    {kOrvinoTech, "Addr", "0", {}, wrongForm("Значение должно быть в пределах 1-31.")},
     {kOrvino, "DetectorsApollo", "1", {{0x32, 0xF0}, {0x34, 0x56}, {0x36, 0x2A}, {0x38, 0x0C}}},
     // The loop's four bits change, the other loop's stay.
     {kOrvino, "Type_sl2", "Комбинированный пожарный", {{0x56, 0x22}}},
@@ -263,19 +265,19 @@ const RuleCase kKrmRules[] = {
     {kKrm, "MasterCode", "7", {{0xFE, 0x00}, {0xFF, 0x07}}},
     {kKrm, "MasterCode", " 9999 ", {{0xFE, 0x99}, {0xFF, 0x99}}},
     {kKrm, "MasterCode", "0", {{0xFE, 0x00}, {0xFF, 0x00}}},
-    {kKrm, "MasterCode", "12345", {}, kWrongForm},
-    {kKrm, "MasterCode", "12a", {}, kWrongForm},
-    {kKrm, "MasterCode", "", {}, kWrongForm},
-    {kKrm, "MasterCode", "-12", {}, kWrongForm},
-    {kKrm, "MasterCode", "\u0661\u0662", {}, kWrongForm},  // digits, but not the keypad's
+    {kKrm, "MasterCode", "12345", {}, wrongForm("Значение должно состоять из 1-4 цифр.")},
+    {kKrm, "MasterCode", "12a", {}, wrongForm("Значение должно состоять из 1-4 цифр.")},
+    {kKrm, "MasterCode", "", {}, wrongForm("Значение должно состоять из 1-4 цифр.")},
+    {kKrm, "MasterCode", "-12", {}, wrongForm("Значение должно состоять из 1-4 цифр.")},
+    {kKrm, "MasterCode", "\u0661\u0662", {}, wrongForm("Значение должно состоять из 1-4 цифр.")},  // digits, but not the keypad's
     // Access codes: even, four BCD digits at 2(n-1), short ones with leading zeros.
     {kKrm, "AccessCode1", "1234", {{0x00, 0x12}, {0x01, 0x34}}},
     {kKrm, "AccessCode32", "8", {{0x3E, 0x00}, {0x3F, 0x08}}},
     {kKrm, "AccessCode17", "0", {}},
     {kKrm, "AccessCode2", "1233", {}, refusal::notEven()},
     {kKrm, "AccessCode2", "1", {}, refusal::notEven()},
-    {kKrm, "AccessCode2", "10000", {}, kWrongForm},
-    {kKrm, "AccessCode2", "12 34", {}, kWrongForm},
+    {kKrm, "AccessCode2", "10000", {}, wrongForm("Значение должно состоять из 1-4 цифр.")},
+    {kKrm, "AccessCode2", "12 34", {}, wrongForm("Значение должно состоять из 1-4 цифр.")},
     // Partition k of user n: bit k-1 of the word at 0x40 + 4(n-1), lowest byte first.
     {kKrm, "Partition45_32", "1", {{0xF3, 0x80}}},
     {kKrm, "Partition2_9", "1", {{0x45, 0x01}}},
@@ -286,7 +288,7 @@ const RuleCase kKrmRules[] = {
     {kKrm, "Addr", "3", {{0xF7, 0x62}, {0xF6, 0x06}}},
     {kKrm, "Addr", "4", {{0xF7, 0x63}, {0xF6, 0x07}}},
     {kKrm, "Addr", "1", {}},
-    {kKrm, "Addr", "5", {}, kWrongForm},
+    {kKrm, "Addr", "5", {}, wrongForm("Значение должно быть в пределах 1-4.")},
 };
 
 INSTANTIATE_TEST_SUITE_P(Krm, RuleCases, ::testing::ValuesIn(kKrmRules));
@@ -301,7 +303,7 @@ constexpr ModelId kLumedaPT = ModelId::LumedaPT;
 constexpr ModelId kLumedaN = ModelId::LumedaN;
 const RuleCase kLumedaRules[] = {
     {kLumedaA, "Addr", "31", {{0x55, 31}}},
-    {kLumedaA, "Addr", "32", {}, kWrongForm},
+    {kLumedaA, "Addr", "32", {}, wrongForm("Значение должно быть в пределах 1-31.")},
     {kLumedaA, "Abon5", "Орвино", {{0x841, 0x01}}},
     {kLumedaA, "Abon1", "Нет", {{0x83D, 0x00}}},
     {kLumedaA, "Abon63", "Оповещение о пожаре по \"кольцу\"", {{0x87B, 9}}},
@@ -323,7 +325,7 @@ const RuleCase kLumedaRules[] = {
     {kLumedaA, "CaptionZone124", "Ёё", {{0x830, 0xA2}, {0x831, 0xB5}, {0x832, 0x20}}},
     {kLumedaA, "UserMessageProg2", "{|}", {{0x954, 0x7B}, {0x955, 0x7C}, {0x956, 0x7D}, {0x957, 0x20}, {0x958, 0x20}, {0x959, 0x20}, {0x95A, 0x20}, {0x95B, 0x20}, {0x95C, 0x20}, {0x95D, 0x20}, {0x95E, 0x20}, {0x95F, 0x20}, {0x960, 0x20}, {0x961, 0x20}, {0x962, 0x20}, {0x963, 0x20}, {0x964, 0}}},
     {kLumedaA, "UserMessageProg5", "Я", {{0x87C, 0xB1}, {0x87D, 0x20}, {0x87E, 0x20}, {0x87F, 0x20}, {0x880, 0x20}, {0x881, 0x20}, {0x882, 0x20}, {0x883, 0x20}}},
-    {kLumedaPT, "Addr", "0", {}, kWrongForm},
+    {kLumedaPT, "Addr", "0", {}, wrongForm("Значение должно быть в пределах 1-31.")},
     {kLumedaPT, "Abon1", "Нет", {{0x351, 0x00}}},
     {kLumedaPT, "Abon2", "Тарсель с МЗАСП", {{0x352, 0x09}}},
     {kLumedaPT, "Abon63", "Система отчетов", {{0x38F, 6}}},
@@ -334,7 +336,7 @@ const RuleCase kLumedaRules[] = {
     {kLumedaPT, "CaptionZone62", "~", {}, charset::badCharacter(1)},
     {kLumedaPT, "UserMessageProg1", "Люмеда-ПТ 2", {{0x39A, 0x32}}},
     {kLumedaN, "Adpl", "63", {{0x3F8B, 63}}},
-    {kLumedaN, "Adpl", "64", {}, kWrongForm},
+    {kLumedaN, "Adpl", "64", {}, wrongForm("Значение должно быть в пределах 1-63.")},
     {kLumedaN, "Knf", "9", {{0x3F8A, 9}}},
     {kLumedaN, "Msk1_6", "1", {{0x3F8C, 0xC0}}},
     {kLumedaN, "Msk2_5", "0", {{0x3F8D, 0x40}}},

@@ -9,6 +9,8 @@
 namespace quellor {
 namespace {
 
+const QString kWrongForm = refusal::wrongForm();
+
 class TarselEdges : public ::testing::Test {
  protected:
   // A new configuration, or one saved from the factory image with some bytes changed.
@@ -234,13 +236,13 @@ TEST_F(TarselEdges, AValueTheRowDoesNotOfferIsRefusedWithItsRulesOwnTextAndChang
       {"T_viklsl", "31", refusal::outOfRange(1, 30)},
       {"T_viklsl", "0", refusal::outOfRange(1, 30)},
       {"Zadvklsl2", "61", refusal::outOfRange(1, 60)},
-      {"T_viklsl", "x", refusal::wrongForm()},
+      {"T_viklsl", "x", refusal::outOfRange(1, 30)},
       // The rule would take it (and write, arm the refresh, lock rows): the
-      // row still only takes its items.
-      {"T_viklsl", "07", refusal::wrongForm()},
-      {"ModeJob", "Сетевой", refusal::wrongForm()},
-      {"Naz_sl3", "Пожарно-охранный", refusal::wrongForm()},
-      {"Sp_rely4", "1 ", refusal::wrongForm()},
+      // row still only takes its items, and says which.
+      {"T_viklsl", "07", refusal::outOfRange(1, 30)},
+      {"ModeJob", "Сетевой", kWrongForm + QStringLiteral("\rДопустимые значения: «Автономный», «В составе сети \"Тавила\"».")},
+      {"Naz_sl3", "Пожарно-охранный", kWrongForm + QStringLiteral("\rДопустимые значения: «Охранный», «Пожарный».")},
+      {"Sp_rely4", "1 ", kWrongForm + QStringLiteral("\rДопустимые значения: 0, 1.")},
   };
   for (const auto& c : cases) {
     const MemoryImage before = device->Image;

@@ -216,6 +216,94 @@ class InspectorViewTest : public QObject {
     QCOMPARE(purpose->text(), QStringLiteral("Охранный"));
   }
 
+  // A digit code is replaced as a whole by what is typed, however its edit
+  // starts, and letters typed into it are dropped: "5a78" typed over "1234"
+  // leaves "578".
+  void typingOverADigitCodeReplacesItAndDropsLetters_data() {
+    QTest::addColumn<QString>("rowName");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<int>("address");  // of the code's high byte
+    QTest::addColumn<int>("high");
+    QTest::addColumn<int>("low");
+    for (const char* start : {"key", "F2", "click on the current row"}) {
+      QTest::addRow("master code, %s", start) << QStringLiteral("MasterCode") << QString::fromLatin1(start)
+                                              << QStringLiteral("5a78") << QStringLiteral("578") << 0xFE << 0x05
+                                              << 0x78;
+      QTest::addRow("access code, %s", start) << QStringLiteral("AccessCode3") << QString::fromLatin1(start)
+                                              << QStringLiteral("7b0x6") << QStringLiteral("706") << 0x04 << 0x07
+                                              << 0x06;
+    }
+  }
+  void typingOverADigitCodeReplacesItAndDropsLetters() {
+    QFETCH(QString, rowName);
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, edited);
+    QFETCH(int, address);
+    QFETCH(int, high);
+    QFETCH(int, low);
+    ShellWindow w;
+    w.newModel(ModelId::KRM);
+    w.window->show();
+    InspectorView* view = w.view();
+    view->setFocus();
+    QVERIFY(w.inspector->host().edit(rowName, QStringLiteral("1234")).accepted());
+    const ParameterRow* code = w.row(rowName);
+    QVERIFY(code && code->kind() == RowKind::Mask);
+    QTreeWidgetItem* item = w.select(*code, 1);
+
+    QString keys = typed;
+    if (start == QLatin1String("key")) {
+      QTest::keyClick(view, keys.at(0).toLatin1());
+      keys.remove(0, 1);
+    } else if (start == QLatin1String("F2")) {
+      QTest::keyClick(view, Qt::Key_F2);
+    } else {
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+    }
+    QTRY_VERIFY(view->editorOpen());
+    auto* line = qobject_cast<QLineEdit*>(editorKeys(view));
+    QVERIFY(line);
+    if (start != QLatin1String("key")) QCOMPARE(line->selectedText(), QStringLiteral("1234"));
+    QTest::keyClicks(line, keys);
+    QCOMPARE(line->displayText(), edited);
+    pressEnter(view);
+    QVERIFY2(w.prompt.shown().empty(), qPrintable(w.prompt.texts().join(u'|')));
+    QCOMPARE(code->text(), edited);
+    QCOMPARE(int{w.open()->Image.eep[static_cast<std::size_t>(address)]}, high);
+    QCOMPARE(int{w.open()->Image.eep[static_cast<std::size_t>(address) + 1]}, low);
+  }
+
+  // Inside a code a typed digit goes in at the cursor and moves the rest on;
+  // it never types over the digit that is there.
+  void aDigitTypedInsideACodeIsInsertedNotTypedOver() {
+    ShellWindow w;
+    w.newModel(ModelId::KRM);
+    w.window->show();
+    InspectorView* view = w.view();
+    view->setFocus();
+    QVERIFY(w.inspector->host().edit(QStringLiteral("MasterCode"), QStringLiteral("1234")).accepted());
+    const ParameterRow* code = w.row(QStringLiteral("MasterCode"));
+    w.select(*code, 1);
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* line = qobject_cast<QLineEdit*>(editorKeys(view));
+    QVERIFY(line);
+    QTest::keyClick(line, Qt::Key_End);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClicks(line, QStringLiteral("9x"));
+    QCOMPARE(line->displayText(), QStringLiteral("9123"));
+    // A full code takes no more digits.
+    QTest::keyClicks(line, QStringLiteral("8"));
+    QCOMPARE(line->displayText(), QStringLiteral("9123"));
+    pressEnter(view);
+    QCOMPARE(code->text(), QStringLiteral("9123"));
+    QCOMPARE(int{w.open()->Image.eep[0xFE]}, 0x91);
+    QCOMPARE(int{w.open()->Image.eep[0xFF]}, 0x23);
+  }
+
   void typingIntoAListStopsAtItsFieldsLength() {
     ShellWindow w;
     w.newModel(ModelId::LumedaA);

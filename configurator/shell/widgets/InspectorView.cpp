@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -57,7 +58,16 @@ class ValueDelegate final : public QStyledItemDelegate {
     }
     auto* line = new QLineEdit(parent);
     if (row->maxLength() > 0) line->setMaxLength(row->maxLength());
-    if (row->kind() == RowKind::Mask) line->setInputMask(qtInputMask(row->editMask()));
+    if (const int digits = row->codeDigits()) {
+      // A digit code is edited as text that takes digits only, not through
+      // an input mask: a mask types over the digit under the cursor and
+      // shows its blanks, so a code typed over another mixes with it.
+      line->setMaxLength(digits);
+      line->setValidator(new QRegularExpressionValidator(
+          QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digits)), line));
+    } else if (row->kind() == RowKind::Mask) {
+      line->setInputMask(qtInputMask(row->editMask()));
+    }
     return line;
   }
 

@@ -2,8 +2,9 @@
 // insMain, the parameter inspector on screen: a two-column tree over the
 // row tree of the open configuration. Captions on the left, values on the
 // right; categories fold; pick rows open a drop-down list, check rows toggle
-// in place, text and masked rows open a line editor. Every value goes
-// through the inspector host's edit path, which validates and stores it.
+// in place, text and masked rows open a line editor (a digit code's editor
+// takes digits only and inserts them, as any text field does). Every value
+// goes through the inspector host's edit path, which validates and stores it.
 //
 // The divider between the columns sits at half the width and follows the
 // view's size until the user drags it. A caption or value cut by its column
