@@ -3,6 +3,7 @@
 #include "DevicePictures.h"
 #include "EditHistory.h"
 #include "InspectorPanel.h"
+#include "ScreenFit.h"
 #include "TfrmAbout.h"
 #include "TfrmMainStart.h"
 #include "TfrmSelect.h"
@@ -15,12 +16,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -101,12 +100,9 @@ TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, Po
       forwarder_(std::make_unique<InspectorForwarder>(*this)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(kApplicationTitle);
-  resize(680, 499);
-  // Small enough for any screen, large enough for the whole tool bar and
-  // every status panel side by side.
-  setMinimumSize(640, 360);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  // Large enough for the whole tool bar and every status panel side by
+  // side, yet small enough for a 640 pixels wide screen with the frame.
+  setMinimumSize(600, 360);
 
   documents_ = std::make_unique<ConfigurationDocuments>(catalogue_, *this, *forwarder_, prompt_);
   documents_->onCaptionChanged = [this](const QString& caption) { setWindowTitle(caption); };
@@ -142,6 +138,7 @@ TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, Po
   tmrTimeTimer();
 
   MenuButtonEn();
+  placeOnScreen(*this, QSize(680, 499));
 }
 
 TfrmMain::~TfrmMain() { delete splash_; }
@@ -280,13 +277,14 @@ void TfrmMain::buildStatusBar() {
   lblProcess->setFixedWidth(labelWidth + 6);
   pbrProcess = new QProgressBar(panel0);
   pbrProcess->setObjectName(QStringLiteral("pbrProcess"));
-  pbrProcess->setFixedWidth(120);
+  // The bar takes the width it needs and gives way first when the window
+  // is narrow; the label always shows its whole text.
+  pbrProcess->setMinimumWidth(60);
   pbrProcess->setRange(0, 100);
   pbrProcess->setValue(0);
   pbrProcess->setTextVisible(false);
   panel0Layout->addWidget(lblProcess);
   panel0Layout->addWidget(pbrProcess);
-  panel0->setFixedHeight(20);
   sbrMain->addWidget(panel0);
 
   const std::pair<int, Qt::Alignment> layout[] = {

@@ -1,13 +1,12 @@
 #include "TfrmMainStart.h"
 
 #include "ProductInfo.h"
+#include "ScreenFit.h"
 #include "core/PromptService.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QScreen>
 
 namespace quellor {
 
@@ -48,8 +47,7 @@ TfrmMainStart::TfrmMainStart(QWidget* parent) : QWidget(parent, Qt::SplashScreen
   site->setObjectName(QStringLiteral("lblSite"));
   site->setGeometry(12, 152, 420, 32);
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  placeOnScreen(*this, size(), availableArea().center());
 }
 
 }  // namespace quellor
