@@ -77,6 +77,8 @@ TfrmSelect::TfrmSelect(const TDeviceCatalogue& catalogue, QWidget* parent) : QDi
   scroll->setObjectName(QStringLiteral("scbSelect"));
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // The list takes the keyboard, not the scroll box around it.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidget(area);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -102,6 +104,8 @@ TfrmSelect::TfrmSelect(const TDeviceCatalogue& catalogue, QWidget* parent) : QDi
   connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
+  // The list has the keyboard from the start: Alt+Down opens it at once.
+  cbxSelect->setFocus();
   placeOnScreen(*this, QSize(708, 211));
 }
 
