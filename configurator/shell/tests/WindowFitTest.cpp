@@ -11,6 +11,7 @@
 #include "PortKitStartup.h"
 #include "ReportPreview.h"
 #include "SimulationOptions.h"
+#include "StatusNotice.h"
 #include "TfrmAbout.h"
 #include "TfrmMainStart.h"
 #include "TfrmSelect.h"
@@ -107,6 +108,18 @@ void verifyFits(QWidget* window) {
                               .arg(least.width())
                               .arg(least.height())));
     }
+    // A one-line text is shown whole, not cut at its label's edge.
+    // (A status notice shortens its text itself; see the main window's case.)
+    if (auto* label = qobject_cast<QLabel*>(w);
+        label && !qobject_cast<StatusNotice*>(w) && !label->wordWrap() && !Qt::mightBeRichText(label->text())) {
+      const int room = label->contentsRect().width() - 2 * label->margin();
+      for (const QString& line : label->text().split(QLatin1Char('\n')))
+        QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= room,
+                 qPrintable(QStringLiteral("%1 in %2: \"%3\" is %4 wide in %5")
+                                .arg(nameOf(w), what, line)
+                                .arg(label->fontMetrics().horizontalAdvance(line))
+                                .arg(room)));
+    }
     if (w == window || !isControl(w) || w->size().isEmpty()) continue;
     QScrollArea* area = scrolledBy(w, window);
     if (area) {
@@ -173,6 +186,21 @@ class WindowFitTest : public QObject {
     verifyFits(w.window.get());
     // The frame of the window fits as well, not only its inside.
     QVERIFY(w.window->x() >= w.window->screen()->availableGeometry().x());
+
+    // The firmware notice is whole in a window of its full width; in one
+    // narrowed to a 640 pixels wide screen it is cut short with "…" and its
+    // tip still says it all.
+    auto* notice = qobject_cast<StatusNotice*>(w.window->statusPanel(4));
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), QStringLiteral("Прошивка: заготовка"));
+    QVERIFY(!notice->toolTip().isEmpty());
+    if (w.window->width() >= 680) {
+      QCOMPARE(notice->shownText(), notice->text());
+    } else {
+      QVERIFY2(notice->shownText().endsWith(QChar(0x2026)) &&
+                   notice->text().startsWith(notice->shownText().chopped(1)) && notice->shownText().size() > 5,
+               qPrintable(notice->shownText()));
+    }
   }
 
   void theModelDialog() {

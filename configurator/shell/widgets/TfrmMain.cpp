@@ -4,6 +4,7 @@
 #include "EditHistory.h"
 #include "InspectorPanel.h"
 #include "ScreenFit.h"
+#include "StatusNotice.h"
 #include "TfrmAbout.h"
 #include "TfrmMainStart.h"
 #include "TfrmSelect.h"
@@ -277,31 +278,32 @@ void TfrmMain::buildStatusBar() {
   lblProcess->setFixedWidth(labelWidth + 6);
   pbrProcess = new QProgressBar(panel0);
   pbrProcess->setObjectName(QStringLiteral("pbrProcess"));
-  // The bar takes the width it needs and gives way first when the window
-  // is narrow; the label always shows its whole text.
+  // The bar takes the room the panels leave, between 60 and 179 pixels: it
+  // gives way first when the window is narrow, the label never does.
   pbrProcess->setMinimumWidth(60);
+  pbrProcess->setMaximumWidth(179);
+  pbrProcess->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   pbrProcess->setRange(0, 100);
   pbrProcess->setValue(0);
   pbrProcess->setTextVisible(false);
   panel0Layout->addWidget(lblProcess);
   panel0Layout->addWidget(pbrProcess);
-  sbrMain->addWidget(panel0);
+  sbrMain->addWidget(panel0, 1);
 
   const std::pair<int, Qt::Alignment> layout[] = {
       {69, Qt::AlignCenter}, {50, Qt::AlignCenter}, {80, Qt::AlignCenter}, {50, Qt::AlignLeft | Qt::AlignVCenter}};
   panels_ << nullptr;  // panel 0 holds the label and the progress bar
   for (const auto& [width, alignment] : layout) {
-    auto* panel = new QLabel;
+    // The last panel holds the firmware notice, whole where the bar has
+    // room. The others are as wide as the form says or as their text needs.
+    const bool last = panels_.size() == std::size(layout);
+    QLabel* panel = last ? new StatusNotice : new QLabel;
     panel->setAlignment(alignment);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);
-    // The last panel takes the rest of the bar, room for the firmware notice.
-    const bool last = panels_.size() == std::size(layout);
-    if (last)
-      panel->setMinimumWidth(width);
-    else
-      panel->setFixedWidth(width);
-    sbrMain->addWidget(panel, last ? 1 : 0);
+    panel->setMinimumWidth(width);
+    panel->setSizePolicy(last ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Preferred);
+    sbrMain->addWidget(panel);
     panels_ << panel;
   }
   panels_[2]->setText(QStringLiteral("00:00"));
