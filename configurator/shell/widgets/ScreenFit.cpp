@@ -39,10 +39,6 @@ QRect availableArea(std::optional<QPoint> point) {
   return screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
 }
 
-QSize roomOnScreenAt(const QWidget& window, std::optional<QPoint> point) {
-  return roomOnScreen(availableArea(point), windowFrame(window));
-}
-
 void placeOnScreen(QWidget& window, QSize wanted, std::optional<QPoint> centre) {
   if (!centre) {
     if (const QWidget* parent = window.parentWidget()) centre = parent->window()->frameGeometry().center();

@@ -19,9 +19,6 @@ QMargins windowFrame(const QWidget& window);
 // The free area of the screen at `point` (the primary screen when none).
 QRect availableArea(std::optional<QPoint> point = std::nullopt);
 
-// The largest inside size a window can have on the screen at `point`.
-QSize roomOnScreenAt(const QWidget& window, std::optional<QPoint> point = std::nullopt);
-
 // Resizes `window` to `wanted`, or less where the screen is smaller, and
 // moves it so that its middle is at `centre` (the middle of its parent's
 // window, else of the screen) as far as the screen allows.
