@@ -19,7 +19,13 @@ namespace quellor::isp {
 
 DeviceReader::DeviceReader(ProgrammingDriver& driver, PortKit& port, Clock& clock, suite::PromptService& prompt,
                            ProgrammingView& view, suite::EventPump pump)
-    : driver_(driver), port_(port), clock_(clock), prompt_(prompt), view_(view), pump_(std::move(pump)) {}
+    : driver_(driver), port_(port), clock_(clock), prompt_(prompt), view_(view), time_(clock, view) {
+  // As in programming: every wait brings the elapsed time up to date first.
+  pump_ = [this, windowPump = std::move(pump)] {
+    time_.tick();
+    suite::pumpEvents(windowPump);
+  };
+}
 
 void DeviceReader::showError(const QString& text, suite::MessageButtons buttons) {
   view_.startAlert(AlertKind::Error);
@@ -59,6 +65,7 @@ std::optional<DeviceRead> DeviceReader::RunReading(Family family, suite::Progres
     showError(text::kReadAborted, suite::Ok);
   }
   running_ = false;
+  time_.stop();
   view_.setElapsedTime(read ? formatElapsed(elapsedNs) : text::kNoElapsedTime);
   return read;
 }
@@ -82,7 +89,7 @@ std::optional<DeviceRead> DeviceReader::runChecked(Family family, suite::Progres
     }
   }
 
-  const std::int64_t start = clock_.nowNanoseconds();
+  time_.start();
   if (cable) {
     if (const QString refusal = cable->refusal(familyRecipe(family).chip); !refusal.isEmpty()) throw PortError(refusal);
     cable->targetChipExpected(familyInfo(family).chip);
@@ -90,7 +97,7 @@ std::optional<DeviceRead> DeviceReader::runChecked(Family family, suite::Progres
     port_.targetChipExpected(familyInfo(family).chip);
   }
   ProcessLabel label(&progress);
-  ProgressDisplay display(label, progress, view_, pump_);
+  ProgressDisplay display(label, progress, view_, pump_, &time_);
   const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &driver_.claimState(), trace_, cable};
   const auto portNumber = static_cast<std::uint16_t>(port >= 0 && port <= 0xFFFF ? port : 0);
   struct Closing {
@@ -101,13 +108,14 @@ std::optional<DeviceRead> DeviceReader::runChecked(Family family, suite::Progres
   } closing{cable};
   if (cable) cable->open();
   ReadOutcome outcome = runReadProcedure(environment, display, family, portNumber);
+  time_.stop();
   lastResult_ = outcome.code;
   switch (outcome.code) {
     case kReadComplete: break;
     case kWrongChip: showError(text::kReadWrongChip, suite::Ok); return std::nullopt;
     default: showError(text::kReadCannotStart, suite::Ok); return std::nullopt;
   }
-  elapsedNs = clock_.nowNanoseconds() - start;
+  elapsedNs = time_.elapsedNanoseconds();
   view_.setElapsedTime(formatElapsed(elapsedNs));
   return DeviceRead{std::move(outcome.image), outcome.chipIdentified};
 }

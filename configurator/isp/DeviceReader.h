@@ -9,6 +9,7 @@
 #include "MemoryImage.h"
 #include "PortKit.h"
 #include "ProgrammingView.h"
+#include "RunningTime.h"
 
 #include "core/EventPump.h"
 #include "core/ProgressSink.h"
@@ -33,6 +34,8 @@ class DeviceReader {
   // with programming.
   DeviceReader(ProgrammingDriver& driver, PortKit& port, Clock& clock, suite::PromptService& prompt,
                ProgrammingView& view, suite::EventPump pump = {});
+  DeviceReader(const DeviceReader&) = delete;
+  DeviceReader& operator=(const DeviceReader&) = delete;
 
   // A chosen port outside 1..number of ports shows the port dialog first;
   // Cancel reads nothing.
@@ -55,7 +58,8 @@ class DeviceReader {
   Clock& clock_;
   suite::PromptService& prompt_;
   ProgrammingView& view_;
-  suite::EventPump pump_;
+  RunningTime time_;
+  suite::EventPump pump_;  // the window's pump, after the elapsed time
   SpiTrace* trace_ = nullptr;
   std::int32_t lastResult_ = 0;
   bool running_ = false;

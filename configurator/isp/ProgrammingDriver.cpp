@@ -35,7 +35,14 @@ class Scoped {
 
 ProgrammingDriver::ProgrammingDriver(PortKit& port, Clock& clock, suite::PromptService& prompt,
                                      ProgrammingView& view, suite::EventPump pump)
-    : port_(port), clock_(clock), prompt_(prompt), view_(view), pump_(std::move(pump)) {}
+    : port_(port), clock_(clock), prompt_(prompt), view_(view), time_(clock, view) {
+  // Every wait of a run brings the elapsed time up to date before the
+  // window is serviced, so that the panel counts the seconds as they pass.
+  pump_ = [this, windowPump = std::move(pump)] {
+    time_.tick();
+    suite::pumpEvents(windowPump);
+  };
+}
 
 void ProgrammingDriver::showResult(suite::MessageType type, AlertKind alert, const QString& text,
                                    suite::MessageButtons buttons) {
@@ -98,6 +105,7 @@ std::int32_t ProgrammingDriver::RunProgramming(TDevices& device, suite::Progress
     qWarning("programming run ended by an error: %s", e.what());
     showResult(suite::MessageType::Error, AlertKind::Error, text::kRunAborted, suite::Ok);
   }
+  time_.stop();
   view_.setElapsedTime(result == kRunSucceeded ? formatElapsed(elapsedNs) : text::kNoElapsedTime);
   return result;
 }
@@ -121,9 +129,10 @@ std::int32_t ProgrammingDriver::runChecked(TDevices& device, suite::ProgressSink
     }
   }
 
-  const std::int64_t start = clock_.nowNanoseconds();
+  time_.start();
   std::int32_t code = 0;
   code = device.ProgramDevice(progress, port);
+  time_.stop();
   lastResult_ = code;
   switch (code) {
     case kWrongChip:
@@ -147,7 +156,7 @@ std::int32_t ProgrammingDriver::runChecked(TDevices& device, suite::ProgressSink
     return kRunFailed;
   }
 
-  elapsedNs = clock_.nowNanoseconds() - start;
+  elapsedNs = time_.elapsedNanoseconds();
   view_.setElapsedTime(formatElapsed(elapsedNs));
   view_.playSuccessSound();
   showResult(suite::MessageType::Information, AlertKind::Success, text::kSuccess, suite::Ok);
@@ -175,7 +184,7 @@ std::int32_t ProgrammingDriver::programFamily(Family family, const MemoryImage& 
   else port_.targetChipExpected(familyInfo(family).chip);
 
   ProcessLabel label(&progress);
-  ProgressDisplay display(label, progress, view_, pump_);
+  ProgressDisplay display(label, progress, view_, pump_, &time_);
   const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &claim_, trace_, cable_};
   const auto portNumber = static_cast<std::uint16_t>(port >= 0 && port <= 0xFFFF ? port : 0);
   if (!cable_) return runFamilyProcedure(environment, display, family, image, portNumber);

@@ -10,6 +10,7 @@
 #include "IspEnvironment.h"
 #include "PortKit.h"
 #include "ProgrammingView.h"
+#include "RunningTime.h"
 #include "UsbCable.h"
 
 #include "core/EventPump.h"
@@ -29,6 +30,8 @@ class ProgrammingDriver final : public DeviceProgrammer {
  public:
   ProgrammingDriver(PortKit& port, Clock& clock, suite::PromptService& prompt, ProgrammingView& view,
                     suite::EventPump pump = {});
+  ProgrammingDriver(const ProgrammingDriver&) = delete;
+  ProgrammingDriver& operator=(const ProgrammingDriver&) = delete;
 
   // The "Старт" command. A chosen port outside 1..number of ports shows the
   // port dialog first; Cancel gives -1 and the run uses the port confirmed.
@@ -74,7 +77,8 @@ class ProgrammingDriver final : public DeviceProgrammer {
   Clock& clock_;
   suite::PromptService& prompt_;
   ProgrammingView& view_;
-  suite::EventPump pump_;
+  RunningTime time_;
+  suite::EventPump pump_;  // the window's pump, after the elapsed time
   PortClaimState claim_;
   bool running_ = false;
   SpiTrace* trace_ = nullptr;

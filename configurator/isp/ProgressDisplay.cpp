@@ -29,6 +29,7 @@ void ProgressDisplay::verifying(int maximum, int position) {
 
 void ProgressDisplay::step() {
   sink_.setProgressPosition(++position_);  // may run past the maximum: the bar stays full
+  if (time_) time_->tick();
   if (pumpOnStep_) suite::pumpEvents(pump_);
 }
 

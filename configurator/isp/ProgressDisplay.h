@@ -3,6 +3,7 @@
 // progress steps of the procedures.
 #include "IspEnvironment.h"
 #include "ProgrammingView.h"
+#include "RunningTime.h"
 
 #include "core/EventPump.h"
 #include "core/ProgressSink.h"
@@ -11,8 +12,11 @@ namespace quellor::isp {
 
 class ProgressDisplay {
  public:
-  ProgressDisplay(ProcessLabel& label, suite::ProgressSink& sink, ProgrammingView& view, suite::EventPump pump)
-      : label_(label), sink_(sink), view_(view), pump_(std::move(pump)) {}
+  // time, when given, is told of every step, so that the elapsed time goes
+  // on where a family does not service the window.
+  ProgressDisplay(ProcessLabel& label, suite::ProgressSink& sink, ProgrammingView& view, suite::EventPump pump,
+                  RunningTime* time = nullptr)
+      : label_(label), sink_(sink), view_(view), pump_(std::move(pump)), time_(time) {}
 
   // "Программирование", range 0..maximum at 0, percentage shown.
   void begin(int maximum);
@@ -34,6 +38,7 @@ class ProgressDisplay {
   suite::ProgressSink& sink_;
   ProgrammingView& view_;
   suite::EventPump pump_;
+  RunningTime* time_;
   bool pumpOnStep_ = true;
   int position_ = 0;
   int maximum_ = 100;

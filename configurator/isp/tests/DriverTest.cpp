@@ -48,13 +48,48 @@ TEST(Driver, SuccessShowsTheMessageTimeAndSound) {
   EXPECT_EQ(bench.view.alerts, std::vector<AlertKind>{AlertKind::Success});
   EXPECT_EQ(bench.view.alertDepth, 0);
 
-  // The time of ProgramDevice, written before the message and again at the end.
-  ASSERT_EQ(bench.view.elapsed.size(), 2);
-  EXPECT_EQ(bench.view.elapsed[0], bench.view.elapsed[1]);
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(bench.view.elapsed[0]).hasMatch());
+  // The seconds counted while the run lasts, then the time of ProgramDevice,
+  // written before the message and again at the end.
+  const QStringList& elapsed = bench.view.elapsed;
+  ASSERT_GE(elapsed.size(), 3);
+  const QString shown = elapsed.last();
+  EXPECT_TRUE(countedSecondsThenShowed(elapsed.mid(0, elapsed.size() - 1), shown));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(shown).hasMatch());
   const std::int64_t whole = bench.clock.nowNanoseconds() - before;
-  EXPECT_NE(bench.view.elapsed[0], text::kNoElapsedTime);
-  EXPECT_LE(bench.view.elapsed[0], formatElapsed(whole));
+  EXPECT_NE(shown, text::kNoElapsedTime);
+  EXPECT_LE(shown, formatElapsed(whole));
+}
+
+// The elapsed-time panel follows the run second by second, also in the
+// family that does not service the window on its progress steps.
+TEST(Driver, TheElapsedTimeCountsTheSecondsWhileTheRunGoesOn) {
+  for (const ModelId model : {ModelId::Tarsel, ModelId::VX500P001, ModelId::KRM}) {
+    SCOPED_TRACE(static_cast<int>(model));
+    DeviceBench bench;
+    auto device = bench.device(model);
+    std::vector<std::int64_t> shownAt;  // virtual time of each time shown
+    std::vector<int> positions;         // and the progress position then
+    bench.view.onElapsed = [&] {
+      shownAt.push_back(bench.clock.nowNanoseconds());
+      positions.push_back(bench.progress.position);
+    };
+    ASSERT_EQ(bench.run(*device), kRunSucceeded);
+
+    const QStringList& elapsed = bench.view.elapsed;
+    ASSERT_GE(elapsed.size(), 5) << "a run of a few seconds: " << elapsed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(countedSecondsThenShowed(elapsed.mid(0, elapsed.size() - 1), elapsed.last()));
+    // Each second is shown while the chip is being written or verified, on
+    // the first progress step after it has passed (the VX500 steps once per
+    // 32 EEPROM bytes, a third of a second), not when the run is over.
+    const std::size_t ticks = static_cast<std::size_t>(elapsed.size()) - 2;
+    for (std::size_t k = 1; k < ticks; ++k) {
+      const std::int64_t late = shownAt[k] - shownAt[0] - static_cast<std::int64_t>(k) * 1'000'000'000;
+      EXPECT_GE(late, 0) << k;
+      EXPECT_LT(late, 400'000'000) << k << ": shown " << late / 1'000'000 << " ms after the second";
+      EXPECT_GT(positions[k], 0) << k;
+      EXPECT_GE(positions[k], positions[k - 1]) << k;
+    }
+  }
 }
 
 TEST(Driver, EveryModelProgramsThroughItsOwnProgramDevice) {
@@ -167,7 +202,7 @@ TEST(Driver, PlaceholderImageForARealChipNeedsConfirmation) {
       EXPECT_EQ(bench.prompt.shown().size(), 1u) << "no second message after Cancel";
       const ChipSimulator* chip = bench.kit.chip();
       EXPECT_TRUE(chip == nullptr || chip->counters().enables == 0) << "nothing was written";
-      EXPECT_EQ(bench.view.elapsed, QStringList{text::kNoElapsedTime});
+      EXPECT_TRUE(countedSecondsThenShowed(bench.view.elapsed, text::kNoElapsedTime));
     }
   }
 }

@@ -96,7 +96,7 @@ TEST(Faults, EachEndsWithItsMessageAndLeavesTheWindowUsable) {
     EXPECT_EQ(shown.buttons, c.buttons);
     EXPECT_EQ(bench.view.alerts, std::vector<AlertKind>{AlertKind::Error});
     EXPECT_EQ(bench.view.alertDepth, 0) << "the alert stops when the dialog closes";
-    EXPECT_EQ(bench.view.elapsed, QStringList{text::kNoElapsedTime});
+    EXPECT_TRUE(countedSecondsThenShowed(bench.view.elapsed, text::kNoElapsedTime));
     EXPECT_EQ(bench.view.sounds, 0);
     if (!bench.progress.texts.isEmpty()) {
       EXPECT_EQ(bench.progress.texts.back(), text::kLabelIdle);
@@ -151,7 +151,7 @@ TEST(Faults, PortUnpluggedMidRunIsReportedAndTheNextRunWorks) {
               QStringLiteral("Ошибка обмена с LPT портом 0378H:\rустройство отключено.\rПрограммирование прервано."));
     EXPECT_EQ(bench.progress.texts.back(), text::kLabelIdle);
     EXPECT_EQ(bench.progress.maximum, 100);
-    EXPECT_EQ(bench.view.elapsed, QStringList{text::kNoElapsedTime});
+    EXPECT_TRUE(countedSecondsThenShowed(bench.view.elapsed, text::kNoElapsedTime));
     EXPECT_FALSE(bench.driver.isRunning());
 
     bench.kit.port().replug();

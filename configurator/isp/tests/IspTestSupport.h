@@ -16,7 +16,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -122,7 +125,10 @@ class RecordingProgress final : public suite::ProgressSink {
 
 class RecordingView final : public ProgrammingView {
  public:
-  void setElapsedTime(const QString& text) override { elapsed << text; }
+  void setElapsedTime(const QString& text) override {
+    elapsed << text;
+    if (onElapsed) onElapsed();
+  }
   void setPercentageVisible(bool visible) override { percentage.push_back(visible); }
   void playSuccessSound() override { ++sounds; }
   void startAlert(AlertKind kind) override {
@@ -131,11 +137,29 @@ class RecordingView final : public ProgrammingView {
   }
   void stopAlert() override { --alertDepth; }
   QStringList elapsed;
+  std::function<void()> onElapsed;  // called after each elapsed time shown
   std::vector<bool> percentage;
   int sounds = 0;
   std::vector<AlertKind> alerts;
   int alertDepth = 0;
 };
+
+// The elapsed times a run showed: while it ran "00:00", "00:01", ... one
+// second at a time (nothing when it ended before it started), then `end`.
+inline ::testing::AssertionResult countedSecondsThenShowed(const QStringList& elapsed, const QString& end) {
+  if (elapsed.isEmpty()) return ::testing::AssertionFailure() << "no elapsed time shown";
+  for (qsizetype i = 0; i + 1 < elapsed.size(); ++i) {
+    const QString second = QStringLiteral("%1:%2").arg(i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+    if (elapsed[i] != second)
+      return ::testing::AssertionFailure() << "shown " << elapsed.join(QLatin1Char(' ')).toStdString() << ": at " << i
+                                           << " expected " << second.toStdString();
+  }
+  if (elapsed.last() != end)
+    return ::testing::AssertionFailure() << "shown " << elapsed.join(QLatin1Char(' ')).toStdString()
+                                         << ", ending with " << elapsed.last().toStdString() << " instead of "
+                                         << end.toStdString();
+  return ::testing::AssertionSuccess();
+}
 
 // The virtual port and clock with a traced view of both.
 struct IspWorld {

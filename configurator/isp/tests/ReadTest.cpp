@@ -69,6 +69,23 @@ TEST(Read, EveryFamilyReadsBackWhatWasProgrammedWithoutWriting) {
   }
 }
 
+TEST(Read, TheElapsedTimeCountsTheSecondsWhileTheReadGoesOn) {
+  // The first claim of the process waits for the port, seven one-second
+  // sleeps that service the window; each second is shown as it passes.
+  ReadBench bench;
+  bench.driver.claimState().released = false;
+  QStringList labels;  // the process label at each time shown
+  bench.view.onElapsed = [&] { labels << (bench.progress.texts.isEmpty() ? QString() : bench.progress.texts.last()); };
+  ASSERT_TRUE(bench.read(Family::KRM));
+
+  const QStringList& elapsed = bench.view.elapsed;
+  ASSERT_GE(elapsed.size(), 9) << elapsed.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(countedSecondsThenShowed(elapsed.mid(0, elapsed.size() - 1), elapsed.last()));
+  for (qsizetype k = 1; k <= 7; ++k)
+    EXPECT_TRUE(labels[k].startsWith(text::kWaitingForPort)) << k << ": " << labels[k].toStdString();
+  EXPECT_TRUE(bench.driver.claimState().released);
+}
+
 TEST(Read, ProgressMaximumFollowsTheFamilysSteps) {
   // KRM: every EEPROM byte and program word; Tarsel: every code byte; the
   // paged families: one step per 32, 48/64 or 16 addresses.

@@ -216,6 +216,38 @@ class MainWindowFeedbackTest : public QObject {
     dialog.cbxSelect->hidePopup();
   }
 
+  // Ctrl+N, then Alt+Down opens the list at once: the list has the keyboard.
+  void theModelDialogTakesTheKeyboardAtOnce() {
+    ShellWindow w;
+    w.window->modelDialogHook = nullptr;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    QString focused;
+    bool listOpened = false;
+    QTimer whenShown;  // ends with the test, whatever happens
+    whenShown.setSingleShot(true);
+    QObject::connect(&whenShown, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<TfrmSelect*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      struct Closing {
+        QDialog* dialog;
+        ~Closing() { dialog->reject(); }
+      } closing{dialog};
+      if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 2000)) return;
+      QWidget* focus = QApplication::focusWidget();
+      focused = focus ? focus->objectName() : QString();
+      if (!focus) return;
+      QTest::keyClick(focus, Qt::Key_Down, Qt::AltModifier);
+      listOpened = QTest::qWaitFor([&] { return dialog->cbxSelect->view()->isVisible(); }, 1000);
+      dialog->cbxSelect->hidePopup();
+    });
+    whenShown.start(0);
+    QTest::keyClick(w.window.get(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(focused, QStringLiteral("cbxSelect"));
+    QVERIFY(listOpened);
+    QVERIFY(!w.open());  // cancelled: no configuration
+  }
+
   // The real program, started as a user would from a terminal.
   void theProgramAnswersOnTheTerminalWithoutAWindow() {
     auto run = [](const QStringList& arguments, bool display) {

@@ -373,7 +373,14 @@ class QuellorWindowTest : public QObject {
     isp::LptPortSetting port(dir.filePath(QStringLiteral("settings.ini")));
     port.load();
     WindowProgrammingView view(*w.window, *kit, port);
-    isp::ProgrammingDriver driver(*kit, *clock, w.prompt, view);
+    // The window's pump, as the program's: what status panel 2 shows each
+    // time the window is serviced during the run.
+    QStringList panelWhilePumped;
+    isp::ProgrammingDriver driver(*kit, *clock, w.prompt, view, [&] {
+      const QString shown = w.window->statusPanel(2)->text();
+      if (panelWhilePumped.isEmpty() || panelWhilePumped.last() != shown) panelWhilePumped << shown;
+      QCoreApplication::processEvents();
+    });
     w.catalogue.setContext(DeviceContext{&w.prompt, &w.images, &driver});
     PortServices services;
     services.portUsable = [&kit] { return isp::programmingAvailable(*kit); };
@@ -383,7 +390,7 @@ class QuellorWindowTest : public QObject {
     w.window->setPortServices(services);
     QVERIFY(!w.enabled("mnuStart"));
 
-    w.newModel(ModelId::Kestra);
+    w.newModel(ModelId::Tarsel);
     QVERIFY(w.enabled("mnuStart") && w.enabled("btnStart"));
     QVERIFY(!w.enabled("mnuReport"));  // no report in this build
     // No port chosen yet: the port dialog would come first; choose port 1.
@@ -392,6 +399,11 @@ class QuellorWindowTest : public QObject {
     w.click("btnStart");
     QVERIFY2(w.prompt.texts().contains(isp::text::kSuccess), qPrintable(w.prompt.texts().join(u'|')));
     QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(w.window->statusPanel(2)->text()).hasMatch());
+    // The panel counted the seconds of the run (over half a minute on the
+    // simulator's clock) while it went on.
+    QVERIFY2(panelWhilePumped.size() > 30, qPrintable(panelWhilePumped.join(u' ')));
+    QCOMPARE(panelWhilePumped.mid(0, 4), (QStringList{QStringLiteral("00:00"), QStringLiteral("00:01"),
+                                                       QStringLiteral("00:02"), QStringLiteral("00:03")}));
     QVERIFY(!w.window->commandRunning());
     isp::stopPortKit(*kit);
   }

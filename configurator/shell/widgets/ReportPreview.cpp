@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "ReportPainter.h"
+#include "ScreenFit.h"
 
 #include "core/AtomicFile.h"
 #include "core/PromptService.h"
@@ -10,14 +11,12 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -76,10 +75,7 @@ ReportPreview::ReportPreview(ReportDocument doc, suite::PromptService& prompt, Q
   layout->addWidget(findChild<QToolBar*>(QStringLiteral("tbrPreview")));
   layout->addWidget(preview_, 1);
 
-  QSize size(1040, 1000);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    size = size.boundedTo(screen->availableGeometry().size() * 0.95);
-  resize(size);
+  placeOnScreen(*this, QSize(1040, 1000));
   preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
   updatePageLabel();
 }

@@ -1,6 +1,7 @@
 #include "TfrmAbout.h"
 
 #include "ProductInfo.h"
+#include "ScreenFit.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -16,7 +17,6 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("О программе"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(513, 402);
 
   lstAbout = new QTreeWidget;
   lstAbout->setObjectName(QStringLiteral("lstAbout"));
@@ -54,10 +54,16 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   QFile history(QStringLiteral(":/about/ABOUT.txt"));
   if (history.open(QIODevice::ReadOnly)) edtNews->setPlainText(QString::fromUtf8(history.readAll()));
 
+  // The window takes the size its parts need (about 513×402 inside), so that
+  // nothing in it is cut whatever the font.
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(lstAbout);
   layout->addWidget(lblWebAddress);
   layout->addWidget(edtNews);
+  const QMargins margins = layout->contentsMargins();
+  lstAbout->setMinimumWidth(513 - margins.left() - margins.right());
+  placeOnScreen(*this, sizeHint());
 }
 
 }  // namespace quellor

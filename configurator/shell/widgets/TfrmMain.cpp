@@ -4,6 +4,8 @@
 #include "EditHistory.h"
 #include "HelpWindow.h"
 #include "InspectorPanel.h"
+#include "ScreenFit.h"
+#include "StatusNotice.h"
 #include "TfrmAbout.h"
 #include "TfrmMainStart.h"
 #include "TfrmSelect.h"
@@ -18,12 +20,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -104,12 +104,9 @@ TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, Po
       forwarder_(std::make_unique<InspectorForwarder>(*this)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(kApplicationTitle);
-  resize(680, 499);
-  // Small enough for any screen, large enough for the whole tool bar and
-  // every status panel side by side.
-  setMinimumSize(640, 360);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  // Large enough for the whole tool bar and every status panel side by
+  // side, yet small enough for a 640 pixels wide screen with the frame.
+  setMinimumSize(600, 360);
 
   documents_ = std::make_unique<ConfigurationDocuments>(catalogue_, *this, *forwarder_, prompt_);
   documents_->onCaptionChanged = [this](const QString& caption) { setWindowTitle(caption); };
@@ -145,6 +142,7 @@ TfrmMain::TfrmMain(TDeviceCatalogue& catalogue, suite::PromptService& prompt, Po
   tmrTimeTimer();
 
   MenuButtonEn();
+  placeOnScreen(*this, QSize(680, 499));
 }
 
 TfrmMain::~TfrmMain() { delete splash_; }
@@ -286,30 +284,32 @@ void TfrmMain::buildStatusBar() {
   lblProcess->setFixedWidth(labelWidth + 6);
   pbrProcess = new QProgressBar(panel0);
   pbrProcess->setObjectName(QStringLiteral("pbrProcess"));
-  pbrProcess->setFixedWidth(120);
+  // The bar takes the room the panels leave, between 60 and 179 pixels: it
+  // gives way first when the window is narrow, the label never does.
+  pbrProcess->setMinimumWidth(60);
+  pbrProcess->setMaximumWidth(179);
+  pbrProcess->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   pbrProcess->setRange(0, 100);
   pbrProcess->setValue(0);
   pbrProcess->setTextVisible(false);
   panel0Layout->addWidget(lblProcess);
   panel0Layout->addWidget(pbrProcess);
-  panel0->setFixedHeight(20);
-  sbrMain->addWidget(panel0);
+  sbrMain->addWidget(panel0, 1);
 
   const std::pair<int, Qt::Alignment> layout[] = {
       {69, Qt::AlignCenter}, {50, Qt::AlignCenter}, {80, Qt::AlignCenter}, {50, Qt::AlignLeft | Qt::AlignVCenter}};
   panels_ << nullptr;  // panel 0 holds the label and the progress bar
   for (const auto& [width, alignment] : layout) {
-    auto* panel = new QLabel;
+    // The last panel holds the firmware notice, whole where the bar has
+    // room. The others are as wide as the form says or as their text needs.
+    const bool last = panels_.size() == std::size(layout);
+    QLabel* panel = last ? new StatusNotice : new QLabel;
     panel->setAlignment(alignment);
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Sunken);
-    // The last panel takes the rest of the bar, room for the firmware notice.
-    const bool last = panels_.size() == std::size(layout);
-    if (last)
-      panel->setMinimumWidth(width);
-    else
-      panel->setFixedWidth(width);
-    sbrMain->addWidget(panel, last ? 1 : 0);
+    panel->setMinimumWidth(width);
+    panel->setSizePolicy(last ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Preferred);
+    sbrMain->addWidget(panel);
     panels_ << panel;
   }
   panels_[2]->setText(QStringLiteral("00:00"));

@@ -2,6 +2,7 @@
 
 #include "LptPortSetting.h"
 #include "PortKit.h"
+#include "ScreenFit.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -38,6 +39,7 @@ TfrmSelectPort::TfrmSelectPort(isp::PortKit& kit, isp::LptPortSetting& setting, 
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(gbxSelectPort);
   setFixedSize(sizeHint());
+  placeOnScreen(*this, size());
 
   connect(btnSelectPortOk, &QPushButton::clicked, this, &TfrmSelectPort::btnSelectPortOkClick);
   connect(btnSelectPortCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -41,7 +41,12 @@ WindowProgrammingView::WindowProgrammingView(TfrmMain& window, isp::PortKit& kit
 WindowProgrammingView::~WindowProgrammingView() = default;
 
 void WindowProgrammingView::setElapsedTime(const QString& text) {
-  if (QLabel* panel = window_.statusPanel(2)) panel->setText(text);
+  QLabel* panel = window_.statusPanel(2);
+  if (!panel) return;
+  panel->setText(text);
+  // Painted at once: the seconds of a run go on where a family does not
+  // service the window between its steps.
+  panel->repaint();
 }
 
 void WindowProgrammingView::setPercentageVisible(bool visible) {

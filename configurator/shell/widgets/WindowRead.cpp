@@ -1,5 +1,6 @@
 #include "WindowRead.h"
 
+#include "ScreenFit.h"
 #include "TfrmMain.h"
 
 #include "DeviceCatalogue.h"
@@ -18,17 +19,26 @@ namespace quellor {
 WindowRead::WindowRead(TfrmMain& window, const FactoryImageStore& images, suite::PromptService& prompt, Reader read)
     : window_(window), images_(images), prompt_(prompt), read_(std::move(read)) {}
 
+std::unique_ptr<QInputDialog> candidateDialog(QWidget* parent, const QStringList& captions) {
+  auto dialog = std::make_unique<QInputDialog>(parent);
+  dialog->setWindowTitle(QStringLiteral("Выбор модели"));
+  dialog->setLabelText(
+      QStringLiteral("Прошивка в приборе совпадает с заводской прошивкой другой модели.\nМодель прибора:"));
+  dialog->setComboBoxItems(captions);
+  dialog->setComboBoxEditable(false);
+  dialog->setTextValue(captions.value(0));
+  placeOnScreen(*dialog, dialog->sizeHint());
+  return dialog;
+}
+
 std::optional<ModelId> WindowRead::askCandidate(const std::vector<ModelId>& candidates) {
   if (chooseCandidate) return chooseCandidate(candidates);
   QStringList captions;
   for (const ModelId id : candidates) captions << QString::fromUtf8(modelInfo(id).caption);
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(
-      &window_, QStringLiteral("Выбор модели"),
-      QStringLiteral("Прошивка в приборе совпадает с заводской прошивкой другой модели.\nМодель прибора:"), captions,
-      0, false, &ok);
-  const qsizetype at = captions.indexOf(chosen);
-  if (!ok || at < 0) return std::nullopt;
+  const std::unique_ptr<QInputDialog> dialog = candidateDialog(&window_, captions);
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  const qsizetype at = captions.indexOf(dialog->textValue());
+  if (at < 0) return std::nullopt;
   return candidates[static_cast<std::size_t>(at)];
 }
 

@@ -8,9 +8,15 @@
 #include "DeviceModelTable.h"
 #include "MemoryImage.h"
 
+#include <QStringList>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QInputDialog;
+class QWidget;
 
 namespace suite {
 class PromptService;
@@ -25,6 +31,10 @@ struct ReadImageResult {
   MemoryImage image;
   bool chipIdentified;
 };
+
+// The dialog that lets the user take one of the models whose factory
+// firmware the device holds, placed on the screen.
+std::unique_ptr<QInputDialog> candidateDialog(QWidget* parent, const QStringList& captions);
 
 class WindowRead {
  public:
