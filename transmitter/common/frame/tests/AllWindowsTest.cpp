@@ -42,16 +42,7 @@ double gScale = 1.0;
 // window when `withPanel`.
 struct Window {
   Window(const tx::TxProgramInfo& program, bool withPanel) {
-    tx::TxFrameEnvironment env;
-    env.program = &program;
-    env.link.simulate = true;
-    env.settings = {dir.filePath(QLatin1String(program.settingsFile)), {}, false};
-    env.workingDir = dir.path();
-    env.programDir = dir.path();
-    env.clock = std::make_shared<tx::VirtualClock>();
-    env.prompt = &prompt;
-    env.simulatorPanel = withPanel;
-    form = tx::makeProgramForm(std::move(env));
+    form = tx::makeProgramForm(txtest::simulatedEnvironment(program, dir, &prompt, withPanel));
     if (form) form->endProgramHook = [] {};
   }
   QTemporaryDir dir;

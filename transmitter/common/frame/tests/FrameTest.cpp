@@ -8,6 +8,7 @@
 #include "ProgramForms.h"
 #include "SimulatorPanel.h"
 #include "TxFormFrame.h"
+#include "WindowHarness.h"
 #include "WindowPlacement.h"
 #include "core/PromptService.h"
 #include "link/Clock.h"
@@ -263,16 +264,8 @@ void FrameTest::simulatorPanelOffersAKeyOnlyToProgramsThatReadKeys() {
   for (const tx::TxProgramInfo& program : tx::txPrograms()) {
     QTemporaryDir dir;
     suite::RecordingPrompt prompt;
-    tx::TxFrameEnvironment env;
-    env.program = &program;
-    env.link.simulate = true;
-    env.settings = {dir.filePath(QLatin1String(program.settingsFile)), {}, false};
-    env.workingDir = dir.path();
-    env.programDir = dir.path();
-    env.clock = std::make_shared<tx::VirtualClock>();
-    env.prompt = &prompt;
-    env.simulatorPanel = true;
-    std::unique_ptr<tx::TxFormFrame> form = tx::makeProgramForm(std::move(env));
+    std::unique_ptr<tx::TxFormFrame> form =
+        tx::makeProgramForm(txtest::simulatedEnvironment(program, dir, &prompt, true));
     if (!form) continue;
     form->endProgramHook = [] {};
     QVERIFY2(form->FormCreate(), program.id);

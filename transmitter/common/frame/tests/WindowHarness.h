@@ -27,21 +27,33 @@
 
 namespace txtest {
 
+// A program's start on the simulated box in virtual time: it runs from dir,
+// keeps its settings there and answers through prompt; the simulator's own
+// window only when withPanel.
+inline tx::TxFrameEnvironment simulatedEnvironment(const tx::TxProgramInfo& program, const QTemporaryDir& dir,
+                                                   suite::PromptService* prompt, bool withPanel,
+                                                   std::shared_ptr<tx::VirtualClock> clock =
+                                                       std::make_shared<tx::VirtualClock>()) {
+  tx::TxFrameEnvironment env;
+  env.program = &program;
+  env.link.simulate = true;
+  env.settings = {dir.filePath(QLatin1String(program.settingsFile)), {}, false};
+  env.workingDir = dir.path();
+  env.programDir = dir.path();
+  env.clock = std::move(clock);
+  env.prompt = prompt;
+  env.simulatorPanel = withPanel;
+  return env;
+}
+
 template <class Form>
 struct SimulatedWindow {
   // programSubfolder: the program runs from that folder under dir, not from dir.
   explicit SimulatedWindow(const tx::TxProgramInfo& program, bool silentBox = false,
                            const QString& programSubfolder = {})
       : program(program) {
-    tx::TxFrameEnvironment env;
-    env.program = &program;
-    env.link.simulate = true;
-    env.settings = {settingsPath(), {}, false};
-    env.workingDir = dir.path();
-    env.programDir = programSubfolder.isEmpty() ? dir.path() : dir.filePath(programSubfolder);
-    env.clock = clock;
-    env.prompt = &prompt;
-    env.simulatorPanel = false;
+    tx::TxFrameEnvironment env = simulatedEnvironment(program, dir, &prompt, false, clock);
+    if (!programSubfolder.isEmpty()) env.programDir = dir.filePath(programSubfolder);
     form = std::make_unique<Form>(std::move(env));
     form->endProgramHook = [] {};
     box().faults().silent = silentBox;
