@@ -18,7 +18,18 @@ WindowPlaces placeWindows(const QRect& available, QSize formWanted, QSize formLe
   const bool withPanel = panel.isValid() && !panel.isEmpty();
   if (withPanel) panel = panel.boundedTo(area);
 
-  if (withPanel && form.width() + kPanelGap + panel.width() > area.width()) {
+  // Below the form, when the form fits there whole but not beside the panel:
+  // nothing of the form scrolls and nothing covers it.
+  const bool fitsBeside = form.width() + kPanelGap + panel.width() <= area.width();
+  if (withPanel && !fitsBeside && form.height() + kPanelGap + panel.height() <= area.height()) {
+    const int left = centred(available.left(), area.width(), std::max(form.width(), panel.width()));
+    const int top = centred(available.top(), area.height(), form.height() + kPanelGap + panel.height());
+    places.form = QRect(QPoint(left, top), form);
+    places.panel = QRect(QPoint(left, places.form.bottom() + 1 + kPanelGap), panel);
+    return places;
+  }
+
+  if (withPanel && !fitsBeside) {
     const int room = area.width() - kPanelGap - panel.width();
     if (room >= formLeast.width()) form.setWidth(room);
   }

@@ -17,7 +17,8 @@ struct WindowPlaces {
 constexpr int kPanelGap = 12;
 
 // The form gets the size it wants as far as the area allows. A panel goes
-// beside it when both fit, the form narrowed for it (never below its least
+// beside it when both fit; else below it when both fit one above the other;
+// else beside it with the form narrowed for it (never below its least
 // width); else the form keeps its place and the panel sits in the area's
 // top right corner, over the form, where it can be moved away. Everything
 // lies on the area; the pair is centred on it.

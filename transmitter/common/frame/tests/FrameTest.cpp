@@ -51,7 +51,12 @@ class QueuePort final : public tx::SerialPort {
 
 int wrap(int i) { return ((i % 1024) + 1024) % 1024; }
 
+// Where the simulator's window goes against the form.
+enum Where { Beside, Below, Corner };
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Where)
 
 class FrameTest : public QObject {
   Q_OBJECT
@@ -290,22 +295,24 @@ void FrameTest::windowsArePlacedOnTheFreeArea_data() {
   QTest::addColumn<QRect>("area");
   QTest::addColumn<QSize>("panel");
   QTest::addColumn<QSize>("formSize");
-  QTest::addColumn<bool>("sideBySide");
+  QTest::addColumn<Where>("where");
   // The form wants 900 x 700 and needs at least 620 x 300.
-  QTest::newRow("room for both") << QRect(0, 0, 1920, 1080) << QSize(250, 200) << QSize(900, 700) << true;
+  QTest::newRow("room for both") << QRect(0, 0, 1920, 1080) << QSize(250, 200) << QSize(900, 700) << Beside;
+  QTest::newRow("panel below the whole form") << QRect(0, 0, 1024, 1024) << QSize(250, 200) << QSize(900, 700)
+                                              << Below;
   QTest::newRow("form narrowed for the panel") << QRect(0, 0, 1024, 768) << QSize(250, 200) << QSize(762, 700)
-                                               << true;
-  QTest::newRow("too narrow for both") << QRect(0, 0, 640, 512) << QSize(250, 200) << QSize(640, 512) << false;
+                                               << Beside;
+  QTest::newRow("too narrow for both") << QRect(0, 0, 640, 512) << QSize(250, 200) << QSize(640, 512) << Corner;
   QTest::newRow("panel taller than the area") << QRect(0, 0, 640, 512) << QSize(250, 600) << QSize(640, 512)
-                                              << false;
-  QTest::newRow("no panel, area below a top bar") << QRect(0, 30, 1024, 738) << QSize() << QSize(900, 700) << false;
-  QTest::newRow("no panel, short area") << QRect(100, 40, 1180, 600) << QSize() << QSize(900, 600) << false;
+                                              << Corner;
+  QTest::newRow("no panel, area below a top bar") << QRect(0, 30, 1024, 738) << QSize() << QSize(900, 700) << Corner;
+  QTest::newRow("no panel, short area") << QRect(100, 40, 1180, 600) << QSize() << QSize(900, 600) << Corner;
 }
 void FrameTest::windowsArePlacedOnTheFreeArea() {
   QFETCH(QRect, area);
   QFETCH(QSize, panel);
   QFETCH(QSize, formSize);
-  QFETCH(bool, sideBySide);
+  QFETCH(Where, where);
   const tx::WindowPlaces places = tx::placeWindows(area, QSize(900, 700), QSize(620, 300), panel);
   QCOMPARE(places.form.size(), formSize);
   QVERIFY(area.contains(places.form));
@@ -315,10 +322,13 @@ void FrameTest::windowsArePlacedOnTheFreeArea() {
   }
   QVERIFY(area.contains(places.panel));
   QCOMPARE(places.panel.width(), panel.width());
-  QCOMPARE(!places.form.intersects(places.panel), sideBySide);
-  if (sideBySide) {
+  QCOMPARE(!places.form.intersects(places.panel), where != Corner);
+  if (where == Beside) {
     QCOMPARE(places.panel.left(), places.form.right() + 1 + tx::kPanelGap);
     QCOMPARE(places.panel.top(), places.form.top());
+  } else if (where == Below) {
+    QCOMPARE(places.panel.top(), places.form.bottom() + 1 + tx::kPanelGap);
+    QCOMPARE(places.panel.left(), places.form.left());
   } else {
     QCOMPARE(places.panel.right(), area.right());  // in the corner, where it hides the least
   }
