@@ -16,6 +16,9 @@ packages=(
   # The USB programming cables: FT232R/FT232H through libftdi1, USBasp
   # through libusb-1.0.
   libftdi1-dev libusb-1.0-0-dev
+  # The tests of the port, cable and serial-adapter code: devices emulated
+  # under the real system interfaces (ppdev, usbdevfs, termios).
+  umockdev libumockdev-dev
   # The Debian package: its library dependencies (dpkg-shlibdeps), and the
   # checks of its menu entries and metainfo.
   dpkg-dev desktop-file-utils appstream
