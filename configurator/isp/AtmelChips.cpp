@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace quellor::isp {
@@ -104,11 +105,72 @@ std::uint8_t TAtmelChip::run(Operation operation, const Operands& operands) {
   return static_cast<std::uint8_t>(resultOf(wire, answer) & instruction->resultMask);
 }
 
+namespace {
+
+// The memory and byte address a read instruction reads, for the reads a
+// cable may carry in blocks.
+std::optional<BlockMemory> blockMemoryOf(ChipClass chip, Operation operation) {
+  if (chip == ChipClass::AT89S53) return std::nullopt;
+  if (operation == Operation::ReadProgramMemory) return BlockMemory::Flash;
+  if (operation == Operation::ReadEeprom) return BlockMemory::Eeprom;
+  return std::nullopt;
+}
+
+std::uint32_t byteAddressOf(BlockMemory memory, const Operands& operands) {
+  return memory == BlockMemory::Flash ? 2u * operands.address + (operands.high & 1u) : operands.address;
+}
+
+}  // namespace
+
+bool TAtmelChip::readBlock(Operation operation, const Instruction& instruction, std::span<const Operands> operands,
+                           std::vector<std::uint8_t>& results) {
+  const std::optional<BlockMemory> memory = blockMemoryOf(class_, operation);
+  if (!memory || operands.size() < 2 || transport_->readBlockLimit() == 0) return false;
+  // The operands must name every byte of one run of addresses once.
+  std::uint32_t first = byteAddressOf(*memory, operands.front());
+  for (const Operands& o : operands) first = std::min(first, byteAddressOf(*memory, o));
+  std::vector<bool> named(operands.size(), false);
+  for (const Operands& o : operands) {
+    const std::uint32_t offset = byteAddressOf(*memory, o) - first;
+    if (offset >= named.size() || named[offset]) return false;
+    named[offset] = true;
+  }
+  std::vector<std::uint8_t> block(operands.size());
+  if (!transport_->readBlock(*memory, first, block)) return false;
+  SpiTrace* trace = spi_->environment().trace;
+  for (const Operands& o : operands) {
+    const std::uint8_t byte = block[byteAddressOf(*memory, o) - first];
+    if (trace) {
+      // Traced as the single instruction that reads the same byte.
+      const SpiInstruction wire = encode(instruction, o);
+      SpiAnswer answer{};
+      for (std::size_t i = 0; i < wire.length; ++i)
+        if (wire.readMask & (1u << i)) answer[i] = byte;
+      traceInstruction(trace, operation, wire, answer, 0);
+    }
+    results.push_back(static_cast<std::uint8_t>(byte & instruction.resultMask));
+  }
+  return true;
+}
+
+bool TAtmelChip::writeBlock(BlockMemory memory, std::span<const std::uint8_t> bytes, const BlockProgress& progress) {
+  if (class_ == ChipClass::AT89S53) return false;
+  const bool paged = memory == BlockMemory::Flash && PageWords != 0;
+  const Operation write = memory == BlockMemory::Eeprom ? Operation::WriteEeprom
+                          : paged                       ? Operation::WriteProgramPage
+                                                        : Operation::WriteProgramMemory;
+  const Instruction* instruction = findInstruction(class_, write);
+  if (!instruction) return false;
+  const BlockWrite block{memory, 0, bytes, paged ? 2u * PageWords : 0u, waitAfter(*instruction)};
+  return transport_->writeBlock(block, progress);
+}
+
 std::vector<std::uint8_t> TAtmelChip::readRun(Operation operation, std::span<const Operands> operands) {
   const Instruction* instruction = findInstruction(class_, operation);
   if (!instruction) throw std::logic_error("the chip class has no such instruction");
   std::vector<std::uint8_t> results;
   results.reserve(operands.size());
+  if (readBlock(operation, *instruction, operands, results)) return results;
   if (waitAfter(*instruction) != 0 || operands.size() < 2) {
     for (const Operands& o : operands) results.push_back(run(operation, o));
     return results;
@@ -226,6 +288,7 @@ TAT90LS4433::TAT90LS4433(const IspEnvironment& environment) : TAT90S23_44(enviro
 
 TATMEGA8::TATMEGA8(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATMEGA8) {
   Spi().HalfPeriod = 1;
+  PageWords = 32;
   runLines(sequencesOf(ChipClass::ATMEGA8).idle);
   Waits.erase = 200'000;
   Waits.eeprom = 9'000;
@@ -235,6 +298,7 @@ TATMEGA8::TATMEGA8(const IspEnvironment& environment) : TAtmelChip(environment, 
 
 TATMEGA161::TATMEGA161(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATMEGA161) {
   Spi().HalfPeriod = 1;
+  PageWords = 64;
   runLines(sequencesOf(ChipClass::ATMEGA161).idle);
   Waits.erase = 200'000;
   Waits.eeprom = 3'400;
@@ -246,6 +310,7 @@ void TATMEGA161::WriteFuse(std::uint8_t fuse) { run(Operation::WriteFuse, {0, fu
 
 TATTINY26::TATTINY26(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATTINY26) {
   Spi().HalfPeriod = 1;
+  PageWords = 16;
   runLines(sequencesOf(ChipClass::ATTINY26).idle);
   Waits.erase = 200'000;
   Waits.eeprom = 9'000;

@@ -7,6 +7,7 @@
 #include "IspTransport.h"
 #include "SPI.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -45,12 +46,21 @@ class TAtmelChip {
   // A wait, after whatever the transport still holds has gone out.
   void Delay(std::uint32_t microseconds);
   // How many read instructions are worth fetching in one run (1: one by one).
-  std::size_t batchLimit() const { return transport_->batchLimit(); }
+  std::size_t batchLimit() const { return std::max(transport_->batchLimit(), transport_->readBlockLimit()); }
   // The bytes a run of one read operation returns, each masked as its
-  // single instruction would be.
+  // single instruction would be. Reads of flash or EEPROM that cover a run
+  // of addresses go as one block read where the cable has them.
   std::vector<std::uint8_t> readRun(Operation operation, std::span<const Operands> operands);
+  // Writes `bytes` into the memory from byte address 0 with the cable's
+  // block requests: flash in the chip's pages (PageWords) or byte by byte,
+  // each page or byte with the wait its write instruction has. False, with
+  // nothing sent: the cable has no requests that suit, and the caller sends
+  // the single instructions. `progress` hears the bytes written so far.
+  bool writeBlock(BlockMemory memory, std::span<const std::uint8_t> bytes, const BlockProgress& progress);
 
   ChipWaits Waits;
+  // Words in a flash page (0: flash written byte by byte).
+  std::uint16_t PageWords = 0;
 
  protected:
   TAtmelChip(const IspEnvironment& environment, ChipClass chipClass);
@@ -75,6 +85,10 @@ class TAtmelChip {
 
  private:
   std::uint32_t waitAfter(const Instruction& instruction) const;
+  // readRun as one block read; false when the cable or the operands do not
+  // allow it (nothing sent then).
+  bool readBlock(Operation operation, const Instruction& instruction, std::span<const Operands> operands,
+                 std::vector<std::uint8_t>& results);
 
   std::unique_ptr<TSPI> spi_;
   std::unique_ptr<IspTransport> ownTransport_;  // the parallel port's, when no cable is given

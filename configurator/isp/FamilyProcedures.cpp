@@ -80,6 +80,20 @@ Operands highThenLow(std::size_t index) {
   return {static_cast<std::uint16_t>(index / 2), 0, static_cast<std::uint8_t>(1 - index % 2)};
 }
 
+// Writes a whole memory with the cable's block requests when it has them
+// (false: nothing sent). The display steps as the single instructions would
+// step it: for each unit of `unitBytes` (a byte, a word) that `stepsAt`,
+// once the cable reports it written.
+template <class StepsAt>
+bool writeInBlocks(TAtmelChip& chip, BlockMemory memory, std::span<const std::uint8_t> bytes, std::size_t unitBytes,
+                   const Run& run, StepsAt stepsAt) {
+  std::uint32_t unit = 0;
+  return chip.writeBlock(memory, bytes, [&](std::size_t written) {
+    for (; (unit + 1) * unitBytes <= written; ++unit)
+      if (stepsAt(unit)) run.display.step();
+  });
+}
+
 void claim(TAtmelChip& chip, std::uint16_t port) {
   // A failed claim has shown its own message; the enable that follows then
   // fails and ends the run.
@@ -130,23 +144,32 @@ std::int32_t avrSteps(Chip& chip, const Run& run) {
   }
 
   const std::vector<std::uint8_t>& eep = run.image.eep;
-  for (std::uint32_t a = 0; a < eep.size(); ++a) {
-    chip.WriteEeprom(static_cast<std::uint16_t>(a), eep[a]);
-    if (run.stepsAt(a)) run.display.step();
+  if (!writeInBlocks(chip, BlockMemory::Eeprom, eep, 1, run, [&](std::uint32_t a) { return run.stepsAt(a); })) {
+    for (std::uint32_t a = 0; a < eep.size(); ++a) {
+      chip.WriteEeprom(static_cast<std::uint16_t>(a), eep[a]);
+      if (run.stepsAt(a)) run.display.step();
+    }
   }
 
-  for (std::uint32_t w = 0; w < run.words(); ++w) {
-    const auto address = static_cast<std::uint16_t>(w);
-    if constexpr (PagedFlash<Chip>) {
-      chip.LoadProgramPage(0, address, run.image.rom[2 * w]);
-      chip.LoadProgramPage(1, address, run.image.rom[2 * w + 1]);
-      if ((w & recipe.pageMask) == recipe.pageMask) {
-        chip.WriteProgramPage(address);
+  // The display steps where the single instructions write a page (paged
+  // chips) or after every word.
+  const auto flashStepsAt = [&](std::uint32_t w) {
+    return !PagedFlash<Chip> || (w & recipe.pageMask) == recipe.pageMask;
+  };
+  if (!writeInBlocks(chip, BlockMemory::Flash, run.image.rom, 2, run, flashStepsAt)) {
+    for (std::uint32_t w = 0; w < run.words(); ++w) {
+      const auto address = static_cast<std::uint16_t>(w);
+      if constexpr (PagedFlash<Chip>) {
+        chip.LoadProgramPage(0, address, run.image.rom[2 * w]);
+        chip.LoadProgramPage(1, address, run.image.rom[2 * w + 1]);
+        if ((w & recipe.pageMask) == recipe.pageMask) {
+          chip.WriteProgramPage(address);
+          run.display.step();
+        }
+      } else {
+        chip.WriteProgramWord(address, run.word(w));
         run.display.step();
       }
-    } else {
-      chip.WriteProgramWord(address, run.word(w));
-      run.display.step();
     }
   }
 

@@ -2,9 +2,11 @@
 // How the chip command sets reach the chip: whole serial programming
 // instructions (3 or 4 bytes), the RESET and SCK lines, and the waits.
 // The parallel-port SPI master is one transport; the USB cables are others
-// and may carry a run of instructions in one USB round trip.
+// and may carry a run of instructions in one USB round trip, or whole
+// blocks of memory with requests of their own.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,6 +22,23 @@ struct SpiInstruction {
 
 // The byte that came back at each position of an instruction.
 using SpiAnswer = std::array<std::uint8_t, 4>;
+
+// The memories a cable may read and write in blocks.
+enum class BlockMemory : std::uint8_t { Flash, Eeprom };
+
+// A block of memory to write: what the chip's write instructions would
+// write one by one, each page or byte followed by the chip's wait.
+struct BlockWrite {
+  BlockMemory memory = BlockMemory::Flash;
+  std::uint32_t address = 0;            // byte address of bytes[0] (flash: 2 x word + H)
+  std::span<const std::uint8_t> bytes;
+  std::uint32_t pageBytes = 0;          // flash page; 0: every byte written on its own
+  std::uint32_t waitUs = 0;             // the chip's wait after each page or byte
+};
+
+// Told, after each part of a block has been written, how many bytes from
+// the block's start are written.
+using BlockProgress = std::function<void(std::size_t written)>;
 
 class IspTransport {
  public:
@@ -46,6 +65,16 @@ class IspTransport {
   }
   // How many instructions are worth sending together (1: one at a time).
   virtual std::size_t batchLimit() const { return 1; }
+
+  // Writes the block with the cable's own requests, every wait included.
+  // False, with nothing sent: the cable has no requests that suit, and the
+  // caller sends the single instructions.
+  virtual bool writeBlock(const BlockWrite&, const BlockProgress&) { return false; }
+  // Reads into.size() bytes from the byte address with the cable's own
+  // requests; false, with nothing sent, when it has none.
+  virtual bool readBlock(BlockMemory, std::uint32_t /*address*/, std::span<std::uint8_t> /*into*/) { return false; }
+  // How many bytes a block read is worth asking for at once (0: no block reads).
+  virtual std::size_t readBlockLimit() const { return 0; }
 };
 
 }  // namespace quellor::isp

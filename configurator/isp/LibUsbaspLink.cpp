@@ -12,6 +12,9 @@ namespace {
 
 const QString kName = QStringLiteral("USBasp");
 constexpr unsigned kTimeoutMs = 5000;
+// A vendor request to the device; the direction bit is added per request.
+constexpr std::uint8_t kVendorRequest =
+    static_cast<std::uint8_t>(LIBUSB_REQUEST_TYPE_VENDOR) | static_cast<std::uint8_t>(LIBUSB_RECIPIENT_DEVICE);
 
 class LibUsbaspLink final : public UsbaspLink {
  public:
@@ -38,10 +41,22 @@ class LibUsbaspLink final : public UsbaspLink {
 
   std::size_t request(std::uint8_t request, std::uint16_t value, std::uint16_t index,
                       std::span<std::uint8_t> answer) override {
+    return control(LIBUSB_ENDPOINT_IN, request, value, index, answer.data(), answer.size());
+  }
+
+  std::size_t send(std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                   std::span<const std::uint8_t> data) override {
+    // libusb only reads the buffer of a transfer to the device.
+    return control(LIBUSB_ENDPOINT_OUT, request, value, index, const_cast<std::uint8_t*>(data.data()), data.size());
+  }
+
+ private:
+  std::size_t control(std::uint8_t direction, std::uint8_t request, std::uint16_t value, std::uint16_t index,
+                      std::uint8_t* data, std::size_t length) {
     if (!handle_) throw PortError(text::kUsbCableGone.arg(kName));
-    const int result = libusb_control_transfer(
-        handle_, LIBUSB_REQUEST_TYPE_VENDOR | LIBUSB_RECIPIENT_DEVICE | LIBUSB_ENDPOINT_IN, request, value, index,
-        answer.data(), static_cast<std::uint16_t>(answer.size()), kTimeoutMs);
+    const int result =
+        libusb_control_transfer(handle_, static_cast<std::uint8_t>(kVendorRequest | direction), request,
+                                value, index, data, static_cast<std::uint16_t>(length), kTimeoutMs);
     if (result == LIBUSB_ERROR_NO_DEVICE) throw PortError(text::kUsbCableGone.arg(kName));
     if (result < 0)
       throw PortError(text::kUsbTransferFailed.arg(kName, QString::fromLatin1(libusb_error_name(result))));

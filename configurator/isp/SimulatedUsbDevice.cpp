@@ -31,6 +31,11 @@ void SimulatedUsbDevice::spend(std::uint32_t microseconds) {
     std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
 }
 
+void SimulatedUsbDevice::firmwareWait(std::uint32_t microseconds) {
+  if (firmwareSpeed_ == 0.0) firmwareSpeed_ = clock_.MeasureCpuMHz();
+  clock_.DelayMicroseconds(microseconds, firmwareSpeed_);
+}
+
 bool SimulatedUsbDevice::beginTransfer() {
   const auto n = static_cast<std::int64_t>(transfers_++);
   const UsbFaults& faults = simulation_.faults;

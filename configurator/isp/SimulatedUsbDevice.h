@@ -37,6 +37,10 @@ class SimulatedUsbDevice {
   // Starts one USB round trip: counts it, lets its time pass, and raises
   // the faults due. False: the answer is to be cut short.
   bool beginTransfer();
+  // Time the adapter's firmware spends waiting for the chip within a
+  // transfer: a wait on the run's clock like the host's own, so that it
+  // counts with the run's waits.
+  void firmwareWait(std::uint32_t microseconds);
 
   ChipSimulator& plug(ChipKind kind);
   void targetChipExpected(ChipKind kind);
@@ -56,6 +60,7 @@ class SimulatedUsbDevice {
   std::map<ChipKind, std::unique_ptr<ChipSimulator>> chips_;
   ChipSimulator* chip_ = nullptr;
   std::uint64_t transfers_ = 0;
+  double firmwareSpeed_ = 0.0;
   bool unplugged_ = false;
 };
 

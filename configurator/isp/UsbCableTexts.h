@@ -8,6 +8,7 @@ inline const QString kUsbCableNotFound = QStringLiteral("USB-кабель %1 н�
 inline const QString kUsbCableGone = QStringLiteral("USB-кабель %1 отключен.");
 inline const QString kUsbTransferFailed = QStringLiteral("Ошибка обмена с USB-кабелем %1: %2");
 inline const QString kUsbShortRead = QStringLiteral("USB-кабель %1 ответил не полностью: получено %2 байт из %3.");
+inline const QString kUsbShortWrite = QStringLiteral("USB-кабель %1 принял не всё: передано %2 байт из %3.");
 inline const QString kUsbaspCannotReset =
     QStringLiteral("Программатор USBasp не может программировать %1: сброс этой микросхемы активен высоким уровнем.\r"
                    "Используйте кабель FT232R/FT232H (--cable ftdi) или кабель параллельного порта.");

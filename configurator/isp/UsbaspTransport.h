@@ -1,7 +1,9 @@
 #pragma once
 // The USBasp programmer: it holds the chip in reset while connected and
-// sends one 4-byte instruction per USB control transfer. Its reset is
-// active low, so it programs the four AVR chips and refuses the AT89S53.
+// sends one 4-byte instruction per USB control transfer, or a block of
+// flash or EEPROM per transfer with the firmware's read and write requests
+// (the firmware then keeps the write waits). Its reset is active low, so it
+// programs the four AVR chips and refuses the AT89S53.
 #include "Clock.h"
 #include <memory>
 #include "UsbCable.h"
@@ -28,10 +30,20 @@ class UsbaspTransport final : public UsbCable {
   void setSck(bool) override {}
   void delay(std::uint32_t microseconds) override;
   SpiAnswer transfer(const SpiInstruction& instruction) override;
+  // Writes with kWriteFlash (pages, or the classic AVR's bytes) and
+  // kWriteEeprom, as many bytes per request as the chip's waits allow: where
+  // the chip needs longer than the firmware waits, one page or byte per
+  // request and the rest of the wait here. Declines (false) a memory whose
+  // firmware wait is longer than the chip's wait and a round trip, as the
+  // single instructions are then quicker.
+  bool writeBlock(const BlockWrite& block, const BlockProgress& progress) override;
+  bool readBlock(BlockMemory memory, std::uint32_t address, std::span<std::uint8_t> into) override;
+  std::size_t readBlockLimit() const override { return usbasp::kBlockBytes; }
 
  private:
   std::size_t call(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::span<std::uint8_t> answer,
                    std::size_t expected);
+  void send(std::uint8_t request, std::uint16_t value, std::uint16_t index, std::span<const std::uint8_t> data);
 
   std::unique_ptr<UsbaspLink> link_;
   Clock& clock_;
