@@ -42,6 +42,7 @@ std::uint8_t SimulatedUsbasp::shift(std::uint8_t out) {
 }
 
 std::array<std::uint8_t, 4> SimulatedUsbasp::transmit(std::array<std::uint8_t, 4> out) {
+  ++instructions_;
   std::array<std::uint8_t, 4> in{};
   // Lines let go: nothing drives the chip, MISO floats high.
   for (std::size_t i = 0; i < 4; ++i) in[i] = connected_ ? shift(out[i]) : 0xFF;

@@ -25,6 +25,8 @@ class SimulatedUsbasp final : public UsbaspLink {
 
   SimulatedUsbDevice& device() { return device_; }
   bool connected() const { return connected_; }
+  // The 4-byte instructions the firmware has shifted to the chip.
+  std::uint64_t instructions() const { return instructions_; }
 
  private:
   std::uint8_t shift(std::uint8_t out);
@@ -42,6 +44,7 @@ class SimulatedUsbasp final : public UsbaspLink {
   // kWriteFlash's page state, kept from one request to the next.
   std::uint32_t pageBytes_ = 0;
   std::uint32_t pageLeft_ = 0;
+  std::uint64_t instructions_ = 0;
 };
 
 }  // namespace quellor::isp

@@ -1,7 +1,8 @@
 // The USB cables on their simulated devices: every family programs through
 // each cable that can drive its chip with the same chip contents and the
-// same waits as through the parallel port; the FTDI cable carries many
-// instructions per USB round trip; the USBasp refuses the AT89S53 before
+// same waits as through the parallel port (the USBasp's firmware keeps the
+// waits of the blocks it writes); the FTDI cable carries many instructions
+// per USB round trip; the USBasp refuses the AT89S53 before
 // sending anything; faults end the run with a message.
 #include "CableChoice.h"
 #include "CableList.h"
@@ -91,7 +92,9 @@ TEST(UsbCables, EveryFamilyProgramsOnEachCableLikeOnTheParallelPort) {
       EXPECT_EQ(chip.fuseHigh(), expected.fuseHigh());
       EXPECT_EQ(chip.counters().ignoredWhileBusy, 0u) << "every wait still long enough after a round trip";
       EXPECT_FALSE(chip.inProgrammingMode()) << "the chip runs after the run";
-      EXPECT_EQ(delays(bench.clock), delays(lpt.clock)) << "the same waits in the same order";
+      // The USBasp's firmware keeps the waits of the blocks it writes
+      // (UsbaspBlockTest); the FTDI cable sends the single instructions.
+      if (kind == Kind::Ftdi) EXPECT_EQ(delays(bench.clock), delays(lpt.clock)) << "the same waits in the same order";
       EXPECT_TRUE(bench.prompt.shown().empty());
     }
   }
@@ -152,7 +155,8 @@ TEST(UsbCables, FaultsEndTheRunWithAMessageAndLeaveTheDriverReady) {
       {"FTDI short read", Kind::Ftdi, {.shortReadAt = 40}, QStringLiteral("получено"), true},
       {"USBasp unplugged", Kind::Usbasp, {.unplugAt = 40}, text::kUsbCableGone.arg(QStringLiteral("USBasp")), false},
       {"USBasp transfer fails", Kind::Usbasp, {.failAt = 40}, QStringLiteral("LIBUSB_ERROR_IO"), true},
-      {"USBasp short read", Kind::Usbasp, {.shortReadAt = 40}, QStringLiteral("получено 2 байт из 4"), true},
+      // Transfer 3 reads the signature; transfer 40 carries a block.
+      {"USBasp short read", Kind::Usbasp, {.shortReadAt = 3}, QStringLiteral("получено 2 байт из 4"), true},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
