@@ -7,7 +7,9 @@
 //
 // The same runs over the simulated USB cables (programOverCable), each USB
 // round trip taking 1 ms as on a full-speed bus: the ratio shows what the
-// round trips add to the waits. Goal for the FTDI cable: at most 1.5.
+// round trips add to the waits. The USBasp's firmware keeps the waits of
+// the blocks it writes; they pass on the same clock and count with the
+// mandated waits. Goal for both cables: at most 1.5.
 #include "BenchRuns.h"
 #include "CableChoice.h"
 #include "DeviceCatalogue.h"
@@ -137,8 +139,9 @@ void programOverCable(benchmark::State& state, ModelId model, CableChoice::Kind 
   measureProgramming(state, clock, driver, prompt, model);
 }
 
-// Over the FTDI cable, over the USBasp (one instruction per round trip; it
-// cannot do the Tarsel's AT89S53), then over the parallel port.
+// Over the FTDI cable, over the USBasp (flash and EEPROM in blocks, the
+// rest one instruction per round trip; it cannot do the Tarsel's AT89S53),
+// then over the parallel port.
 [[maybe_unused]] const bool kRegistered = [] {
   for (const FamilyModel& f : kFamilyModels)
     registerOneRun(std::string("programOverCable/") + f.name + "_ftdi", programOverCable, f.model,
