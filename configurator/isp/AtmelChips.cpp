@@ -162,7 +162,25 @@ bool TAtmelChip::writeBlock(BlockMemory memory, std::span<const std::uint8_t> by
   const Instruction* instruction = findInstruction(class_, write);
   if (!instruction) return false;
   const BlockWrite block{memory, 0, bytes, paged ? 2u * PageWords : 0u, waitAfter(*instruction)};
-  return transport_->writeBlock(block, progress);
+  SpiTrace* trace = spi_->environment().trace;
+  if (!trace) return transport_->writeBlock(block, progress);
+  // Traced as the single instructions the cable's firmware sends for the
+  // bytes written, each with its chip's wait.
+  const Instruction* load = paged ? findInstruction(class_, Operation::LoadProgramPage) : instruction;
+  std::size_t traced = 0;
+  return transport_->writeBlock(block, [&](std::size_t written) {
+    for (; traced < written; ++traced) {
+      const std::uint8_t data = bytes[traced];
+      const Operands operands = memory == BlockMemory::Eeprom
+                                    ? Operands{static_cast<std::uint16_t>(traced), data, 0}
+                                    : Operands{static_cast<std::uint16_t>(traced / 2), data,
+                                               static_cast<std::uint8_t>(traced & 1u)};
+      traceInstruction(trace, load->operation, encode(*load, operands), {}, paged ? 0 : block.waitUs);
+      if (paged && ((traced + 1) % block.pageBytes == 0 || traced + 1 == bytes.size()))
+        traceInstruction(trace, write, encode(*instruction, {operands.address, 0, 0}), {}, block.waitUs);
+    }
+    if (progress) progress(written);
+  });
 }
 
 std::vector<std::uint8_t> TAtmelChip::readRun(Operation operation, std::span<const Operands> operands) {

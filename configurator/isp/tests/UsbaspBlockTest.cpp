@@ -8,6 +8,7 @@
 #include "ProgrammingResults.h"
 #include "ProgrammingTexts.h"
 #include "SimulatedUsbasp.h"
+#include "SpiTrace.h"
 #include "UsbCableTexts.h"
 #include "UsbaspTransport.h"
 
@@ -167,6 +168,31 @@ TEST(UsbaspBlocks, EveryAvrFamilyIsWrittenAndReadInBlocksLikeOnTheParallelPort) 
     EXPECT_EQ(read->image.eep, device->Image.eep);
     EXPECT_LT(usb.link->requests.size() * 8, usb.link->instructions() - before) << "read in blocks";
   }
+}
+
+class LineTrace final : public SpiTrace {
+ public:
+  void instruction(Operation operation, const std::vector<TracedByte>& bytes, std::uint32_t waitUs) override {
+    lines << traceLine(operation, bytes, waitUs);
+  }
+  QStringList lines;
+};
+
+TEST(UsbaspBlocks, TheTraceListsTheInstructionsTheFirmwareSendsAsThroughTheParallelPort) {
+  LineTrace lptTrace;
+  DeviceBench lpt;
+  lpt.driver.setTrace(&lptTrace);
+  auto expected = lpt.device(ModelId::Kestra);
+  ASSERT_EQ(lpt.run(*expected), kRunSucceeded);
+
+  LineTrace usbTrace;
+  UsbaspBench usb;
+  usb.driver.setTrace(&usbTrace);
+  auto device = usb.device(ModelId::Kestra);
+  ASSERT_EQ(usb.run(*device), kRunSucceeded);
+  ASSERT_EQ(usbTrace.lines.size(), lptTrace.lines.size());
+  for (qsizetype i = 0; i < lptTrace.lines.size(); ++i)
+    ASSERT_EQ(usbTrace.lines[i].toStdString(), lptTrace.lines[i].toStdString()) << "instruction " << i;
 }
 
 enum class Fault { Fails, Unplugged, TakenInPart };
