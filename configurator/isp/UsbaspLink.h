@@ -6,6 +6,7 @@
 // Every failure raises PortError with the reason in Russian.
 #include "ChipModels.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -18,7 +19,8 @@ inline constexpr std::uint16_t kVendorId = 0x16C0;
 inline constexpr std::uint16_t kProductId = 0x05DC;
 // Requests of the USBasp firmware: vendor requests to the device, each one
 // control transfer. Addresses are byte addresses (flash: 2 x word + H) in
-// wValue; a block of memory travels in the data stage, wLength bytes long.
+// wValue; a block of memory travels in the data stage, wLength bytes long;
+// wIndex is 0 but where a request says otherwise.
 inline constexpr std::uint8_t kConnect = 1;     // drive the lines, hold the chip in reset
 inline constexpr std::uint8_t kDisconnect = 2;  // let go of the lines, the chip runs
 inline constexpr std::uint8_t kTransmit = 3;    // value = bytes 1, 2; index = bytes 3, 4; answer 4 bytes
@@ -27,7 +29,7 @@ inline constexpr std::uint8_t kTransmit = 3;    // value = bytes 1, 2; index = b
 inline constexpr std::uint8_t kReadFlash = 4;
 // The firmware's own enable sequence (reset pulse, AC 53 00 00); answer[0]
 // = 0 when the chip echoed 53, 1 when not. The cable runs each chip's own
-// reset sequence and enable instead, so it sends this only to test.
+// reset sequence and enable instruction instead and does not send it.
 inline constexpr std::uint8_t kEnableProg = 5;
 // Host to device: the bytes for flash from the address in value. wIndex
 // low byte = page size in bytes, bits 0..7; high byte = block flags (low
