@@ -1,0 +1,191 @@
+// The FT232R/FT232H cable as it runs for real: LibFtdiPort over libftdi1 and
+// libusb-1.0, against FTDI chips emulated on the umockdev test bed with a
+// chip simulator on their pins. Every family programs and reads back as on
+// the parallel port; the cable's faults end the run with its message.
+#include "EmulatedFtdi.h"
+
+#include "DeviceBench.h"
+#include "AtmelChips.h"
+#include "DeviceReader.h"
+#include "IspEnvironment.h"
+#include "FamilyRecipes.h"
+#include "FtdiTransport.h"
+#include "LibFtdiPort.h"
+#include "ProgrammingResults.h"
+#include "ProgrammingTexts.h"
+#include "UsbCableTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quellor::isp::emulation {
+namespace {
+
+using test::DeviceBench;
+using test::fixedChip;
+using test::randomBytes;
+using suite::testbed::Testbed;
+
+const QString kCable = QStringLiteral("FT232R/FT232H");
+const QString kSerial = QStringLiteral("FTEMU001");
+
+// The emulated adapter plugged into its own test bed, and the real cable
+// (LibFtdiPort over libftdi1) that a run uses.
+struct EmulatedCable {
+  EmulatedCable(const FtdiChipRow& chip, Clock& clock, SimulatedTarget target, FtdiPinMap pins = {},
+                QString wantedSerial = kSerial)
+      : device(chip, kSerial, clock, std::move(target)),
+        cable(createLibFtdiPort(wantedSerial), clock, pins, false) {
+    device.setBed(&bed);
+    device.plugInto(bed);
+  }
+
+  Testbed bed;
+  EmulatedFtdi device;
+  FtdiTransport cable;
+};
+
+struct ReadBench : DeviceBench {
+  using DeviceBench::DeviceBench;
+  DeviceReader reader{driver, port, clock, prompt, view};
+};
+
+MemoryImage imageOf(Family family, unsigned seed = 21) {
+  const FamilyInfo& info = familyInfo(family);
+  MemoryImage image(info.romSize, info.eepSize);
+  image.rom = randomBytes(info.romSize, seed);
+  image.eep = randomBytes(info.eepSize, seed + 1);
+  return image;
+}
+
+const char* familyName(Family f) {
+  static const char* names[] = {"KRM", "Tarsel", "Orvino", "Lumeda", "VX500", "Kestra"};
+  return names[static_cast<int>(f)];
+}
+
+struct FamilyRun {
+  Family family;
+  const FtdiChipRow* chip;
+};
+
+// The families whose chips take a page per round trip, each on one of the
+// two chips. The KRM and Tarsel chips take one byte per write, each write a
+// USB round trip of its own (~1 ms here, 4352 and 12288 of them for a whole
+// image): they run shortened below.
+const FamilyRun kRuns[] = {
+    {Family::Orvino, &kFt232r}, {Family::Lumeda, &kFt232h}, {Family::VX500, &kFt232h}, {Family::Kestra, &kFt232r},
+};
+
+class FtdiFamilies : public ::testing::TestWithParam<FamilyRun> {};
+
+TEST_P(FtdiFamilies, ProgramsAndReadsBackThroughLibftdiAsOnTheParallelPort) {
+  {
+    const FamilyRun& run = GetParam();
+    const MemoryImage image = imageOf(run.family);
+    const ChipKind kind = familyInfo(run.family).chip;
+    DeviceBench lpt;
+    ASSERT_EQ(lpt.driver.programFamily(run.family, image, false, lpt.progress, 1),
+              familyRecipe(run.family).successCode);
+    const ChipSimulator& expected = lpt.chip();
+
+    ReadBench bench;
+    EmulatedCable usb(*run.chip, bench.clock, fixedChip(kind));
+    bench.driver.setCable(&usb.cable);
+    EXPECT_EQ(bench.driver.programFamily(run.family, image, false, bench.progress, 1),
+              familyRecipe(run.family).successCode)
+        << bench.prompt.texts().join(u'|').toStdString();
+    ChipSimulator* chip = usb.device.chip();
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->flash(), expected.flash());
+    EXPECT_EQ(chip->eeprom(), expected.eeprom());
+    EXPECT_EQ(chip->fuseLow(), expected.fuseLow());
+    EXPECT_EQ(chip->fuseHigh(), expected.fuseHigh());
+    EXPECT_EQ(chip->counters().ignoredWhileBusy, 0u);
+    EXPECT_FALSE(chip->inProgrammingMode()) << "the chip runs after the run";
+    EXPECT_EQ(usb.device.bitMode(), kModeReset) << "the pins went back to inputs";
+    EXPECT_TRUE(usb.device.unknownRequests().empty());
+
+    chip->resetCounters();
+    const std::optional<DeviceRead> read = bench.reader.RunReading(run.family, bench.progress, 1);
+    ASSERT_TRUE(read) << bench.prompt.texts().join(u'|').toStdString();
+    EXPECT_TRUE(std::equal(read->image.rom.begin(), read->image.rom.end(), expected.flash().begin()));
+    EXPECT_TRUE(std::equal(read->image.eep.begin(), read->image.eep.end(), expected.eeprom().begin()));
+    EXPECT_EQ(chip->counters().flashWrites + chip->counters().pageWrites + chip->counters().erases, 0u);
+    EXPECT_TRUE(bench.prompt.shown().empty());
+  }
+}
+
+// KRM and Tarsel shortened: the family's read procedure reads a whole chip
+// loaded with an image; then the family's chip object, over the same cable,
+// erases the chip, writes the first 256 bytes of another image (and 64 EEPROM
+// bytes on the KRM's chip) with the family's waits, and the read procedure
+// reads the whole chip back again.
+constexpr std::uint16_t kShortBytes = 256;
+constexpr std::uint16_t kShortEeprom = 64;
+
+TEST(FtdiEmulation, ByteWrittenFamiliesReadWholeChipsAndWriteTheirFirstBytes) {
+  const FamilyRun runs[] = {{Family::KRM, &kFt232h}, {Family::Tarsel, &kFt232r}};
+  for (const FamilyRun& run : runs) {
+    SCOPED_TRACE(std::string(familyName(run.family)) + " on " + run.chip->name);
+    const MemoryImage loaded = imageOf(run.family, 31);
+    SimulatedTarget target = fixedChip(familyInfo(run.family).chip);
+    target.flashContents = loaded.rom;
+    target.eepromContents = loaded.eep;
+    ReadBench bench;
+    EmulatedCable usb(*run.chip, bench.clock, target);
+    bench.driver.setCable(&usb.cable);
+
+    std::optional<DeviceRead> read = bench.reader.RunReading(run.family, bench.progress, 1);
+    ASSERT_TRUE(read) << bench.prompt.texts().join(u'|').toStdString();
+    EXPECT_EQ(read->image.rom, loaded.rom);
+    EXPECT_EQ(read->image.eep, loaded.eep);
+
+    const MemoryImage image = imageOf(run.family, 41);
+    PortClaimState claim{true};
+    const IspEnvironment environment{bench.port, bench.clock, &bench.prompt, {}, nullptr, &claim, nullptr, &usb.cable};
+    usb.cable.open();
+    if (run.family == Family::Tarsel) {
+      TAT89S53 chip(environment);
+      chip.ProgrammingEnable();
+      chip.ChipErase();
+      for (std::uint16_t a = 0; a < kShortBytes; ++a) chip.WriteCode(a, image.rom[a]);
+      for (std::uint16_t a = 0; a < kShortBytes; a += 51) EXPECT_EQ(chip.ReadCode(a), image.rom[a]) << a;
+      chip.EndProgramming();
+    } else {
+      TAT90LS4433 chip(environment);
+      EXPECT_EQ(chip.ProgrammingEnable(), 0x53) << "the chip echoes in step";
+      chip.ChipErase();
+      for (std::uint16_t a = 0; a < kShortEeprom; ++a) chip.WriteEeprom(a, image.eep[a]);
+      for (std::uint16_t w = 0; w < kShortBytes / 2; ++w)
+        chip.WriteProgramWord(w, static_cast<std::uint16_t>(image.rom[2 * w + 1] << 8 | image.rom[2 * w]));
+      chip.EndProgramming();
+    }
+    usb.cable.close();
+
+    MemoryImage expected(loaded.rom.size(), loaded.eep.size());
+    std::fill(expected.rom.begin(), expected.rom.end(), 0xFF);
+    std::fill(expected.eep.begin(), expected.eep.end(), 0xFF);
+    std::copy_n(image.rom.begin(), kShortBytes, expected.rom.begin());
+    if (!expected.eep.empty()) std::copy_n(image.eep.begin(), kShortEeprom, expected.eep.begin());
+    ChipSimulator* chip = usb.device.chip();
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(std::equal(expected.rom.begin(), expected.rom.end(), chip->flash().begin()));
+    EXPECT_TRUE(std::equal(expected.eep.begin(), expected.eep.end(), chip->eeprom().begin()));
+    EXPECT_EQ(chip->counters().ignoredWhileBusy, 0u) << "every write waited for";
+
+    read = bench.reader.RunReading(run.family, bench.progress, 1);
+    ASSERT_TRUE(read) << bench.prompt.texts().join(u'|').toStdString();
+    EXPECT_EQ(read->image.rom, expected.rom);
+    EXPECT_EQ(read->image.eep, expected.eep);
+    EXPECT_TRUE(bench.prompt.shown().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FtdiEmulation, FtdiFamilies, ::testing::ValuesIn(kRuns),
+                         [](const ::testing::TestParamInfo<FamilyRun>& info) {
+                           return std::string(familyName(info.param.family)) + "_" + info.param.chip->name;
+                         });
+
+}  // namespace
+}  // namespace quellor::isp::emulation
