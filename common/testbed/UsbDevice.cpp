@@ -250,7 +250,10 @@ int UsbDevice::control(const UsbSetup& setup, std::span<std::uint8_t> data) {
 
 int UsbDevice::bulk(std::uint8_t endpoint, std::span<std::uint8_t> data, bool idle) {
   if (!hasEndpoint(endpoint)) return -ENOENT;
-  if (halted_.count(endpoint) != 0) return -EPIPE;
+  if (halted_.count(endpoint) != 0) {
+    haltedTransfer(endpoint);
+    return -EPIPE;
+  }
   const int result = (endpoint & 0x80) != 0 ? bulkIn(endpoint, data, idle) : bulkOut(endpoint, data);
   if (result == -EPIPE) halted_.insert(endpoint);
   return result;

@@ -107,6 +107,9 @@ class UsbDevice : public DeviceHandler {
   // with a timer of its own (a latency timer) answers then.
   virtual int bulkOut(std::uint8_t endpoint, std::span<const std::uint8_t> data);
   virtual int bulkIn(std::uint8_t endpoint, std::span<std::uint8_t> data, bool idle);
+  // A transfer to a halted endpoint, refused with EPIPE before it reached
+  // bulkIn/bulkOut (a device that counts the host's attempts sees it here).
+  virtual void haltedTransfer(std::uint8_t /*endpoint*/) {}
   // A bus reset (USBDEVFS_RESET).
   virtual void busReset() {}
   // The string descriptors beyond manufacturer (1), product (2), serial (3).

@@ -38,7 +38,7 @@ constexpr std::array<double, 8> kSubInteger{0.0, 0.5, 0.25, 0.125, 0.375, 0.625,
 
 // Polls with nothing moving after which the cable ends a loop that would
 // never end by itself (a real host would poll this many latency periods).
-constexpr int kIdleLimit = 20'000;
+constexpr int kIdleLimit = 5'000;
 
 suite::testbed::UsbIdentity identityOf(const FtdiChipRow& chip, QString serial, unsigned address) {
   suite::testbed::UsbIdentity id;
@@ -129,6 +129,8 @@ void EmulatedFtdi::setBitMode(std::uint8_t mode, std::uint8_t mask) {
   if (mode == kModeSyncBitbang || mode == kModeAsyncBitbang) pins_.open(mask);  // the masked pins drive, low
   else pins_.close();                                                           // all pins back to inputs
 }
+
+void EmulatedFtdi::haltedTransfer(std::uint8_t) { idleTurn(); }
 
 void EmulatedFtdi::busReset() {
   pins_.close();

@@ -84,6 +84,7 @@ class EmulatedFtdi final : public suite::testbed::UsbDevice {
   int bulkOut(std::uint8_t endpoint, std::span<const std::uint8_t> data) override;
   int bulkIn(std::uint8_t endpoint, std::span<std::uint8_t> data, bool idle) override;
   void busReset() override;
+  void haltedTransfer(std::uint8_t endpoint) override;
 
  private:
   void setBitMode(std::uint8_t mode, std::uint8_t mask);

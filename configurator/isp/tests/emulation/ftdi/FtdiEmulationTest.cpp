@@ -14,6 +14,7 @@
 #include "ProgrammingResults.h"
 #include "ProgrammingTexts.h"
 #include "UsbCableTexts.h"
+#include "VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,118 @@ TEST(FtdiEmulation, ByteWrittenFamiliesReadWholeChipsAndWriteTheirFirstBytes) {
     EXPECT_EQ(read->image.rom, expected.rom);
     EXPECT_EQ(read->image.eep, expected.eep);
     EXPECT_TRUE(bench.prompt.shown().empty());
+  }
+}
+
+TEST(FtdiEmulation, TheCableSetsUpTheAdapterItIsGivenAndListsThemAll) {
+  VirtualClock clock;
+  Testbed bed;
+  EmulatedFtdi r(kFt232r, QStringLiteral("FTR00001"), clock, fixedChip(ChipKind::ATmega8), 2);
+  EmulatedFtdi h(kFt232h, QStringLiteral("FTH00002"), clock, fixedChip(ChipKind::ATmega8), 3);
+  r.plugInto(bed);
+  h.plugInto(bed);
+
+  std::vector<QString> found;
+  for (const FoundUsbCable& cable : findFtdiCables()) found.push_back(cable.description);
+  EXPECT_EQ(found, (std::vector<QString>{QStringLiteral("FT232R/FT232H 0403:6001 FTR00001"),
+                                         QStringLiteral("FT232R/FT232H 0403:6014 FTH00002")}));
+
+  std::unique_ptr<FtdiPort> port = createLibFtdiPort(QStringLiteral("FTH00002"));
+  const FtdiPinMap pins;
+  port->open(pins.outputMask());
+  EXPECT_EQ(h.bitMode(), kModeSyncBitbang);
+  EXPECT_EQ(h.outputMask(), 0x0B) << "SCK, MOSI and RESET drive; MISO reads";
+  EXPECT_EQ(h.latencyMs(), 1u);
+  EXPECT_NEAR(h.baudRate(), 200'000, 2'000) << "50 kBd, four times over in bit-bang mode";
+  EXPECT_EQ(r.bitMode(), kModeReset) << "the other adapter is left alone";
+
+  // Each byte sets the pins; the byte read beside it shows them just before.
+  const std::uint8_t out[] = {0x08, 0x0A, 0x00};
+  std::uint8_t in[3] = {};
+  ASSERT_EQ(port->exchange(out, in), 3u);
+  EXPECT_EQ(in[0] & 0x0B, 0x00) << "all outputs low after opening";
+  EXPECT_EQ(in[1] & 0x0B, 0x08);
+  EXPECT_EQ(in[2] & 0x0B, 0x0A);
+  EXPECT_EQ(in[0] & 0xF0, 0xF0) << "the unused pins are inputs, pulled up";
+  EXPECT_EQ(h.pinWrites(), 4) << "the opening's one byte, then three";
+  port->close();
+  EXPECT_EQ(h.bitMode(), kModeReset);
+  EXPECT_TRUE(h.unknownRequests().empty());
+}
+
+// The cable's faults, each on a Kestra run (the smallest image): the run
+// ends with the message, nothing is reported as written, the chip shows what
+// reached it, and the driver runs again.
+struct FaultCase {
+  const char* what;
+  const FtdiChipRow* chip;
+  FtdiFaults faults;
+  FtdiPinMap pins;
+  QString serial;           // the serial number asked for
+  QString message;          // the start of what the run shows
+  bool chipWritten;         // writes reached the chip before the fault
+  bool secondRunSucceeds;   // with the fault gone (an unplugged cable stays out)
+};
+
+TEST(FtdiEmulation, FaultsEndTheRunWithTheCablesMessageAndLeaveTheDriverReady) {
+  const QString failed = text::kUsbTransferFailed.arg(kCable, QString());
+  const FaultCase cases[] = {
+      {"unplugged mid-write", &kFt232r, {.unplugAtByte = 6'000}, {}, kSerial, text::kUsbCableGone.arg(kCable), true,
+       false},
+      {"a transfer fails", &kFt232h, {.failOutFrom = 40}, {}, kSerial, failed, true, true},
+      {"transfers keep failing", &kFt232r, {.failOutFrom = 40, .failOutCount = 1'000'000}, {}, kSerial, failed, true,
+       true},
+      {"samples lost (short read)", &kFt232r, {.loseSamplesAt = 3'000, .lostSamples = 10}, {}, kSerial,
+       text::kUsbShortRead.arg(kCable).section(u':', 0, 0), true, true},
+      {"status bytes report an overrun", &kFt232h,
+       {.loseSamplesAt = 3'000, .lostSamples = 10, .flagOverrun = true}, {}, kSerial, failed, true, true},
+      {"a stalled endpoint", &kFt232r, {.stallOutAt = 40}, {}, kSerial, failed, true, true},
+      {"an FT2232C's descriptor", &kFt2232c, {}, {}, kSerial,
+       text::kUsbCableOtherChip.arg(kCable, QStringLiteral("FT2232C")), false, false},
+      {"an FT2232H's descriptor", &kFt2232h, {}, {}, kSerial,
+       text::kUsbCableOtherChip.arg(kCable, QStringLiteral("FT2232H")), false, false},
+      {"another pin map", &kFt232r, {}, FtdiPinMap{4, 5, 6, 7}, kSerial, text::kCannotStart, false, false},
+      {"a serial number not on the bus", &kFt232h, {}, {}, QStringLiteral("NOSUCH01"),
+       text::kUsbCableNotFound.arg(kCable + QStringLiteral(" NOSUCH01")), false, false},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeviceBench bench;
+    EmulatedCable usb(*c.chip, bench.clock, fixedChip(ChipKind::ATtiny26), c.pins, c.serial);
+    usb.device.setFaults(c.faults);
+    bench.driver.setCable(&usb.cable);
+    auto device = bench.device(ModelId::Kestra);
+    EXPECT_EQ(bench.run(*device), kRunFailed);
+    ASSERT_EQ(bench.prompt.shown().size(), 1u);
+    const QString shown = bench.prompt.shown().front().text;
+    EXPECT_TRUE(shown.startsWith(c.message)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(text::kSuccess));
+    EXPECT_FALSE(bench.driver.isRunning());
+    EXPECT_FALSE(usb.device.loopStopped()) << "the cable gave up by itself, without a loop that never ends";
+
+    // What reached the chip: never the whole image.
+    ChipSimulator* chip = usb.device.chip();
+    ASSERT_NE(chip, nullptr);
+    const ChipCounters& written = chip->counters();
+    EXPECT_EQ(written.pageWrites + written.eepromWrites > 0, c.chipWritten);
+    EXPECT_FALSE(std::equal(device->Image.rom.begin(), device->Image.rom.end(), chip->flash().begin()));
+    EXPECT_FALSE(chip->inProgrammingMode()) << "the lines were let go";
+
+    // The driver runs again; with the fault gone the run succeeds.
+    usb.device.setFaults({});
+    bench.prompt.clear();
+    const std::int32_t second = bench.run(*device);
+    EXPECT_EQ(second, c.secondRunSucceeds ? kRunSucceeded : kRunFailed);
+    if (c.secondRunSucceeds) {
+      EXPECT_TRUE(std::equal(device->Image.rom.begin(), device->Image.rom.end(), chip->flash().begin()));
+    } else {
+      ASSERT_EQ(bench.prompt.shown().size(), 1u);
+      const QString again = bench.prompt.shown().front().text;
+      // A cable pulled out is not found again; the other faults stay.
+      const QString notFound = text::kUsbCableNotFound.arg(kCable + u' ' + c.serial);
+      EXPECT_TRUE(again.startsWith(c.chipWritten ? notFound : c.message))
+          << again.toStdString();
+    }
   }
 }
 
