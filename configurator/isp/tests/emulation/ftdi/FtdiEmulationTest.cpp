@@ -70,6 +70,8 @@ struct FamilyRun {
   const FtdiChipRow* chip;
 };
 
+void PrintTo(const FamilyRun& run, std::ostream* os) { *os << familyName(run.family) << " on " << run.chip->name; }
+
 // The families whose chips take a page per round trip, each on one of the
 // two chips. The KRM and Tarsel chips take one byte per write, each write a
 // USB round trip of its own (~1 ms here, 4352 and 12288 of them for a whole
