@@ -149,8 +149,8 @@ class LibFtdiPort final : public FtdiPort {
     if (!sent.empty() && failure.isEmpty() && !gone)
       fail(writing.submit(ctx_->usb_dev, ctx_->in_ep, sent.data(), static_cast<int>(sent.size())));
     bool written = sent.empty() || !writing.submitted;
-    bool reading_ = reading.submitted;
-    while (failure.isEmpty() && !gone && (!written || reading_)) {
+    bool readPending = reading.submitted;
+    while (failure.isEmpty() && !gone && (!written || readPending)) {
       timeval wait{0, 100'000};
       const int events = libusb_handle_events_timeout_completed(ctx_->usb_ctx, &wait, nullptr);
       if (events < 0 && events != LIBUSB_ERROR_INTERRUPTED) fail(events);
@@ -160,8 +160,8 @@ class LibFtdiPort final : public FtdiPort {
         if (failure.isEmpty() && !gone && writing.transfer->actual_length != static_cast<int>(sent.size()))
           failure = describe(LIBUSB_ERROR_IO);
       }
-      if (reading_ && reading.completed) {
-        reading_ = false;
+      if (readPending && reading.completed) {
+        readPending = false;
         fail(statusError(reading.transfer->status));
         if (!failure.isEmpty() || gone) break;
         const std::size_t length = static_cast<std::size_t>(reading.transfer->actual_length);
@@ -183,7 +183,7 @@ class LibFtdiPort final : public FtdiPort {
         else if (payload > 0) emptyReads = 0;
         if (got < in.size() && emptyReads < kEmptyReadsAtMost) {
           fail(reading.submit(ctx_->usb_dev, ctx_->out_ep, chunk.data(), kReadChunk));
-          reading_ = reading.submitted;
+          readPending = reading.submitted;
         }
       }
     }

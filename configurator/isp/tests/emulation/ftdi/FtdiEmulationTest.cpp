@@ -232,29 +232,30 @@ struct FaultCase {
   QString serial;           // the serial number asked for
   QString message;          // the start of what the run shows
   bool chipWritten;         // writes reached the chip before the fault
+  bool pinsMoved;           // false: refused before a pin moved
   bool secondRunSucceeds;   // with the fault gone (an unplugged cable stays out)
 };
 
 TEST(FtdiEmulation, FaultsEndTheRunWithTheCablesMessageAndLeaveTheDriverReady) {
   const QString failed = text::kUsbTransferFailed.arg(kCable, QString());
   const FaultCase cases[] = {
-      {"unplugged mid-write", &kFt232r, {.unplugAtByte = 6'000}, {}, kSerial, text::kUsbCableGone.arg(kCable), true,
+      {"unplugged mid-write", &kFt232r, {.unplugAtByte = 6'000}, {}, kSerial, text::kUsbCableGone.arg(kCable), true, true,
        false},
-      {"a transfer fails", &kFt232h, {.failOutFrom = 40}, {}, kSerial, failed, true, true},
-      {"transfers keep failing", &kFt232r, {.failOutFrom = 40, .failOutCount = 1'000'000}, {}, kSerial, failed, true,
+      {"a transfer fails", &kFt232h, {.failOutFrom = 40}, {}, kSerial, failed, true, true, true},
+      {"transfers keep failing", &kFt232r, {.failOutFrom = 40, .failOutCount = 1'000'000}, {}, kSerial, failed, true, true,
        true},
       {"samples lost (short read)", &kFt232r, {.loseSamplesAt = 3'000, .lostSamples = 10}, {}, kSerial,
-       text::kUsbShortRead.arg(kCable).section(u':', 0, 0), true, true},
+       text::kUsbShortRead.arg(kCable).section(u':', 0, 0), true, true, true},
       {"status bytes report an overrun", &kFt232h,
-       {.loseSamplesAt = 3'000, .lostSamples = 10, .flagOverrun = true}, {}, kSerial, failed, true, true},
-      {"a stalled endpoint", &kFt232r, {.stallOutAt = 40}, {}, kSerial, failed, true, true},
+       {.loseSamplesAt = 3'000, .lostSamples = 10, .flagOverrun = true}, {}, kSerial, failed, true, true, true},
+      {"a stalled endpoint", &kFt232r, {.stallOutAt = 40}, {}, kSerial, failed, true, true, true},
       {"an FT2232C's descriptor", &kFt2232c, {}, {}, kSerial,
-       text::kUsbCableOtherChip.arg(kCable, QStringLiteral("FT2232C")), false, false},
+       text::kUsbCableOtherChip.arg(kCable, QStringLiteral("FT2232C")), false, false, false},
       {"an FT2232H's descriptor", &kFt2232h, {}, {}, kSerial,
-       text::kUsbCableOtherChip.arg(kCable, QStringLiteral("FT2232H")), false, false},
-      {"another pin map", &kFt232r, {}, FtdiPinMap{4, 5, 6, 7}, kSerial, text::kCannotStart, false, false},
+       text::kUsbCableOtherChip.arg(kCable, QStringLiteral("FT2232H")), false, false, false},
+      {"another pin map", &kFt232r, {}, FtdiPinMap{4, 5, 6, 7}, kSerial, text::kCannotStart, false, true, false},
       {"a serial number not on the bus", &kFt232h, {}, {}, QStringLiteral("NOSUCH01"),
-       text::kUsbCableNotFound.arg(kCable + QStringLiteral(" NOSUCH01")), false, false},
+       text::kUsbCableNotFound.arg(kCable + QStringLiteral(" NOSUCH01")), false, false, false},
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -278,6 +279,8 @@ TEST(FtdiEmulation, FaultsEndTheRunWithTheCablesMessageAndLeaveTheDriverReady) {
     EXPECT_EQ(written.pageWrites + written.eepromWrites > 0, c.chipWritten);
     EXPECT_FALSE(std::equal(device->Image.rom.begin(), device->Image.rom.end(), chip->flash().begin()));
     EXPECT_FALSE(chip->inProgrammingMode()) << "the lines were let go";
+    EXPECT_EQ(usb.device.pinWrites() > 0, c.pinsMoved);
+    if (c.faults.unplugAtByte >= 0) EXPECT_EQ(usb.device.pinWrites(), c.faults.unplugAtByte) << "nothing after the unplug";
 
     // The driver runs again; with the fault gone the run succeeds.
     usb.device.setFaults({});
