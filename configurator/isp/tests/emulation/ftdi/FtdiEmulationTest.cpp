@@ -219,6 +219,14 @@ TEST(FtdiEmulation, TheCableSetsUpTheAdapterItIsGivenAndListsThemAll) {
   port->close();
   EXPECT_EQ(h.bitMode(), kModeReset);
   EXPECT_TRUE(h.unknownRequests().empty());
+
+  // The FT232R's divisor has its own encoding (3 MHz base, no 12 MHz clock).
+  std::unique_ptr<FtdiPort> other = createLibFtdiPort(QStringLiteral("FTR00001"));
+  other->open(pins.outputMask());
+  EXPECT_EQ(r.bitMode(), kModeSyncBitbang);
+  EXPECT_NEAR(r.baudRate(), 200'000, 2'000);
+  other->close();
+  EXPECT_TRUE(r.unknownRequests().empty());
 }
 
 // The cable's faults, each on a Kestra run (the smallest image): the run
