@@ -139,6 +139,7 @@ void EmulatedFtdi::busReset() {
 }
 
 int EmulatedFtdi::vendorOut(const UsbSetup& setup, std::span<const std::uint8_t>) {
+  if (setup.request == faults_.stallRequest) return -EPIPE;
   switch (setup.request) {
     case kReset:
       if (setup.value > 2) return -EPIPE;
@@ -239,7 +240,7 @@ int EmulatedFtdi::bulkOut(std::uint8_t, std::span<const std::uint8_t> data) {
 int EmulatedFtdi::bulkIn(std::uint8_t, std::span<std::uint8_t> data, bool idle) {
   if (data.size() < 2) return 0;
   if (received_.empty() && !overrun_) {
-    if (!idle) return kNotYet;
+    if (!idle || faults_.silentWhenIdle) return kNotYet;
     // The latency timer ran out: the status bytes alone.
     if (idleTurn()) return -ESHUTDOWN;
     data[0] = kModemStatus;

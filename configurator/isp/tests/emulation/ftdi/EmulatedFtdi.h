@@ -55,6 +55,8 @@ struct FtdiFaults {
   std::int64_t loseSamplesAt = -1;   // from this sample on, `lostSamples` samples never reach the host
   std::int64_t lostSamples = 0;
   bool flagOverrun = false;          // ... and the status bytes say so (receive buffer overrun)
+  bool silentWhenIdle = false;       // no status-only packets: a read waits until data comes
+  int stallRequest = -1;             // this vendor request stalls
 };
 
 class EmulatedFtdi final : public suite::testbed::UsbDevice {
