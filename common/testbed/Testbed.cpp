@@ -22,6 +22,45 @@ namespace {
 
 bool preloadActive() { return umockdev_in_mock_environment(); }
 
+// ---- KeptMemory ----
+
+KeptMemory::KeptMemory(UMockdevIoctlData* data) : data_(data) {
+  if (data_ != nullptr) g_object_ref(data_);
+}
+
+KeptMemory::~KeptMemory() {
+  if (data_ != nullptr) g_object_unref(data_);
+}
+
+KeptMemory::KeptMemory(const KeptMemory& other) : KeptMemory(other.data_) {}
+
+KeptMemory& KeptMemory::operator=(const KeptMemory& other) {
+  if (this != &other) {
+    if (other.data_ != nullptr) g_object_ref(other.data_);
+    if (data_ != nullptr) g_object_unref(data_);
+    data_ = other.data_;
+  }
+  return *this;
+}
+
+KeptMemory::KeptMemory(KeptMemory&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+
+KeptMemory& KeptMemory::operator=(KeptMemory&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) g_object_unref(data_);
+    data_ = other.data_;
+    other.data_ = nullptr;
+  }
+  return *this;
+}
+
+std::span<std::uint8_t> KeptMemory::bytes() const {
+  if (data_ == nullptr) return {};
+  return {data_->data, static_cast<std::size_t>(data_->data_len)};
+}
+
+std::uintptr_t KeptMemory::address() const { return data_ != nullptr ? data_->client_addr : 0; }
+
 // ---- DeviceCall ----
 
 unsigned long DeviceCall::request() const { return umockdev_ioctl_client_get_request(client_); }
@@ -66,6 +105,15 @@ std::span<std::uint8_t> DeviceCall::buffer() {
   return {arg->data, static_cast<std::size_t>(arg->data_len)};
 }
 
+KeptMemory DeviceCall::keep() { return KeptMemory(resolved_); }
+
+bool DeviceCall::pointAt(std::size_t offset, const KeptMemory& kept) {
+  if (resolved_ == nullptr || !kept) return false;
+  // The argument block takes its own reference to the kept one and writes it
+  // (then itself) back on completion.
+  return umockdev_ioctl_data_set_ptr(resolved_, offset, kept.data_) != FALSE;
+}
+
 void DeviceCall::complete(long result, int error) {
   if (completed_) return;
   completed_ = true;
@@ -99,7 +147,7 @@ int DeviceHandler::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void
   DeviceCall call(client);
   auto* handler = static_cast<DeviceHandler*>(self);
   if (handler->gone_) {
-    call.complete(-1, ENODEV);
+    if (!handler->answersAfterVanishing(call) || !call.completed()) call.complete(-1, ENODEV);
     return TRUE;
   }
   handler->ioctl(call);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,6 +23,31 @@ namespace suite::testbed {
 
 // True when the umockdev preload library is active in this process.
 bool preloadActive();
+
+// A block of the caller's memory resolved by one call and kept past its
+// completion, for a later call to hand back: a submitted USB request block
+// that a reap returns. Holds a reference of its own; copies share the block.
+class KeptMemory {
+ public:
+  KeptMemory() = default;
+  ~KeptMemory();
+  KeptMemory(const KeptMemory& other);
+  KeptMemory& operator=(const KeptMemory& other);
+  KeptMemory(KeptMemory&& other) noexcept;
+  KeptMemory& operator=(KeptMemory&& other) noexcept;
+
+  explicit operator bool() const { return data_ != nullptr; }
+  // The local copy of the block; what is changed here reaches the caller's
+  // memory when a later call that points at it (DeviceCall::pointAt) completes.
+  std::span<std::uint8_t> bytes() const;
+  // The caller's address of the block.
+  std::uintptr_t address() const;
+
+ private:
+  friend class DeviceCall;
+  explicit KeptMemory(UMockdevIoctlData* data);  // takes a new reference
+  UMockdevIoctlData* data_ = nullptr;
+};
 
 // One call of the program under test on an emulated device node: an ioctl,
 // or a read or a write. The handler looks at it, changes the caller's memory
@@ -45,6 +71,15 @@ class DeviceCall {
   std::span<std::uint8_t> pointee(std::size_t offset, std::size_t size);
   // For read and write: the caller's buffer, its length the requested count.
   std::span<std::uint8_t> buffer();
+
+  // The memory() block (and the pointees resolved in it), kept alive past
+  // complete() for a later call of the same client.
+  KeptMemory keep();
+  // Makes the pointer at `offset` of memory() point at `kept`: on complete()
+  // the caller finds there the kept block's own address, and the block with
+  // its pointees (changed since) is written back to the caller's memory.
+  // The pointer must not have been resolved by this call.
+  bool pointAt(std::size_t offset, const KeptMemory& kept);
 
   // Returns `result` to the caller, with errno set to `error` when non-zero.
   void complete(long result, int error = 0);
@@ -83,6 +118,10 @@ class DeviceHandler {
   virtual void write(DeviceCall& call);
   virtual void opened() {}
   virtual void closed() {}
+  // Once vanished, an ioctl comes here first: a device whose kernel interface
+  // still answers some calls after an unplug (usbdevfs hands back the
+  // transfers that were in flight) completes them and returns true.
+  virtual bool answersAfterVanishing(DeviceCall&) { return false; }
 
  private:
   static int onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
