@@ -232,24 +232,35 @@ struct FaultCase {
 // four bytes.
 constexpr int kWritesPerInstruction = 4 * 8 * 3;
 
+// The message of a failed port call: which port, which call, the system's
+// reason and what the user can do about it, then the end of the run.
+QString portMessage(const char* call, int error, const char* advice) {
+  return QStringLiteral("Ошибка обмена с LPT портом /dev/parport0 (%1):\r%2\r%3\r")
+             .arg(QLatin1String(call), QString::fromLocal8Bit(std::strerror(error)), QString::fromUtf8(advice)) +
+         text::kRunAborted;
+}
+
+constexpr const char* kBusyAdvice =
+    "Порт занят другой программой или драйвером принтера:\rзакройте программу или выгрузите драйвер (sudo modprobe -r lp).";
+constexpr const char* kGoneAdvice = "Порт отключен: проверьте, что адаптер LPT порта подключен и драйвер загружен.";
+
 TEST(PpdevEmulation, FaultsOfTheRealPortEndTheRunWithTheirMessage) {
   const FaultCase cases[] = {
       {"another process holds the port (PPEXCL busy)", ModelId::Orvino34,
        [](PpdevBench& b) { b.parport.failRequest(PPEXCL, EBUSY); },
-       [] { return portIoErrorText(QStringLiteral("/dev/parport0"), "PPEXCL", EBUSY) + '\r' + text::kRunAborted; },
-       untouched},
+       [] { return portMessage("PPEXCL", EBUSY, kBusyAdvice); }, untouched},
       {"another process holds the port (PPCLAIM busy)", ModelId::KRM,
        [](PpdevBench& b) { b.parport.failRequest(PPCLAIM, EBUSY); },
-       [] { return portIoErrorText(QStringLiteral("/dev/parport0"), "PPCLAIM", EBUSY) + '\r' + text::kRunAborted; },
-       untouched},
+       [] { return portMessage("PPCLAIM", EBUSY, kBusyAdvice); }, untouched},
+      {"the port goes as it is claimed", ModelId::KRM, [](PpdevBench& b) { b.parport.failRequest(PPDATADIR, ENODEV); },
+       [] { return portMessage("PPDATADIR", ENODEV, kGoneAdvice); }, untouched},
       {"the port vanishes while the EEPROM is written", ModelId::Orvino34,
        [](PpdevBench& b) {
          // The cable check, enable, signature and erase take about a dozen
          // instructions; 24 in, the EEPROM is being written.
          b.parport.vanishAfterDataWrites(24 * kWritesPerInstruction);
        },
-       [] { return portIoErrorText(QStringLiteral("/dev/parport0"), "PPWDATA", ENODEV) + '\r' + text::kRunAborted; },
-       cutOffInTheEeprom},
+       [] { return portMessage("PPWDATA", ENODEV, kGoneAdvice); }, cutOffInTheEeprom},
       {"the status register never shows the chip's answer (MISO high)", ModelId::Kestra,
        [](PpdevBench& b) { b.parport.forceStatus(0x40, 0x00); }, [] { return text::kCannotStart; }, nothingWritten},
       {"the status register never shows the chip's answer (MISO low)", ModelId::LumedaN,
@@ -274,6 +285,9 @@ TEST(PpdevEmulation, FaultsOfTheRealPortEndTheRunWithTheirMessage) {
     EXPECT_EQ(bench.view.elapsed.last(), text::kNoElapsedTime);
     bench.parport.inspectChip([&](const ChipSimulator* chip) { EXPECT_TRUE(c.chip(*chip, device->Image)); });
     EXPECT_TRUE(onlyPlainRegisterRequests(bench.parport));
+    if (c.message().startsWith(QStringLiteral("Ошибка обмена")) && !bench.parport.vanished()) {
+      EXPECT_FALSE(bench.parport.claimed()) << "a failed port is given up at once";
+    }
     bench.kit.CloseTVicPort();
     if (!bench.parport.vanished()) {
       EXPECT_FALSE(bench.parport.claimed());
@@ -294,8 +308,7 @@ TEST(PpdevEmulation, ARunAfterThePortWasUnpluggedReportsItMissing) {
 
   EXPECT_EQ(bench.run(*device), kRunFailed);
   ASSERT_FALSE(bench.prompt.shown().empty());
-  EXPECT_EQ(bench.prompt.shown().back().text,
-            portIoErrorText(QStringLiteral("/dev/parport0"), "open", ENOENT) + '\r' + text::kRunAborted);
+  EXPECT_EQ(bench.prompt.shown().back().text, portMessage("open", ENOENT, kGoneAdvice));
   EXPECT_FALSE(bench.kit.OpenTVicPort() && bench.kit.GetLPTNumPorts() > 0) << "the port is no longer offered";
 }
 
