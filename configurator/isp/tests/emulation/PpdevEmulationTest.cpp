@@ -27,6 +27,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <ostream>
+#include <string>
 
 namespace quellor::isp::test {
 namespace {
@@ -46,6 +48,8 @@ const FamilyCase kFamilies[] = {
     {ModelId::Orvino34, ChipKind::ATmega8, 64, 8},    {ModelId::LumedaN, ChipKind::ATmega161, 128, 8},
     {ModelId::Kestra, ChipKind::ATtiny26, 64, 8},
 };
+
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << modelInfo(c.model).className; }
 
 const FamilyCase& familyCase(ModelId model) {
   return *std::find_if(std::begin(kFamilies), std::end(kFamilies), [model](const FamilyCase& c) { return c.model == model; });
@@ -105,38 +109,43 @@ bool erasedFrom(const std::vector<std::uint8_t>& memory, std::size_t from) {
   return ::testing::AssertionSuccess();
 }
 
-TEST(PpdevEmulation, EveryChipFamilyIsProgrammedAndVerifiedThroughTheRealPortKit) {
-  for (const FamilyCase& c : kFamilies) {
-    SCOPED_TRACE(modelInfo(c.model).className);
-    PpdevBench bench(c.chip);
-    auto device = preparedDevice(bench, c);
+class EveryChipFamily : public ::testing::TestWithParam<FamilyCase> {};
 
-    ASSERT_EQ(bench.run(*device), kRunSucceeded) << bench.prompt.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(bench.prompt.texts(), QStringList{text::kSuccess});
-    EXPECT_EQ(bench.view.sounds, 1);
-    bench.parport.inspectChip([&](const ChipSimulator* chip) {
-      ASSERT_NE(chip, nullptr);
-      EXPECT_TRUE(holdsWindow(*chip, device->Image, c.romBytes, c.eepBytes));
-      EXPECT_GT(chip->counters().erases, 0u);
-      // The AVR families set their fuses (and read them back themselves).
-      EXPECT_EQ(chip->counters().fuseWrites > 0, c.chip != ChipKind::AT89S53);
-      EXPECT_FALSE(chip->inProgrammingMode()) << "the run ends programming";
-    });
+TEST_P(EveryChipFamily, IsProgrammedAndVerifiedThroughTheRealPortKit) {
+  const FamilyCase& c = GetParam();
+  PpdevBench bench(c.chip);
+  auto device = preparedDevice(bench, c);
 
-    // The port was taken exclusively and driven forward, and every register
-    // request went through it; closing the kit gives it back.
-    EXPECT_GE(bench.parport.count(PPEXCL), 1);
-    EXPECT_EQ(bench.parport.count(PPCLAIM), bench.parport.count(PPEXCL));
-    EXPECT_EQ(bench.parport.dataDirection(), 0);
-    EXPECT_GT(bench.parport.count(PPWDATA), 1000);
-    EXPECT_GT(bench.parport.count(PPRSTATUS), 100);
-    EXPECT_TRUE(onlyPlainRegisterRequests(bench.parport));
-    EXPECT_TRUE(bench.parport.claimed());
-    bench.kit.CloseTVicPort();
-    EXPECT_FALSE(bench.parport.claimed());
-    EXPECT_EQ(bench.parport.count(PPRELEASE), bench.parport.count(PPCLAIM));
-  }
+  ASSERT_EQ(bench.run(*device), kRunSucceeded) << bench.prompt.texts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(bench.prompt.texts(), QStringList{text::kSuccess});
+  EXPECT_EQ(bench.view.sounds, 1);
+  bench.parport.inspectChip([&](const ChipSimulator* chip) {
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(holdsWindow(*chip, device->Image, c.romBytes, c.eepBytes));
+    EXPECT_GT(chip->counters().erases, 0u);
+    // The AVR families set their fuses (and read them back themselves).
+    EXPECT_EQ(chip->counters().fuseWrites > 0, c.chip != ChipKind::AT89S53);
+    EXPECT_FALSE(chip->inProgrammingMode()) << "the run ends programming";
+  });
+
+  // The port was taken exclusively and driven forward, and every register
+  // request went through it; closing the kit gives it back.
+  EXPECT_GE(bench.parport.count(PPEXCL), 1);
+  EXPECT_EQ(bench.parport.count(PPCLAIM), bench.parport.count(PPEXCL));
+  EXPECT_EQ(bench.parport.dataDirection(), 0);
+  EXPECT_GT(bench.parport.count(PPWDATA), 1000);
+  EXPECT_GT(bench.parport.count(PPRSTATUS), 100);
+  EXPECT_TRUE(onlyPlainRegisterRequests(bench.parport));
+  EXPECT_TRUE(bench.parport.claimed());
+  bench.kit.CloseTVicPort();
+  EXPECT_FALSE(bench.parport.claimed());
+  EXPECT_EQ(bench.parport.count(PPRELEASE), bench.parport.count(PPCLAIM));
 }
+
+INSTANTIATE_TEST_SUITE_P(PpdevEmulation, EveryChipFamily, ::testing::ValuesIn(kFamilies),
+                         [](const ::testing::TestParamInfo<FamilyCase>& info) {
+                           return std::string(modelInfo(info.param.model).className);
+                         });
 
 // A port whose hardware knows only the PC-style SPP registers (no EPP, ECP or
 // bidirectional mode) programs as well: the kit makes no mode call at all.
