@@ -56,6 +56,7 @@ PpdevBench::~PpdevBench() {
 }
 
 void PpdevBench::unplug() {
+  if (!attached_) return;
   bed.unplug(QString::fromLatin1(kParportSysfs).prepend(QLatin1String("/sys")), QString::fromLatin1(kParportNode), parport);
   attached_ = false;
 }

@@ -16,6 +16,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 namespace quellor::isp::test {
@@ -30,6 +31,7 @@ struct PpdevBench {
   std::int32_t run(TDevices& device) { return driver.RunProgramming(device, progress, 1); }
   // Unplugs the port: its node and sysfs device go, the handler fails every call.
   void unplug();
+  bool unplugged() const { return !attached_; }
 
   suite::testbed::Testbed bed;
   QTemporaryDir proc;  // stands for /proc/sys/dev/parport
@@ -40,7 +42,12 @@ struct PpdevBench {
   suite::RecordingPrompt prompt;
   RecordingView view;
   RecordingProgress progress;
-  ProgrammingDriver driver{kit, clock, prompt, view};
+  // Called where the run services the window (its progress steps): the
+  // test's chance to act in mid-run, between two ioctls.
+  std::function<void()> onPump;
+  ProgrammingDriver driver{kit, clock, prompt, view, [this] {
+                             if (onPump) onPump();
+                           }};
   InMemoryImageStore images;
   DeviceContext context{&prompt, &images, &driver};
 

@@ -11,6 +11,7 @@
 #include "PpdevBench.h"
 
 #include "DeviceCatalogue.h"
+#include "FamilyRecipes.h"
 #include "PpdevRegisters.h"
 #include "ProgrammingResults.h"
 #include "ProgrammingTexts.h"
@@ -237,6 +238,29 @@ struct FaultCase {
   return ::testing::AssertionSuccess();
 }
 
+// Unplugged while the flash was being written word by word: the EEPROM and
+// the words written before are there, nothing after them, no fuse set.
+::testing::AssertionResult cutOffInTheFlash(const ChipSimulator& chip, const MemoryImage& image) {
+  const ChipCounters& n = chip.counters();
+  if (n.flashWrites == 0 || n.fuseWrites != 0)
+    return ::testing::AssertionFailure() << "flash writes " << n.flashWrites << ", fuse writes " << n.fuseWrites;
+  if (sameFor(chip.flash(), image.rom) < n.flashWrites || !erasedFrom(chip.flash(), n.flashWrites))
+    return ::testing::AssertionFailure() << "the flash does not hold exactly the " << n.flashWrites << " bytes written";
+  if (sameFor(chip.eeprom(), image.eep) < n.eepromWrites || !erasedFrom(chip.eeprom(), n.eepromWrites))
+    return ::testing::AssertionFailure() << "the EEPROM does not hold exactly the bytes written";
+  return ::testing::AssertionSuccess();
+}
+
+// Unplugs the port (Testbed::unplug) at the run's `step`-th progress step;
+// the KRM family steps at every EEPROM byte and every program word.
+std::function<void(PpdevBench&)> unplugAtStep(int step) {
+  return [step](PpdevBench& b) {
+    b.onPump = [&b, step, steps = 0]() mutable {
+      if (++steps == step) b.unplug();
+    };
+  };
+}
+
 // Data lines written per instruction: eight bits of three line changes each,
 // four bytes.
 constexpr int kWritesPerInstruction = 4 * 8 * 3;
@@ -270,6 +294,8 @@ TEST(PpdevEmulation, FaultsOfTheRealPortEndTheRunWithTheirMessage) {
          b.parport.vanishAfterDataWrites(24 * kWritesPerInstruction);
        },
        [] { return portMessage("PPWDATA", ENODEV, kGoneAdvice); }, cutOffInTheEeprom},
+      {"the port is unplugged while the flash is written", ModelId::KRM, unplugAtStep(8 + 10),
+       [] { return portMessage("PPWDATA", ENODEV, kGoneAdvice); }, cutOffInTheFlash},
       {"the status register never shows the chip's answer (MISO high)", ModelId::Kestra,
        [](PpdevBench& b) { b.parport.forceStatus(0x40, 0x00); }, [] { return text::kCannotStart; }, nothingWritten},
       {"the status register never shows the chip's answer (MISO low)", ModelId::LumedaN,
@@ -292,6 +318,7 @@ TEST(PpdevEmulation, FaultsOfTheRealPortEndTheRunWithTheirMessage) {
     EXPECT_FALSE(bench.prompt.texts().contains(text::kSuccess));
     EXPECT_EQ(bench.view.sounds, 0);
     EXPECT_EQ(bench.view.elapsed.last(), text::kNoElapsedTime);
+    EXPECT_NE(bench.driver.lastProgramResult(), familyRecipe(device->info().family).successCode);
     bench.parport.inspectChip([&](const ChipSimulator* chip) { EXPECT_TRUE(c.chip(*chip, device->Image)); });
     EXPECT_TRUE(onlyPlainRegisterRequests(bench.parport));
     if (c.message().startsWith(QStringLiteral("Ошибка обмена")) && !bench.parport.vanished()) {
@@ -307,12 +334,12 @@ TEST(PpdevEmulation, FaultsOfTheRealPortEndTheRunWithTheirMessage) {
 // After the port has gone, the next run says so again instead of pretending,
 // and the node is gone from /dev.
 TEST(PpdevEmulation, ARunAfterThePortWasUnpluggedReportsItMissing) {
-  const FamilyCase& c = familyCase(ModelId::Kestra);
+  const FamilyCase& c = familyCase(ModelId::KRM);
   PpdevBench bench(c.chip);
   auto device = preparedDevice(bench, c);
-  bench.parport.vanishAfterDataWrites(30 * kWritesPerInstruction);
+  unplugAtStep(3)(bench);
   ASSERT_EQ(bench.run(*device), kRunFailed);
-  bench.unplug();
+  ASSERT_TRUE(bench.unplugged());
   bench.prompt.clear();
 
   EXPECT_EQ(bench.run(*device), kRunFailed);
