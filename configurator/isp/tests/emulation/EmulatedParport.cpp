@@ -61,13 +61,6 @@ void EmulatedParport::ioctl(DeviceCall& call) {
   call.complete(error == 0 ? 0 : -1, error);
 }
 
-void EmulatedParport::closed() {
-  // Closing the device gives up a claim still held.
-  const std::lock_guard lock(mutex_);
-  claimed_ = false;
-  exclusive_ = false;
-}
-
 int EmulatedParport::exclusiveAccess(DeviceCall&) {
   if (claimed_) return EINVAL;  // must come before the claim
   exclusive_ = true;

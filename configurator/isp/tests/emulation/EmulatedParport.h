@@ -5,7 +5,10 @@
 // PPDATADIR sets the data lines' direction, PPRDATA/PPWDATA,
 // PPRSTATUS and PPRCONTROL/PPWCONTROL move one register byte, PPGETMODES
 // tells the modes the port's hardware has. Register access before PPCLAIM is
-// refused with EINVAL, as ppdev does; every other request gets ENOTTY.
+// refused with EINVAL, as ppdev does; every other request gets ENOTTY. The
+// claim is given back by PPRELEASE only (the kernel also releases on close,
+// but the close reaches the handler later than the next open's calls, and the
+// port kit releases before it closes: the tests check that it does).
 //
 // Behind the registers hangs what hangs on the simulator's port: the
 // programming cable and a simulated chip, through the same VirtualPort (its
@@ -99,7 +102,6 @@ class EmulatedParport final : public suite::testbed::DeviceHandler {
 
  protected:
   void ioctl(suite::testbed::DeviceCall& call) override;
-  void closed() override;
 
  private:
   struct Request;

@@ -138,6 +138,7 @@ TEST_P(EveryChipFamily, IsProgrammedAndVerifiedThroughTheRealPortKit) {
   EXPECT_GT(bench.parport.count(PPRSTATUS), 100);
   EXPECT_TRUE(onlyPlainRegisterRequests(bench.parport));
   EXPECT_TRUE(bench.parport.claimed());
+  EXPECT_TRUE(bench.parport.exclusive());
   bench.kit.CloseTVicPort();
   EXPECT_FALSE(bench.parport.claimed());
   EXPECT_EQ(bench.parport.count(PPRELEASE), bench.parport.count(PPCLAIM));
