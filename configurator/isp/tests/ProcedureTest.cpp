@@ -154,7 +154,8 @@ TEST(FamilyProcedures, AShortenedRunCoversOnlyTheFirstPages) {
       EXPECT_TRUE(bench.trace.empty());
       continue;
     }
-    EXPECT_EQ(bench.driver.programFamily(w.family, image, false, bench.progress, 1), familyRecipe(w.family).successCode);
+    EXPECT_EQ(bench.driver.programFamily(w.family, image, false, bench.progress, 1),
+              familyRecipe(w.family).successCode);
     const ChipSimulator& chip = bench.chip();
     const auto romEnd = image.rom.begin() + static_cast<std::ptrdiff_t>(w.romBytes);
     EXPECT_TRUE(std::equal(image.rom.begin(), romEnd, chip.flash().begin()));

@@ -54,6 +54,10 @@ void EmulatedParport::ioctl(DeviceCall& call) {
     return call.complete(-1, ENOTTY);
   }
   ++counts_[request->code];
+  if (request->code == vanishOn_) {
+    vanish();
+    return call.complete(-1, ENODEV);
+  }
   if (const auto failing = failing_.find(request->code); failing != failing_.end())
     return call.complete(-1, failing->second);
   if (request->needsClaim && !claimed_) return call.complete(-1, EINVAL);
@@ -151,6 +155,11 @@ void EmulatedParport::failRequest(unsigned long request, int error) {
 void EmulatedParport::vanishAfterDataWrites(int writes) {
   const std::lock_guard lock(mutex_);
   writesLeft_ = writes;
+}
+
+void EmulatedParport::vanishOn(unsigned long request) {
+  const std::lock_guard lock(mutex_);
+  vanishOn_ = request;
 }
 
 void EmulatedParport::forceStatus(std::uint8_t set, std::uint8_t clear) {

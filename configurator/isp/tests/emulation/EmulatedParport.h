@@ -82,6 +82,9 @@ class EmulatedParport final : public suite::testbed::DeviceHandler {
   // The data write after `writes` more succeeds no more: it and every later
   // call fail with ENODEV, as when the port's adapter is pulled out.
   void vanishAfterDataWrites(int writes);
+  // The first call of `request` finds the port gone: it and every later call
+  // fail with ENODEV.
+  void vanishOn(unsigned long request);
   // PPRSTATUS answers the lines' status with the bits of `set` high and
   // those of `clear` low, whatever the lines are.
   void forceStatus(std::uint8_t set, std::uint8_t clear);
@@ -128,6 +131,7 @@ class EmulatedParport final : public suite::testbed::DeviceHandler {
   unsigned int modes_ = kPcModes;
   std::map<unsigned long, int> failing_;
   int writesLeft_ = -1;
+  unsigned long vanishOn_ = 0;
   std::uint8_t statusSet_ = 0;
   std::uint8_t statusClear_ = 0;
   std::map<unsigned long, int> counts_;

@@ -57,7 +57,7 @@ PpdevBench::~PpdevBench() {
 
 void PpdevBench::unplug() {
   if (!attached_) return;
-  bed.unplug(QString::fromLatin1(kParportSysfs).prepend(QLatin1String("/sys")), QString::fromLatin1(kParportNode), parport);
+  bed.unplug(QLatin1String("/sys") + QLatin1String(kParportSysfs), QString::fromLatin1(kParportNode), parport);
   attached_ = false;
 }
 

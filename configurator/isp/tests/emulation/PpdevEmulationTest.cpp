@@ -53,7 +53,8 @@ const FamilyCase kFamilies[] = {
 void PrintTo(const FamilyCase& c, std::ostream* os) { *os << modelInfo(c.model).className; }
 
 const FamilyCase& familyCase(ModelId model) {
-  return *std::find_if(std::begin(kFamilies), std::end(kFamilies), [model](const FamilyCase& c) { return c.model == model; });
+  return *std::find_if(std::begin(kFamilies), std::end(kFamilies),
+                       [model](const FamilyCase& c) { return c.model == model; });
 }
 
 QByteArray bytes(const std::vector<std::uint8_t>& v) {
@@ -105,7 +106,8 @@ bool erasedFrom(const std::vector<std::uint8_t>& memory, std::size_t from) {
 // No mode is ever set or asked for: the cable needs only the port's
 // compatibility (SPP) registers.
 ::testing::AssertionResult onlyPlainRegisterRequests(const EmulatedParport& port) {
-  if (port.unknownRequests() != 0) return ::testing::AssertionFailure() << port.unknownRequests() << " unknown requests";
+  if (port.unknownRequests() != 0)
+    return ::testing::AssertionFailure() << port.unknownRequests() << " unknown requests";
   if (port.count(PPGETMODES) != 0) return ::testing::AssertionFailure() << "the modes were asked for";
   return ::testing::AssertionSuccess();
 }
@@ -286,7 +288,7 @@ TEST(PpdevEmulation, FaultsOfTheRealPortEndTheRunWithTheirMessage) {
       {"another process holds the port (PPCLAIM busy)", ModelId::KRM,
        [](PpdevBench& b) { b.parport.failRequest(PPCLAIM, EBUSY); },
        [] { return portMessage("PPCLAIM", EBUSY, kBusyAdvice); }, untouched},
-      {"the port goes as it is claimed", ModelId::KRM, [](PpdevBench& b) { b.parport.failRequest(PPDATADIR, ENODEV); },
+      {"the port goes as it is claimed", ModelId::KRM, [](PpdevBench& b) { b.parport.vanishOn(PPDATADIR); },
        [] { return portMessage("PPDATADIR", ENODEV, kGoneAdvice); }, untouched},
       {"the port vanishes while the EEPROM is written", ModelId::Orvino34,
        [](PpdevBench& b) {
