@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -28,12 +29,14 @@ struct Run {
   const MemoryImage& image;
   ProgressDisplay& display;
   std::uint16_t port;
+  std::size_t romBytes;  // of image.rom, written and verified
+  std::size_t eepBytes;  // of image.eep
 
   bool stepsAt(std::uint32_t address) const { return (address & recipe.stepMask) == recipe.stepMask; }
   std::uint16_t word(std::uint32_t w) const {
     return static_cast<std::uint16_t>(image.rom[2 * w] | (image.rom[2 * w + 1] << 8));
   }
-  std::uint32_t words() const { return static_cast<std::uint32_t>(image.rom.size() / 2); }
+  std::uint32_t words() const { return static_cast<std::uint32_t>(romBytes / 2); }
 };
 
 // The bytes of a read-back, fetched as the comparison asks for them: one
@@ -144,8 +147,9 @@ std::int32_t avrSteps(Chip& chip, const Run& run) {
   }
 
   const std::vector<std::uint8_t>& eep = run.image.eep;
-  if (!writeInBlocks(chip, BlockMemory::Eeprom, eep, 1, run, [&](std::uint32_t a) { return run.stepsAt(a); })) {
-    for (std::uint32_t a = 0; a < eep.size(); ++a) {
+  const std::span<const std::uint8_t> eepWindow(eep.data(), run.eepBytes);
+  if (!writeInBlocks(chip, BlockMemory::Eeprom, eepWindow, 1, run, [&](std::uint32_t a) { return run.stepsAt(a); })) {
+    for (std::uint32_t a = 0; a < run.eepBytes; ++a) {
       chip.WriteEeprom(static_cast<std::uint16_t>(a), eep[a]);
       if (run.stepsAt(a)) run.display.step();
     }
@@ -156,7 +160,8 @@ std::int32_t avrSteps(Chip& chip, const Run& run) {
   const auto flashStepsAt = [&](std::uint32_t w) {
     return !PagedFlash<Chip> || (w & recipe.pageMask) == recipe.pageMask;
   };
-  if (!writeInBlocks(chip, BlockMemory::Flash, run.image.rom, 2, run, flashStepsAt)) {
+  const std::span<const std::uint8_t> romWindow(run.image.rom.data(), run.romBytes);
+  if (!writeInBlocks(chip, BlockMemory::Flash, romWindow, 2, run, flashStepsAt)) {
     for (std::uint32_t w = 0; w < run.words(); ++w) {
       const auto address = static_cast<std::uint16_t>(w);
       if constexpr (PagedFlash<Chip>) {
@@ -174,8 +179,8 @@ std::int32_t avrSteps(Chip& chip, const Run& run) {
   }
 
   run.display.verifying();
-  ReadBack eepBack(chip, Operation::ReadEeprom, eep.size(), byteAt);
-  for (std::uint32_t a = 0; a < eep.size(); ++a) {
+  ReadBack eepBack(chip, Operation::ReadEeprom, run.eepBytes, byteAt);
+  for (std::uint32_t a = 0; a < run.eepBytes; ++a) {
     if (eepBack.at(a) != eep[a]) {
       chip.ChipErase();
       return kReadBackDiffers;
@@ -238,13 +243,13 @@ std::int32_t tarselSteps(TAT89S53& chip, const Run& run) {
   chip.ProgrammingEnable();
 
   const std::vector<std::uint8_t>& rom = run.image.rom;
-  for (std::uint32_t a = 0; a < rom.size(); ++a) {
+  for (std::uint32_t a = 0; a < run.romBytes; ++a) {
     chip.WriteCode(static_cast<std::uint16_t>(a), rom[a]);
     run.display.step();
   }
   run.display.verifying(run.recipe.progressMaximum, static_cast<int>(rom.size()) - 1);
-  ReadBack romBack(chip, Operation::ReadCode, rom.size(), byteAt);
-  for (std::uint32_t a = 0; a < rom.size(); ++a) {
+  ReadBack romBack(chip, Operation::ReadCode, run.romBytes, byteAt);
+  for (std::uint32_t a = 0; a < run.romBytes; ++a) {
     if (romBack.at(a) != rom[a]) {
       chip.ChipErase();
       return kReadBackDiffers;
@@ -266,13 +271,21 @@ std::int32_t withChip(const IspEnvironment& environment, const Run& run, Steps s
 }  // namespace
 
 std::int32_t runFamilyProcedure(const IspEnvironment& environment, ProgressDisplay& display, Family family,
-                                const MemoryImage& image, std::uint16_t port) {
+                                const MemoryImage& image, std::uint16_t port, MemoryWindow window) {
   const FamilyInfo& info = familyInfo(family);
   if (image.rom.size() != info.romSize || image.eep.size() != info.eepSize)
     throw std::invalid_argument("memory image does not have the family's sizes");
 
   const FamilyRecipe& recipe = familyRecipe(family);
-  const Run run{recipe, image, display, port};
+  const std::size_t romBytes = std::min(window.romBytes, image.rom.size());
+  const std::size_t eepBytes = std::min(window.eepBytes, image.eep.size());
+  // A page is the block of words up to the next power of two above the page
+  // mask (Lumeda's 0x2F writes its 64-word pages in two goes).
+  const std::size_t pageBytes =
+      recipe.chip == ChipClass::AT89S53 ? 1 : 2 * std::bit_ceil(std::size_t{recipe.pageMask} + 1);
+  if (romBytes % pageBytes != 0 && romBytes != image.rom.size())
+    throw std::invalid_argument("a shortened run must end on a flash page");
+  const Run run{recipe, image, display, port, romBytes, eepBytes};
   switch (recipe.chip) {
     case ChipClass::AT89S53: return withChip<TAT89S53>(environment, run, tarselSteps);
     case ChipClass::AT90S23_44: return withChip<TAT90LS4433>(environment, run, avrSteps<TAT90LS4433>);

@@ -7,9 +7,21 @@
 #include "MemoryImage.h"
 #include "ProgressDisplay.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace quellor::isp {
+
+// The part of the memories a run writes and verifies: all of them unless
+// told otherwise. A shortened run covers the first bytes of each memory
+// (whole flash pages) and leaves the rest as the chip erase left it; it is
+// for checks over a port where each line change is slow (the real port kit
+// on an emulated port), never for a device a user programs.
+struct MemoryWindow {
+  std::size_t romBytes = std::numeric_limits<std::size_t>::max();
+  std::size_t eepBytes = std::numeric_limits<std::size_t>::max();
+};
 
 // Creates the family's chip object (which measures the clock), shows
 // "Программирование" with the family's progress maximum and runs the
@@ -18,8 +30,9 @@ namespace quellor::isp {
 // resets the display. Returns the family's code: kWrongChip,
 // kReadBackDiffers, kNoProgrammingMode or the success code. The image must
 // have the family's sizes (std::invalid_argument otherwise, before anything
-// touches the port).
+// touches the port), and a shortened window must end on a flash page (a
+// word for the families that write word by word).
 std::int32_t runFamilyProcedure(const IspEnvironment& environment, ProgressDisplay& display, Family family,
-                                const MemoryImage& image, std::uint16_t port);
+                                const MemoryImage& image, std::uint16_t port, MemoryWindow window = {});
 
 }  // namespace quellor::isp

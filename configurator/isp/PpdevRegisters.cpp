@@ -15,9 +15,33 @@
 
 namespace quellor::isp {
 
+namespace {
+
+// What the user can do about the errors a port meets in use: another owner
+// (a printer driver such as lp keeps its port registered), or a port that has
+// left the system (adapter pulled out, parport driver unloaded).
+QString adviceFor(int error) {
+  switch (error) {
+    case EBUSY:
+      return QStringLiteral(
+          "Порт занят другой программой или драйвером принтера:\rзакройте программу или выгрузите драйвер (sudo "
+          "modprobe -r lp).");
+    case ENODEV:
+    case ENXIO:
+    case ENOENT:
+      return QStringLiteral("Порт отключен: проверьте, что адаптер LPT порта подключен и драйвер загружен.");
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 QString portIoErrorText(const QString& devicePath, const char* operation, int error) {
-  return QStringLiteral("Ошибка обмена с LPT портом %1 (%2):\r%3")
-      .arg(devicePath, QString::fromLatin1(operation), QString::fromLocal8Bit(std::strerror(error)));
+  QString text = QStringLiteral("Ошибка обмена с LPT портом %1 (%2):\r%3")
+                     .arg(devicePath, QString::fromLatin1(operation), QString::fromLocal8Bit(std::strerror(error)));
+  if (const QString advice = adviceFor(error); !advice.isEmpty()) text += QLatin1Char('\r') + advice;
+  return text;
 }
 
 PpdevRegisters::PpdevRegisters(const QString& devicePath, SystemCalls& calls)

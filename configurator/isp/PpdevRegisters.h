@@ -33,7 +33,8 @@ class PpdevRegisters final : public PortRegisters {
   bool claimed_ = false;
 };
 
-// "Ошибка обмена с LPT портом" with the device and the system's reason.
+// "Ошибка обмена с LPT портом" with the device and the system's reason, and
+// for a busy or vanished port what the user can do about it.
 QString portIoErrorText(const QString& devicePath, const char* operation, int error);
 
 }  // namespace quellor::isp

@@ -187,13 +187,13 @@ std::int32_t ProgrammingDriver::programFamily(Family family, const MemoryImage& 
   ProgressDisplay display(label, progress, view_, pump_, &time_);
   const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &claim_, trace_, cable_};
   const auto portNumber = static_cast<std::uint16_t>(port >= 0 && port <= 0xFFFF ? port : 0);
-  if (!cable_) return runFamilyProcedure(environment, display, family, image, portNumber);
+  if (!cable_) return runFamilyProcedure(environment, display, family, image, portNumber, window_);
   struct Closing {
     UsbCable& cable;
     ~Closing() { cable.close(); }
   } closing{*cable_};
   cable_->open();
-  return runFamilyProcedure(environment, display, family, image, portNumber);
+  return runFamilyProcedure(environment, display, family, image, portNumber, window_);
 }
 
 }  // namespace quellor::isp

@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "DeviceContext.h"
 #include "DeviceModelTable.h"
+#include "FamilyProcedures.h"
 #include "IspEnvironment.h"
 #include "PortKit.h"
 #include "ProgrammingView.h"
@@ -66,6 +67,9 @@ class ProgrammingDriver final : public DeviceProgrammer {
   // after it; no port is chosen and the loop-back check is not made.
   void setCable(UsbCable* cable) { cable_ = cable; }
   UsbCable* cable() const { return cable_; }
+  // Shortens the following runs to the first bytes of each memory (see
+  // MemoryWindow); the default window is the whole image.
+  void setMemoryWindow(MemoryWindow window) { window_ = window; }
   bool isRunning() const { return running_; }
 
  private:
@@ -83,6 +87,7 @@ class ProgrammingDriver final : public DeviceProgrammer {
   bool running_ = false;
   SpiTrace* trace_ = nullptr;
   UsbCable* cable_ = nullptr;
+  MemoryWindow window_;
   std::int32_t lastResult_ = 0;
 };
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 namespace quellor::isp::test {
 namespace {
@@ -119,6 +121,53 @@ TEST(FamilyProcedures, FamilyWaitsAddUp) {
       return e.kind == ClockEvent::Kind::Delay && e.amount == c.us;
     });
     EXPECT_EQ(static_cast<std::size_t>(count), c.count) << name(c.family);
+  }
+}
+
+// A shortened run (the first flash pages and EEPROM bytes) writes and
+// verifies just those, leaves the rest erased and still sets the fuses; a
+// window that would end inside a flash page is refused before the port is
+// touched, since the page would never be written.
+TEST(FamilyProcedures, AShortenedRunCoversOnlyTheFirstPages) {
+  struct Window {
+    Family family;
+    std::size_t romBytes;
+    std::size_t eepBytes;
+    std::uint32_t pageWrites;  // Lumeda writes each 64-word page twice
+    bool accepted;
+  };
+  const Window windows[] = {
+      {Family::KRM, 6, 3, 0, true},      {Family::Tarsel, 5, 0, 0, true},     {Family::Orvino, 128, 4, 2, true},
+      {Family::Lumeda, 128, 4, 2, true}, {Family::Kestra, 32, 1, 1, true},    {Family::Orvino, 96, 4, 0, false},
+      {Family::Lumeda, 64, 0, 0, false}, {Family::Kestra, 16, 0, 0, false},   {Family::KRM, 7, 0, 0, false},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(std::string(name(w.family)) + " " + std::to_string(w.romBytes));
+    DeviceBench bench;
+    const FamilyInfo& info = familyInfo(w.family);
+    MemoryImage image(info.romSize, info.eepSize);
+    image.rom = randomBytes(info.romSize, 7);
+    image.eep = randomBytes(info.eepSize, 8);
+    bench.driver.setMemoryWindow({w.romBytes, w.eepBytes});
+    if (!w.accepted) {
+      EXPECT_THROW(bench.driver.programFamily(w.family, image, false, bench.progress, 1), std::invalid_argument);
+      EXPECT_TRUE(bench.trace.empty());
+      continue;
+    }
+    EXPECT_EQ(bench.driver.programFamily(w.family, image, false, bench.progress, 1),
+              familyRecipe(w.family).successCode);
+    const ChipSimulator& chip = bench.chip();
+    const auto romEnd = image.rom.begin() + static_cast<std::ptrdiff_t>(w.romBytes);
+    EXPECT_TRUE(std::equal(image.rom.begin(), romEnd, chip.flash().begin()));
+    EXPECT_TRUE(std::all_of(chip.flash().begin() + static_cast<std::ptrdiff_t>(w.romBytes), chip.flash().end(),
+                            [](std::uint8_t b) { return b == 0xFF; }));
+    EXPECT_TRUE(std::equal(image.eep.begin(), image.eep.begin() + static_cast<std::ptrdiff_t>(w.eepBytes),
+                           chip.eeprom().begin()));
+    EXPECT_TRUE(std::all_of(chip.eeprom().begin() + static_cast<std::ptrdiff_t>(w.eepBytes), chip.eeprom().end(),
+                            [](std::uint8_t b) { return b == 0xFF; }));
+    EXPECT_EQ(chip.counters().pageWrites, w.pageWrites);
+    EXPECT_EQ(chip.counters().eepromWrites, w.eepBytes);
+    EXPECT_EQ(chip.counters().fuseWrites > 0, w.family != Family::Tarsel);
   }
 }
 
