@@ -1,0 +1,100 @@
+#pragma once
+// A USB serial adapter in a umockdev test bed, laid out as the kernel's sysfs
+// shows one: the USB device (idVendor, idProduct, manufacturer, product,
+// serial), its interface, the usb-serial port and the tty class device
+// "ttyUSBn" with its node /dev/ttyUSBn. The node is a pseudo-terminal: the
+// test bed's master side is the adapter's far end (Testbed::ptyMaster).
+#include "Testbed.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+namespace txemu {
+
+struct UsbSerialChip {
+  std::uint16_t vendorId;
+  std::uint16_t productId;
+  const char* manufacturer;
+  const char* product;
+  const char* driver;  // the kernel's usb-serial driver bound to the interface
+};
+
+// WCH CH340 (1a86:7523) and FTDI FT232R (0403:6001) adapters.
+inline constexpr UsbSerialChip kCh340{0x1a86, 0x7523, "QinHeng Electronics", "USB Serial", "ch341"};
+inline constexpr UsbSerialChip kFt232r{0x0403, 0x6001, "FTDI", "FT232R USB UART", "ftdi_sio"};
+
+struct UsbSerialAdapter {
+  QString devNode;    // "/dev/ttyUSB0"
+  QString usbDevice;  // sysfs path of the USB device, for Testbed::remove
+  QString ttyDevice;  // sysfs path of the tty class device
+};
+
+// Adds the adapter `chip` with serial number `serial` (none when empty, as on
+// most CH340 adapters) as /dev/ttyUSB<index>, plugged into port <index + 1>
+// of USB bus 1.
+UsbSerialAdapter addUsbSerialAdapter(suite::testbed::Testbed& bed, const UsbSerialChip& chip, const QString& serial,
+                                     int index = 0);
+
+// The adapter's driver behind its node: what a USB serial driver adds to a
+// tty. The node is a pseudo-terminal, and every call the pseudo-terminal
+// knows (termios, TIOCEXCL, flush, drain, FIONREAD, read, write) is carried
+// out on it as the program made it. A pseudo-terminal has no modem lines:
+// the line ioctls (TIOCMGET, TIOCMSET, TIOCMBIS, TIOCMBIC) are answered here
+// from the adapter's line state, as the driver answers them, and a change of
+// DTR or RTS is told to `onLines` before the call returns. Opening the tty
+// raises DTR and RTS, as the kernel does. A drain (tcdrain) returns once
+// `onDrain` says the far end has every byte, as a UART's drain waits for the
+// last stop bit; a pseudo-terminal's own drain returns at once.
+//
+// Reads and writes are left to the pseudo-terminal (umockdev runs them in the
+// program's process), so they cost one hop to the handler, not two.
+class UsbSerialLine {
+ public:
+  UsbSerialLine();
+  ~UsbSerialLine();
+  UsbSerialLine(const UsbSerialLine&) = delete;
+  UsbSerialLine& operator=(const UsbSerialLine&) = delete;
+
+  // Puts the driver behind the adapter's node; detach() before the bed goes.
+  void attach(suite::testbed::Testbed& bed, const QString& devNode);
+  void detach();
+
+  // Called on umockdev's worker thread with the TIOCM_* bits after a change.
+  std::function<void(int lines)> onLines;
+  std::function<void()> onDrain;
+  int lines() const { return lines_; }
+
+  // The adapter is pulled out once the program has written `count` bytes:
+  // the write that reaches the count still returns as written (the driver
+  // had taken the bytes), every later call fails with ENODEV, and `pulled`
+  // runs on umockdev's worker thread. Which of the bytes reached the far end
+  // is the far end's business (BoxPump::cutAfter).
+  void pullAfterWritten(std::uint64_t count, std::function<void()> pulled);
+  bool pulled() const { return gone_; }
+  std::uint64_t written() const { return written_; }
+
+ private:
+  static int onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
+  static int onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
+  static int onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
+  static void onConnected(UMockdevIoctlBase*, UMockdevIoctlClient*, void* self);
+  void ioctl(suite::testbed::DeviceCall& call);
+  void setLines(int lines);
+
+  UMockdevIoctlBase* base_;
+  suite::testbed::Testbed* bed_ = nullptr;
+  QString devNode_;
+  std::atomic<bool> gone_{false};
+  std::atomic<int> lines_{0};
+  std::atomic<std::uint64_t> written_{0};
+  std::mutex mutex_;
+  std::optional<std::uint64_t> pullAt_;
+  std::function<void()> pulled_;
+};
+
+}  // namespace txemu
