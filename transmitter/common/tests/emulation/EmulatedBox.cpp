@@ -56,7 +56,7 @@ void BoxPump::settle() {
       // poll() on the master also runs the kernel's pending hand-over of
       // written bytes, so "nothing readable" means nothing in flight.
       pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, 0) == 0) return;
+      if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(20));
   }

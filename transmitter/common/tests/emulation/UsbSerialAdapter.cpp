@@ -67,12 +67,6 @@ void UsbSerialLine::detach() {
   bed_ = nullptr;
 }
 
-void UsbSerialLine::pullAfterWritten(std::uint64_t count, std::function<void()> pulled) {
-  std::lock_guard lock(mutex_);
-  pullAt_ = count;
-  pulled_ = std::move(pulled);
-}
-
 void UsbSerialLine::onConnected(UMockdevIoctlBase*, UMockdevIoctlClient*, void* self) {
   auto* line = static_cast<UsbSerialLine*>(self);
   line->setLines(line->lines_ | TIOCM_DTR | TIOCM_RTS);
@@ -101,32 +95,9 @@ int UsbSerialLine::onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, void*
 }
 
 int UsbSerialLine::onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
-  auto* line = static_cast<UsbSerialLine*>(self);
-  if (line->gone_) {
-    umockdev_ioctl_client_complete(client, -1, ENODEV);
-    return TRUE;
-  }
-  const UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
-  const std::uint64_t size = arg != nullptr ? static_cast<std::uint64_t>(arg->data_len) : 0;
-  std::function<void()> pulled;
-  {
-    std::lock_guard lock(line->mutex_);
-    line->written_ += size;
-    if (line->pullAt_ && line->written_ >= *line->pullAt_) {
-      line->pullAt_.reset();
-      pulled = std::move(line->pulled_);
-    }
-  }
-  // This write still goes out; the adapter goes after it.
-  if (pulled) {
-    int error = 0;
-    const int result = umockdev_ioctl_client_execute(client, &error, nullptr);
-    umockdev_ioctl_client_complete(client, result, result < 0 ? error : 0);
-    line->gone_ = true;
-    pulled();
-    return TRUE;
-  }
-  return FALSE;  // the pseudo-terminal's own write
+  if (!static_cast<UsbSerialLine*>(self)->gone_) return FALSE;  // the pseudo-terminal's own write
+  umockdev_ioctl_client_complete(client, -1, ENODEV);
+  return TRUE;
 }
 
 void UsbSerialLine::ioctl(DeviceCall& call) {
@@ -182,7 +153,7 @@ UsbSerialAdapter addUsbSerialAdapter(suite::testbed::Testbed& bed, const UsbSeri
               .arg(usbSerial, QLatin1String(chip.driver));
   // The tty: major 188 is the kernel's usb-serial major.
   text += QStringLiteral("\nP: %1\nN: %2\nE: SUBSYSTEM=tty\nE: DEVNAME=/dev/%2\nE: MAJOR=188\nE: MINOR=%3\n"
-                         )
+                         "A: dev=188:%3\n")
               .arg(ttyClass, tty)
               .arg(index);
   bed.add(text.toUtf8());

@@ -11,8 +11,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <optional>
 
 namespace txemu {
 
@@ -69,14 +67,12 @@ class UsbSerialLine {
   std::function<void()> onDrain;
   int lines() const { return lines_; }
 
-  // The adapter is pulled out once the program has written `count` bytes:
-  // the write that reaches the count still returns as written (the driver
-  // had taken the bytes), every later call fails with ENODEV, and `pulled`
-  // runs on umockdev's worker thread. Which of the bytes reached the far end
-  // is the far end's business (BoxPump::cutAfter).
-  void pullAfterWritten(std::uint64_t count, std::function<void()> pulled);
-  bool pulled() const { return gone_; }
-  std::uint64_t written() const { return written_; }
+  // The adapter is pulled out: every later call of the program on the node
+  // fails with ENODEV, as on a USB serial port whose device went away. Bytes
+  // the program wrote just before may or may not have reached the far end
+  // (BoxPump::cutAfter says which did). Safe from any thread.
+  void pullOut() { gone_ = true; }
+  bool pulledOut() const { return gone_; }
 
  private:
   static int onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
@@ -91,10 +87,6 @@ class UsbSerialLine {
   QString devNode_;
   std::atomic<bool> gone_{false};
   std::atomic<int> lines_{0};
-  std::atomic<std::uint64_t> written_{0};
-  std::mutex mutex_;
-  std::optional<std::uint64_t> pullAt_;
-  std::function<void()> pulled_;
 };
 
 }  // namespace txemu
