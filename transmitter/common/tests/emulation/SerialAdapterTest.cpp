@@ -9,6 +9,7 @@
 #include "command/WriteRoad.h"
 #include "core/ProgressSink.h"
 #include "core/PromptService.h"
+#include "image/KeyCode.h"
 #include "image/TemplateSource.h"
 #include "link/Commands.h"
 #include "link/FormFeedback.h"
@@ -17,36 +18,32 @@
 #include "link/SilentAbort.h"
 #include "model/ProgramModels.h"
 #include "model/TxProgramModel.h"
-#include "image/KeyCode.h"
-#include "zoneform/ZoneProgramModel.h"
 #include "settings/CommonSettings.h"
 #include "settings/SettingsLocation.h"
 #include "sim/SimulatedChip.h"
 #include "variants/TxProgramTable.h"
 #include "write/TransmitterWriter.h"
+#include "zoneform/ZoneProgramModel.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <memory>
 #include <optional>
+#include <thread>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -70,25 +67,12 @@ struct AdapterBench {
         pump(bed.ptyMaster(adapter.devNode), box, *clock) {
     clock->settle = [this] { pump.settle(); };
     line.onLines = [this](int lines) { pump.setDtr((lines & TIOCM_DTR) != 0); };
-    line.onDrain = [this] { pump.settle(); };
     line.attach(bed, adapter.devNode);
     pump.start();
   }
   ~AdapterBench() {
     pump.stop();
     line.detach();
-  }
-
-  // The adapter pulled out: the far end of the line goes (its master side
-  // is closed; the number stays taken, for the test bed to close), the tty
-  // node and the USB device leave /dev and sysfs.
-  void unplug() {
-    const int master = bed.ptyMaster(adapter.devNode);
-    const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    ::dup2(devNull, master);
-    ::close(devNull);
-    QFile::remove(bed.rootDir() + adapter.devNode);
-    bed.remove(adapter.usbDevice);
   }
 
   const tx::sim::FlashMemory& flash() { return box.chip()->flash(); }
@@ -118,15 +102,14 @@ struct ProgramRun {
 const std::array<std::uint8_t, 8> kKeyRom = tx::sim::keyRom(0x01, {0x5A, 0x17, 0x00, 0x42, 0x10, 0x01});
 
 // The program `programId`, started with "--port DEVICE", on a fresh form:
-// the port opened, the wait for the programmer (given up after `startTries`
-// resets, where the window would stay waiting), key reading started and,
+// the port opened, the wait for the programmer (given up after one reset,
+// where the window would go on waiting), key reading started and,
 // for a program with a key list, a key touched to the reader and read
 // through the port into the list, as the window's idle-time reader takes it;
 // then "Запись" with the placeholder template in place (the user says yes to
 // writing it). `beforeWrite` runs just before "Запись".
 ProgramRun runProgram(const char* programId, const QString& device, AdapterBench* bench,
-                      std::shared_ptr<tx::Clock> clock, const std::function<void()>& beforeWrite = {},
-                      int startTries = 1) {
+                      std::shared_ptr<tx::Clock> clock, const std::function<void()>& beforeWrite = {}) {
   const tx::TxProgramInfo& program = *tx::findTxProgram(programId);
   QTemporaryDir dir;
   const QString templatePath = dir.filePath(QLatin1String(program.templateFile));
@@ -152,8 +135,7 @@ ProgramRun runProgram(const char* programId, const QString& device, AdapterBench
 
   connection.open(tx::CommonSettings{}.comPort);
   run.openMessages = prompt.texts();
-  int tries = 0;
-  run.detected = link.waitForProgrammer([&] { return ++tries >= startTries; });
+  run.detected = link.waitForProgrammer([] { return true; });
   if (run.detected && program.keyList) {
     link.StartKeyReading();
     if (bench) {
@@ -257,6 +239,8 @@ void writesThroughTheAdapter(const ProgramCase& c) {
                 run.stats.inputPurgeFailures + run.stats.drainFailures,
             0);
 }
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program; }
 
 class ProgramThroughAdapter : public ::testing::TestWithParam<ProgramCase> {};
 
@@ -408,6 +392,8 @@ const FaultCase kFaults[] = {
     {.name = "PortWithoutAccessRights", .locked = true, .arrange = nothingArrives,
      .openMessages = openFailed("/dev/ttyUSB0"), .detected = false, .writeMessages = {kNoReply}},
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class FaultOnTheLine : public ::testing::TestWithParam<FaultCase> {};
 

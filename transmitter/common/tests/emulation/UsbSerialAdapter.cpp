@@ -4,7 +4,6 @@
 
 #include <sys/ioctl.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -114,10 +113,6 @@ void UsbSerialLine::ioctl(DeviceCall& call) {
     case TIOCMSET: setLines(readInt(call) & kDriven); return call.complete(0);
     case TIOCMBIS: setLines(lines_ | (readInt(call) & kDriven)); return call.complete(0);
     case TIOCMBIC: setLines(lines_ & ~(readInt(call) & kDriven)); return call.complete(0);
-    case TCSBRK:
-      // tcdrain() is TCSBRK with a non-zero argument; zero sends a break.
-      if (call.value() != 0 && onDrain) onDrain();
-      return passThrough(call);
     default: return passThrough(call);
   }
 }

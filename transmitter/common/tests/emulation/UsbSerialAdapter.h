@@ -39,18 +39,16 @@ UsbSerialAdapter addUsbSerialAdapter(suite::testbed::Testbed& bed, const UsbSeri
                                      int index = 0);
 
 // The adapter's driver behind its node: what a USB serial driver adds to a
-// tty. The node is a pseudo-terminal, and every call the pseudo-terminal
-// knows (termios, TIOCEXCL, flush, drain, FIONREAD, read, write) is carried
-// out on it as the program made it. A pseudo-terminal has no modem lines:
-// the line ioctls (TIOCMGET, TIOCMSET, TIOCMBIS, TIOCMBIC) are answered here
-// from the adapter's line state, as the driver answers them, and a change of
-// DTR or RTS is told to `onLines` before the call returns. Opening the tty
-// raises DTR and RTS, as the kernel does. A drain (tcdrain) returns once
-// `onDrain` says the far end has every byte, as a UART's drain waits for the
-// last stop bit; a pseudo-terminal's own drain returns at once.
-//
-// Reads and writes are left to the pseudo-terminal (umockdev runs them in the
-// program's process), so they cost one hop to the handler, not two.
+// tty. The node is a pseudo-terminal, and the program's calls go to it: the
+// termios calls (tcgetattr, tcsetattr, tcflush, tcdrain) are system calls
+// that the C library makes itself, and reads and writes are left to it here
+// (umockdev runs them in the program's process after one hop to the
+// handler). Of the ioctls the program makes itself, TIOCEXCL and FIONREAD
+// are carried out on the pseudo-terminal; the modem-line ioctls (TIOCMGET,
+// TIOCMSET, TIOCMBIS, TIOCMBIC), which a pseudo-terminal refuses, are
+// answered from the adapter's line state as the driver answers them, and a
+// change of DTR or RTS is told to `onLines` before the call returns. Opening
+// the tty raises DTR and RTS, as the kernel does.
 class UsbSerialLine {
  public:
   UsbSerialLine();
@@ -64,7 +62,6 @@ class UsbSerialLine {
 
   // Called on umockdev's worker thread with the TIOCM_* bits after a change.
   std::function<void(int lines)> onLines;
-  std::function<void()> onDrain;
   int lines() const { return lines_; }
 
   // The adapter is pulled out: every later call of the program on the node
