@@ -38,8 +38,7 @@ class PassingClock final : public tx::Clock {
 
 class BoxPump {
  public:
-  // master: the test bed's side of the adapter's pseudo-terminal, set raw
-  // here so that no byte of the protocol is taken for a control character.
+  // master: the test bed's side of the adapter's pseudo-terminal.
   BoxPump(int master, tx::sim::ProgrammerSimulator& box, PassingClock& clock);
   ~BoxPump();
   BoxPump(const BoxPump&) = delete;

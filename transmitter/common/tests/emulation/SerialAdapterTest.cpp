@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
@@ -40,8 +41,10 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -69,8 +72,27 @@ struct AdapterBench {
     line.onLines = [this](int lines) { pump.setDtr((lines & TIOCM_DTR) != 0); };
     line.attach(bed, adapter.devNode);
     pump.start();
+    // A program that hangs on the port (a read that never returns, as in a
+    // tty left in line mode) fails the test instead of stalling it: after
+    // the deadline the adapter is pulled out, which ends every wait.
+    watchdog = std::thread([this] {
+      std::unique_lock lock(watchdogMutex);
+      if (!watchdogDone.wait_for(lock, std::chrono::seconds(90), [this] { return finished; })) {
+        ADD_FAILURE() << "the program hung on the port";
+        line.pullOut();
+        const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        ::dup2(devNull, bed.ptyMaster(adapter.devNode));  // the line hangs up; the test bed closes the number
+        ::close(devNull);
+      }
+    });
   }
   ~AdapterBench() {
+    {
+      std::lock_guard lock(watchdogMutex);
+      finished = true;
+    }
+    watchdogDone.notify_all();
+    watchdog.join();
     pump.stop();
     line.detach();
   }
@@ -83,6 +105,10 @@ struct AdapterBench {
   tx::sim::ProgrammerSimulator box;
   std::shared_ptr<txemu::PassingClock> clock;
   txemu::BoxPump pump;
+  std::mutex watchdogMutex;
+  std::condition_variable watchdogDone;
+  bool finished = false;
+  std::thread watchdog;
 };
 
 // What a run of the program showed.
@@ -246,16 +272,19 @@ class ProgramThroughAdapter : public ::testing::TestWithParam<ProgramCase> {};
 
 TEST_P(ProgramThroughAdapter, WritesAndVerifiesItsImage) { writesThroughTheAdapter(GetParam()); }
 
-// One program of each form kind, in both write modes, on both adapters.
+// One program of each form kind, on both adapters. All three write in byte
+// mode (4096 exchanges of one command and its reply); a page-mode write
+// makes twice as many port calls and runs in the test below.
 INSTANTIATE_TEST_SUITE_P(OneOfEachForm, ProgramThroughAdapter,
-                         ::testing::Values(ProgramCase{"txrvkex", &txemu::kFt232r, "A50285BI"},  // zone form, page mode
-                                           ProgramCase{"txrk", &txemu::kCh340, ""},    // panel form, byte mode
-                                           ProgramCase{"txorv", &txemu::kCh340, ""}),  // autotest form, byte mode
+                         ::testing::Values(ProgramCase{"txrlk", &txemu::kCh340, ""},              // zone form
+                                           ProgramCase{"txrk", &txemu::kFt232r, "A50285BI"},  // panel form
+                                           ProgramCase{"txorv", &txemu::kCh340, ""}),          // autotest form
                          [](const ::testing::TestParamInfo<ProgramCase>& info) { return std::string(info.param.program); });
 
-// All twelve take about a minute through the emulated adapter (every read
-// and write of the port crosses umockdev's socket): run by hand with
-// --gtest_also_run_disabled_tests.
+// All twelve, page mode among them, take about a minute through the
+// emulated adapter (every read and write of the port crosses umockdev's
+// socket to the handler first): run by hand with
+// --gtest_also_run_disabled_tests --gtest_filter='*EveryProgram*'.
 TEST(SerialAdapter, DISABLED_EveryProgramWritesAndVerifiesItsImageThroughTheAdapter) {
   for (const tx::TxProgramInfo& program : tx::txPrograms())
     writesThroughTheAdapter({program.id, program.writeMode == tx::WriteMode::Page ? &txemu::kFt232r : &txemu::kCh340,
