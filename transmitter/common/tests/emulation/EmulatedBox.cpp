@@ -1,7 +1,6 @@
 #include "EmulatedBox.h"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,25 +19,7 @@ void PassingClock::pass(double seconds) {
 }
 
 BoxPump::BoxPump(int master, tx::sim::ProgrammerSimulator& box, PassingClock& clock)
-    : master_(master), box_(box), clock_(clock) {
-  // Termios calls on a pseudo-terminal's master side set its slave side:
-  // the adapter's tty as the kernel hands out a new one (a line discipline
-  // that echoes, edits lines, maps CR to NL and takes XON/XOFF, at the
-  // usb-serial drivers' 9600 baud), which the program must set up itself.
-  // The master's own side is raw already.
-  termios tio{};
-  if (::tcgetattr(master_, &tio) == 0) {
-    tio.c_iflag = ICRNL | IXON;
-    tio.c_oflag = OPOST | ONLCR;
-    tio.c_cflag = CS8 | CREAD | HUPCL;
-    tio.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
-    cfsetispeed(&tio, B9600);
-    cfsetospeed(&tio, B9600);
-    tio.c_cc[VMIN] = 1;
-    tio.c_cc[VTIME] = 0;
-    ::tcsetattr(master_, TCSANOW, &tio);
-  }
-}
+    : master_(master), box_(box), clock_(clock) {}
 
 BoxPump::~BoxPump() { stop(); }
 

@@ -3,6 +3,7 @@
 #include <umockdev.h>
 
 #include <sys/ioctl.h>
+#include <termios.h>
 
 #include <cerrno>
 #include <cstring>
@@ -25,6 +26,25 @@ void passThrough(DeviceCall& call) {
     return call.complete(-1, EIO);
   }
   call.complete(result, result < 0 ? error : 0);
+}
+
+// Termios calls on a pseudo-terminal's master side set its slave side: the
+// tty as the kernel hands out a new one (a line discipline that echoes,
+// edits lines, maps CR to NL and takes XON/XOFF, at the usb-serial drivers'
+// 9600 baud), which a program must set up itself. The test bed's own
+// settings would have done half of that for it.
+void kernelDefaults(int master) {
+  termios tio{};
+  if (::tcgetattr(master, &tio) != 0) return;
+  tio.c_iflag = ICRNL | IXON;
+  tio.c_oflag = OPOST | ONLCR;
+  tio.c_cflag = CS8 | CREAD | HUPCL;
+  tio.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
+  cfsetispeed(&tio, B9600);
+  cfsetospeed(&tio, B9600);
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = 0;
+  ::tcsetattr(master, TCSANOW, &tio);
 }
 
 int readInt(DeviceCall& call) {
@@ -152,6 +172,7 @@ UsbSerialAdapter addUsbSerialAdapter(suite::testbed::Testbed& bed, const UsbSeri
               .arg(ttyClass, tty)
               .arg(index);
   bed.add(text.toUtf8());
+  kernelDefaults(bed.ptyMaster(QStringLiteral("/dev/") + tty));
   return {QStringLiteral("/dev/") + tty, QStringLiteral("/sys") + usb, QStringLiteral("/sys") + ttyClass};
 }
 

@@ -3,7 +3,8 @@
 // shows one: the USB device (idVendor, idProduct, manufacturer, product,
 // serial), its interface, the usb-serial port and the tty class device
 // "ttyUSBn" with its node /dev/ttyUSBn. The node is a pseudo-terminal: the
-// test bed's master side is the adapter's far end (Testbed::ptyMaster).
+// test bed's master side is the adapter's far end (Testbed::ptyMaster). Its
+// tty starts in the kernel's line mode, as a new /dev/ttyUSBn does.
 #include "Testbed.h"
 
 #include <QString>
