@@ -94,7 +94,9 @@ TEST(UsbCables, EveryFamilyProgramsOnEachCableLikeOnTheParallelPort) {
       EXPECT_FALSE(chip.inProgrammingMode()) << "the chip runs after the run";
       // The USBasp's firmware keeps the waits of the blocks it writes
       // (UsbaspBlockTest); the FTDI cable sends the single instructions.
-      if (kind == Kind::Ftdi) EXPECT_EQ(delays(bench.clock), delays(lpt.clock)) << "the same waits in the same order";
+      if (kind == Kind::Ftdi) {
+        EXPECT_EQ(delays(bench.clock), delays(lpt.clock)) << "the same waits in the same order";
+      }
       EXPECT_TRUE(bench.prompt.shown().empty());
     }
   }
@@ -228,7 +230,7 @@ TEST(CableChoice, ParsesTheCableForms) {
     SCOPED_TRACE(c.text);
     const std::optional<CableChoice> parsed = parseCableChoice(QString::fromLatin1(c.text));
     EXPECT_EQ(parsed, c.expected);
-    if (parsed) EXPECT_EQ(parseCableChoice(parsed->text()), parsed) << "text() reads back";
+    if (parsed) { EXPECT_EQ(parseCableChoice(parsed->text()), parsed) << "text() reads back"; }
   }
 }
 

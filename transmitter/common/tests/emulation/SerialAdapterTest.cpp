@@ -249,7 +249,7 @@ void writesThroughTheAdapter(const ProgramCase& c) {
   bench.pump.stop();
   EXPECT_TRUE(run.openMessages.isEmpty()) << joined(run.openMessages).toStdString();
   EXPECT_TRUE(run.detected);
-  if (tx::findTxProgram(c.program)->keyList) EXPECT_EQ(run.keysRead, QStringList{tx::keyTextOfRom(kKeyRom)});
+  if (tx::findTxProgram(c.program)->keyList) { EXPECT_EQ(run.keysRead, QStringList{tx::keyTextOfRom(kKeyRom)}); }
   ASSERT_TRUE(run.image) << joined(run.writeMessages).toStdString();
   EXPECT_EQ(run.outcome, tx::WriteOutcome::Ok);
   EXPECT_EQ(run.status, QStringLiteral("Ok!"));
@@ -356,13 +356,13 @@ constexpr int kBytesIntoWrite = 600;
 // where the box's log says how far the chip got).
 struct FaultCase {
   const char* name;
-  QString device;  // empty: the adapter's
+  QString device = {};  // empty: the adapter's
   // The adapter's node has no permission bits for anyone.
   bool locked = false;
   // Runs just before "Запись"; returns how many bytes the box will have
   // received in all, when the case decides it.
   std::function<std::optional<std::uint64_t>(AdapterBench&)> arrange;
-  QStringList openMessages;
+  QStringList openMessages = {};
   bool detected = true;
   QStringList writeMessages;
   bool nodeRemains = true;
@@ -432,7 +432,7 @@ TEST_P(FaultOnTheLine, EndsWithItsMessageAndNothingPassesForWritten) {
   const FaultCase& c = GetParam();
   AdapterBench bench(tx::WriteMode::Byte);
   const QByteArray node = bench.adapter.devNode.toLocal8Bit();
-  if (c.locked) ASSERT_EQ(::chmod(node.constData(), 0), 0);
+  if (c.locked) { ASSERT_EQ(::chmod(node.constData(), 0), 0); }
   std::optional<std::uint64_t> boxReceives;
   ProgramRun run;
   {
@@ -451,7 +451,7 @@ TEST_P(FaultOnTheLine, EndsWithItsMessageAndNothingPassesForWritten) {
   EXPECT_EQ(run.status, QStringLiteral("Ошибка!!!"));
   EXPECT_NE(run.outcome, tx::WriteOutcome::Ok);
   EXPECT_FALSE(run.okShown);
-  if (boxReceives) EXPECT_EQ(bench.box.bytesReceived(), *boxReceives);
+  if (boxReceives) { EXPECT_EQ(bench.box.bytesReceived(), *boxReceives); }
   // The chip holds the image up to where the box got, and nothing after.
   const int programmed = bytesProgrammed(bench.box);
   EXPECT_LT(programmed, tx::TxImage::kSize);

@@ -291,7 +291,9 @@ TEST(FtdiEmulation, FaultsEndTheRunWithTheCablesMessageAndLeaveTheDriverReady) {
     EXPECT_FALSE(std::equal(device->Image.rom.begin(), device->Image.rom.end(), chip->flash().begin()));
     EXPECT_FALSE(chip->inProgrammingMode()) << "the lines were let go";
     EXPECT_EQ(usb.device.pinWrites() > 0, c.pinsMoved);
-    if (c.faults.unplugAtByte >= 0) EXPECT_EQ(usb.device.pinWrites(), c.faults.unplugAtByte) << "nothing after the unplug";
+    if (c.faults.unplugAtByte >= 0) {
+      EXPECT_EQ(usb.device.pinWrites(), c.faults.unplugAtByte) << "nothing after the unplug";
+    }
 
     // The driver runs again; with the fault gone the run succeeds.
     usb.device.setFaults({});
