@@ -4,6 +4,7 @@
 // the parallel port; the cable's faults end the run with its message.
 #include "EmulatedFtdi.h"
 
+#include "emulation/CableRuns.h"
 #include "DeviceBench.h"
 #include "AtmelChips.h"
 #include "DeviceReader.h"
@@ -25,7 +26,6 @@ namespace {
 
 using test::DeviceBench;
 using test::fixedChip;
-using test::randomBytes;
 using suite::testbed::Testbed;
 
 const QString kCable = QStringLiteral("FT232R/FT232H");
@@ -46,24 +46,6 @@ struct EmulatedCable {
   EmulatedFtdi device;
   FtdiTransport cable;
 };
-
-struct ReadBench : DeviceBench {
-  using DeviceBench::DeviceBench;
-  DeviceReader reader{driver, port, clock, prompt, view};
-};
-
-MemoryImage imageOf(Family family, unsigned seed = 21) {
-  const FamilyInfo& info = familyInfo(family);
-  MemoryImage image(info.romSize, info.eepSize);
-  image.rom = randomBytes(info.romSize, seed);
-  image.eep = randomBytes(info.eepSize, seed + 1);
-  return image;
-}
-
-const char* familyName(Family f) {
-  static const char* names[] = {"KRM", "Tarsel", "Orvino", "Lumeda", "VX500", "Kestra"};
-  return names[static_cast<int>(f)];
-}
 
 struct FamilyRun {
   Family family;
@@ -100,22 +82,11 @@ TEST_P(FtdiFamilies, ProgramsAndReadsBackThroughLibftdiAsOnTheParallelPort) {
         << bench.prompt.texts().join(u'|').toStdString();
     ChipSimulator* chip = usb.device.chip();
     ASSERT_NE(chip, nullptr);
-    EXPECT_EQ(chip->flash(), expected.flash());
-    EXPECT_EQ(chip->eeprom(), expected.eeprom());
-    EXPECT_EQ(chip->fuseLow(), expected.fuseLow());
-    EXPECT_EQ(chip->fuseHigh(), expected.fuseHigh());
-    EXPECT_EQ(chip->counters().ignoredWhileBusy, 0u);
-    EXPECT_FALSE(chip->inProgrammingMode()) << "the chip runs after the run";
+    expectProgrammedLike(*chip, expected);
     EXPECT_EQ(usb.device.bitMode(), kModeReset) << "the pins went back to inputs";
     EXPECT_TRUE(usb.device.unknownRequests().empty());
 
-    chip->resetCounters();
-    const std::optional<DeviceRead> read = bench.reader.RunReading(run.family, bench.progress, 1);
-    ASSERT_TRUE(read) << bench.prompt.texts().join(u'|').toStdString();
-    EXPECT_TRUE(std::equal(read->image.rom.begin(), read->image.rom.end(), expected.flash().begin()));
-    EXPECT_TRUE(std::equal(read->image.eep.begin(), read->image.eep.end(), expected.eeprom().begin()));
-    EXPECT_EQ(chip->counters().flashWrites + chip->counters().pageWrites + chip->counters().erases, 0u);
-    EXPECT_TRUE(bench.prompt.shown().empty());
+    expectReadsBackLike(bench, run.family, *chip, expected);
   }
 }
 

@@ -5,6 +5,7 @@
 // faults end the run with its message.
 #include "EmulatedUsbasp.h"
 
+#include "emulation/CableRuns.h"
 #include "DeviceBench.h"
 #include "DeviceReader.h"
 #include "FamilyRecipes.h"
@@ -26,7 +27,6 @@ namespace {
 using suite::testbed::Testbed;
 using test::DeviceBench;
 using test::fixedChip;
-using test::randomBytes;
 
 const QString kCable = QStringLiteral("USBasp");
 
@@ -43,24 +43,6 @@ struct EmulatedCable {
   EmulatedUsbasp device;
   UsbaspTransport cable;
 };
-
-struct ReadBench : DeviceBench {
-  using DeviceBench::DeviceBench;
-  DeviceReader reader{driver, port, clock, prompt, view};
-};
-
-MemoryImage imageOf(Family family, unsigned seed = 21) {
-  const FamilyInfo& info = familyInfo(family);
-  MemoryImage image(info.romSize, info.eepSize);
-  image.rom = randomBytes(info.romSize, seed);
-  image.eep = randomBytes(info.eepSize, seed + 1);
-  return image;
-}
-
-const char* familyName(Family f) {
-  static const char* names[] = {"KRM", "Tarsel", "Orvino", "Lumeda", "VX500", "Kestra"};
-  return names[static_cast<int>(f)];
-}
 
 // Every family on an AVR chip: the USBasp refuses only the AT89S53 (Tarsel).
 class UsbaspFamilies : public ::testing::TestWithParam<Family> {};
@@ -79,23 +61,12 @@ TEST_P(UsbaspFamilies, ProgramsAndReadsBackThroughLibusbAsOnTheParallelPort) {
       << bench.prompt.texts().join(u'|').toStdString();
   ChipSimulator* chip = usb.device.chip();
   ASSERT_NE(chip, nullptr);
-  EXPECT_EQ(chip->flash(), expected.flash());
-  EXPECT_EQ(chip->eeprom(), expected.eeprom());
-  EXPECT_EQ(chip->fuseLow(), expected.fuseLow());
-  EXPECT_EQ(chip->fuseHigh(), expected.fuseHigh());
-  EXPECT_EQ(chip->counters().ignoredWhileBusy, 0u);
-  EXPECT_FALSE(chip->inProgrammingMode()) << "the chip runs after the run";
+  expectProgrammedLike(*chip, expected);
   const std::vector<std::uint8_t> requests = usb.device.requests();
   EXPECT_NE(std::count(requests.begin(), requests.end(), usbasp::kWriteFlash), 0) << "flash went in blocks";
   EXPECT_TRUE(usb.device.unknownRequests().empty());
 
-  chip->resetCounters();
-  const std::optional<DeviceRead> read = bench.reader.RunReading(family, bench.progress, 1);
-  ASSERT_TRUE(read) << bench.prompt.texts().join(u'|').toStdString();
-  EXPECT_TRUE(std::equal(read->image.rom.begin(), read->image.rom.end(), expected.flash().begin()));
-  EXPECT_TRUE(std::equal(read->image.eep.begin(), read->image.eep.end(), expected.eeprom().begin()));
-  EXPECT_EQ(chip->counters().flashWrites + chip->counters().pageWrites + chip->counters().erases, 0u);
-  EXPECT_TRUE(bench.prompt.shown().empty());
+  expectReadsBackLike(bench, family, *chip, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(UsbaspEmulation, UsbaspFamilies,
