@@ -143,39 +143,32 @@ void DeviceHandler::ioctl(DeviceCall& call) { call.complete(-1, ENOTTY); }
 void DeviceHandler::read(DeviceCall& call) { call.complete(-1, EIO); }
 void DeviceHandler::write(DeviceCall& call) { call.complete(-1, EIO); }
 
-int DeviceHandler::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
+// One call on the node: a vanished device fails it with ENODEV (an ioctl
+// may still be answered, as usbdevfs reaps after a disconnect); a handler
+// that leaves it open has it fail with EIO.
+void DeviceHandler::serve(UMockdevIoctlClient* client, void (DeviceHandler::*answer)(DeviceCall&)) {
   DeviceCall call(client);
-  auto* handler = static_cast<DeviceHandler*>(self);
-  if (handler->gone_) {
-    if (!handler->answersAfterVanishing(call) || !call.completed()) call.complete(-1, ENODEV);
-    return TRUE;
+  if (gone_) {
+    const bool answered = answer == &DeviceHandler::ioctl && answersAfterVanishing(call) && call.completed();
+    if (!answered) call.complete(-1, ENODEV);
+    return;
   }
-  handler->ioctl(call);
+  (this->*answer)(call);
   if (!call.completed()) call.complete(-1, EIO);
+}
+
+int DeviceHandler::onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
+  static_cast<DeviceHandler*>(self)->serve(client, &DeviceHandler::ioctl);
   return TRUE;
 }
 
 int DeviceHandler::onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
-  DeviceCall call(client);
-  auto* handler = static_cast<DeviceHandler*>(self);
-  if (handler->gone_) {
-    call.complete(-1, ENODEV);
-    return TRUE;
-  }
-  handler->read(call);
-  if (!call.completed()) call.complete(-1, EIO);
+  static_cast<DeviceHandler*>(self)->serve(client, &DeviceHandler::read);
   return TRUE;
 }
 
 int DeviceHandler::onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self) {
-  DeviceCall call(client);
-  auto* handler = static_cast<DeviceHandler*>(self);
-  if (handler->gone_) {
-    call.complete(-1, ENODEV);
-    return TRUE;
-  }
-  handler->write(call);
-  if (!call.completed()) call.complete(-1, EIO);
+  static_cast<DeviceHandler*>(self)->serve(client, &DeviceHandler::write);
   return TRUE;
 }
 

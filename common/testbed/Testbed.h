@@ -124,6 +124,7 @@ class DeviceHandler {
   virtual bool answersAfterVanishing(DeviceCall&) { return false; }
 
  private:
+  void serve(UMockdevIoctlClient* client, void (DeviceHandler::*answer)(DeviceCall&));
   static int onIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
   static int onRead(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);
   static int onWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, void* self);

@@ -145,6 +145,8 @@ class LibFtdiPort final : public FtdiPort {
       else failure = describe(libusbError);
     };
 
+    // libftdi names its endpoints from the chip's side: out_ep is the bulk IN
+    // endpoint the host reads, in_ep the bulk OUT endpoint it writes.
     if (!in.empty()) fail(reading.submit(ctx_->usb_dev, ctx_->out_ep, chunk.data(), kReadChunk));
     if (!sent.empty() && failure.isEmpty() && !gone)
       fail(writing.submit(ctx_->usb_dev, ctx_->in_ep, sent.data(), static_cast<int>(sent.size())));
