@@ -9,20 +9,20 @@
 // On disk the text is Windows-1251; any line end is accepted when reading,
 // and every line is written with CR LF.
 #include "core/AtomicFile.h"
+#include "core/IniText.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace quellor {
 
+// A thin layer over the suite's INI engine with the profile rules.
 class ProfileFile {
  public:
   // Files above this size are not profile files; they are treated as unreadable.
-  static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+  static constexpr qint64 kMaxFileSize = suite::kMaxIniFileSize;
 
   ProfileFile() = default;
 
@@ -52,26 +52,9 @@ class ProfileFile {
   suite::WriteResult save(const QString& fileName) const;
 
  private:
-  struct Line {
-    QByteArray raw;  // the line as read, used while the line is unchanged
-    QString key;     // folded key of an entry line, empty for other lines
-    QString text;    // key=value as written, for entry lines set by the program
-    bool rewritten = false;
-  };
-  struct Section {
-    QByteArray header;  // raw header line; empty for the lines above the first header
-    QString foldedName;
-    bool hasHeader = false;
-    std::vector<Line> lines;
-    QHash<QString, int> firstLineOfKey;
-  };
+  explicit ProfileFile(suite::IniText text) : text_(std::move(text)) {}
 
-  static QString fold(const QString& name);
-  int findSection(const QString& name) const;
-  void indexLine(Section& section, int lineIndex);
-
-  std::vector<Section> sections_;
-  QHash<QString, int> firstSectionOfName_;
+  suite::IniText text_{suite::IniRules::profile()};
 };
 
 // Parses a number as the profile functions' integer reader does: optional

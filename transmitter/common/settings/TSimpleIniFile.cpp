@@ -1,79 +1,24 @@
 #include "settings/TSimpleIniFile.h"
 
 #include "core/AtomicFile.h"
-#include "core/Cp1251.h"
-#include "core/RegularFileReader.h"
 #include "settings/SettingsError.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <limits>
+#include <optional>
 
 namespace tx {
 namespace {
-
-bool isHeader(const QString& line) {
-  return line.size() >= 2 && line.front() == u'[' && line.back() == u']';
-}
-
-// A line's name is the text before its first "="; a line without "=" has none.
-bool lineHasKey(const QString& line, const QString& key) {
-  const qsizetype eq = line.indexOf(u'=');
-  if (eq < 0) return false;
-  return QStringView(line).left(eq).compare(key, Qt::CaseInsensitive) == 0;
-}
-
-qsizetype findKeyLine(const QStringList& lines, const QString& key) {
-  for (qsizetype i = 0; i < lines.size(); ++i)
-    if (lineHasKey(lines[i], key)) return i;
-  return -1;
-}
-
-// CR LF, LF and CR all end a line; a final line without an end still counts.
-QStringList splitLines(const QString& text) {
-  QStringList lines;
-  QString current;
-  bool pending = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      lines << current;
-      current.clear();
-      pending = false;
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    } else {
-      current += c;
-      pending = true;
-    }
-  }
-  if (pending) lines << current;
-  return lines;
-}
 
 QString fileLabel(const QString& path) { return QDir::toNativeSeparators(path); }
 
 }  // namespace
 
 bool parseDecimalInt(const QString& text, int* value) {
-  if (text.isEmpty()) return false;
-  qsizetype i = 0;
-  bool negative = false;
-  if (text[0] == u'+' || text[0] == u'-') {
-    negative = text[0] == u'-';
-    i = 1;
-  }
-  if (i == text.size()) return false;
-  long long result = 0;
-  for (; i < text.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    if (c < u'0' || c > u'9') return false;
-    result = result * 10 + (c - u'0');
-    if (result > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return false;
-  }
-  if (negative) result = -result;
-  if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min()) return false;
-  *value = static_cast<int>(result);
+  const std::optional<qint32> parsed = suite::parseIniInteger(text, suite::IniNumbers::DecimalOnly);
+  if (!parsed) return false;
+  *value = *parsed;
   return true;
 }
 
@@ -85,48 +30,20 @@ TSimpleIniFile::TSimpleIniFile(QString fileName, const QString& readFallback) : 
 }
 
 void TSimpleIniFile::load(const QString& path) {
-  const suite::ReadResult file = suite::readRegularFile(path, kMaxFileSize);
+  const suite::ReadResult file = suite::readIniFile(path);
   if (!file.ok())
     throw SettingsError(QStringLiteral("Не удалось прочитать файл настроек %1: %2").arg(fileLabel(path), file.reason));
-  const QStringList lines = splitLines(suite::decodeCp1251(file.bytes));
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QString& line = lines[i];
-    if (isHeader(line)) {
-      sections_.push_back({line, {}});
-    } else if (sections_.empty()) {
-      throw SettingsError(QStringLiteral("Файл настроек %1 повреждён: строка %2 стоит перед первым "
-                                         "заголовком раздела. Исправьте или удалите файл.")
-                              .arg(fileLabel(path))
-                              .arg(i + 1));
-    } else {
-      sections_.back().lines << line;
-    }
-  }
+  qsizetype strayLine = 0;
+  std::optional<suite::IniText> text = suite::IniText::parse(file.bytes, suite::IniRules::verbatim(), &strayLine);
+  if (!text)
+    throw SettingsError(QStringLiteral("Файл настроек %1 повреждён: строка %2 стоит перед первым "
+                                       "заголовком раздела. Исправьте или удалите файл.")
+                            .arg(fileLabel(path))
+                            .arg(strayLine));
+  text_ = std::move(*text);
 }
 
-TSimpleIniFile::Section* TSimpleIniFile::findSection(const QString& section) {
-  const QString header = u'[' + section + u']';
-  for (Section& s : sections_)
-    if (s.header.compare(header, Qt::CaseInsensitive) == 0) return &s;
-  return nullptr;
-}
-
-const TSimpleIniFile::Section* TSimpleIniFile::findSection(const QString& section) const {
-  return const_cast<TSimpleIniFile*>(this)->findSection(section);
-}
-
-QByteArray TSimpleIniFile::toBytes() const {
-  QString text;
-  for (const Section& s : sections_) {
-    text += s.header;
-    text += QLatin1String("\r\n");
-    for (const QString& line : s.lines) {
-      text += line;
-      text += QLatin1String("\r\n");
-    }
-  }
-  return suite::encodeCp1251(text);
-}
+QByteArray TSimpleIniFile::toBytes() const { return text_.toBytes(); }
 
 void TSimpleIniFile::save() {
   if (!modified_) return;
@@ -143,20 +60,7 @@ void TSimpleIniFile::save() {
 
 void TSimpleIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   modified_ = true;
-  Section* s = findSection(section);
-  if (!s) {
-    sections_.push_back({u'[' + section + u']', {key + u'=' + value}});
-    return;
-  }
-  const qsizetype i = findKeyLine(s->lines, key);
-  if (i < 0) {
-    s->lines << key + u'=' + value;
-  } else if (value.isEmpty()) {
-    s->lines.removeAt(i);
-  } else {
-    const QString name = s->lines[i].left(s->lines[i].indexOf(u'='));
-    s->lines[i] = name + u'=' + value;
-  }
+  text_.write(section, key, value);
 }
 
 void TSimpleIniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -168,12 +72,9 @@ void TSimpleIniFile::WriteByte(const QString& section, const QString& key, int v
 }
 
 QString TSimpleIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
+  // A key written as a comment is never read.
   if (key.startsWith(u';')) return defaultValue;
-  const Section* s = findSection(section);
-  if (!s) return defaultValue;
-  const qsizetype i = findKeyLine(s->lines, key);
-  if (i < 0) return defaultValue;
-  return s->lines[i].mid(s->lines[i].indexOf(u'=') + 1);
+  return text_.value(section, key).value_or(defaultValue);
 }
 
 int TSimpleIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
@@ -191,17 +92,13 @@ int TSimpleIniFile::ReadByte(const QString& section, const QString& key, int def
 }
 
 void TSimpleIniFile::DeleteKey(const QString& section, const QString& key) {
-  if (!ValueExists(section, key)) return;
-  Section* s = findSection(section);
-  s->lines.removeAt(findKeyLine(s->lines, key));
-  modified_ = true;
+  if (text_.remove(section, key)) modified_ = true;
 }
 
-bool TSimpleIniFile::SectionExists(const QString& section) const { return findSection(section) != nullptr; }
+bool TSimpleIniFile::SectionExists(const QString& section) const { return text_.hasSection(section); }
 
 bool TSimpleIniFile::ValueExists(const QString& section, const QString& key) const {
-  const Section* s = findSection(section);
-  return s && findKeyLine(s->lines, key) >= 0;
+  return text_.hasKey(section, key);
 }
 
 void runSettingsTask(const QString& fileName, const QString& readFallback,

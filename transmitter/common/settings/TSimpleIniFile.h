@@ -8,11 +8,15 @@
 // when something was written or deleted. An object dropped because the task
 // failed writes nothing, so a failed task leaves the file as it was; use
 // runSettingsTask() to get both behaviours in one call.
+//
+// A thin layer over the suite's INI engine with its verbatim rules: names and
+// values as they stand, an empty value deletes the key, a line above the first
+// header makes the file damaged, integers are decimal only.
+#include "core/IniText.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <functional>
-#include <vector>
 
 namespace tx {
 
@@ -20,7 +24,7 @@ class TSimpleIniFile {
  public:
   // A settings file holds a few hundred bytes per transmitter; a larger file
   // than this is refused rather than read into memory.
-  static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+  static constexpr qint64 kMaxFileSize = suite::kMaxIniFileSize;
 
   // Loads fileName; when it does not exist but readFallback does, loads that
   // one instead (a copy shipped beside an installed program). A missing file
@@ -53,18 +57,11 @@ class TSimpleIniFile {
   QByteArray toBytes() const;
 
  private:
-  struct Section {
-    QString header;  // as stored, brackets included
-    QStringList lines;
-  };
-
   void load(const QString& path);
-  Section* findSection(const QString& section);
-  const Section* findSection(const QString& section) const;
 
   QString fileName_;
   bool modified_ = false;
-  std::vector<Section> sections_;
+  suite::IniText text_{suite::IniRules::verbatim()};
 };
 
 // Creates the object, runs task on it and saves. An exception from the task
