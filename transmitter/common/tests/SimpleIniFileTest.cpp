@@ -33,58 +33,47 @@ class IniFile : public ::testing::Test {
   QTemporaryDir dir;
 };
 
-TEST_F(IniFile, KeepsEveryLineInOrderAndEndsLinesWithCrLf) {
-  put("[Common]\nComPort=2\r\n; a comment\r\rfree text\n[Tx1001]\r\nBellTime=500\r\nX=a=b");
-  tx::TSimpleIniFile ini(path());
-  EXPECT_EQ(ini.ReadString(QStringLiteral("Tx1001"), QStringLiteral("X"), {}), QStringLiteral("a=b"));
-  EXPECT_EQ(ini.toBytes(),
-            QByteArray("[Common]\r\nComPort=2\r\n; a comment\r\n\r\nfree text\r\n[Tx1001]\r\nBellTime=500\r\nX=a=b\r\n"));
-}
-
-TEST_F(IniFile, NamesAreComparedWithoutLetterCaseIncludingCyrillic) {
-  put(suite::encodeCp1251(QStringLiteral("[common]\r\nМинВоды=1\r\ncomport=3\r\n")));
+// The rules themselves are the engine's (common/tests/IniTextTest.cpp); these
+// show the settings files use its verbatim set of them, and the layer's own
+// additions: integers and bytes, the modified flag, comment keys.
+TEST_F(IniFile, ReadsAndWritesByTheVerbatimRules) {
+  put(suite::encodeCp1251(QStringLiteral("[common]\r\nМинВоды=1\r\ncomport=3\r\n b=2\r\n\r\n[T] \r\nt=5\r\n")));
   tx::TSimpleIniFile ini(path());
   EXPECT_EQ(ini.ReadInteger(QStringLiteral("COMMON"), QStringLiteral("ComPort"), 1), 3);
   EXPECT_EQ(ini.ReadByte(QStringLiteral("Common"), QStringLiteral("мИНвОДЫ"), 0), 1);
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("b"), 42), 42);
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("t"), 0), 5);
+  EXPECT_TRUE(ini.SectionExists(QStringLiteral("COMMON")));
+  EXPECT_FALSE(ini.SectionExists(QStringLiteral("T")));
+  EXPECT_FALSE(ini.ValueExists(QStringLiteral("T"), QStringLiteral("t")));
+  EXPECT_FALSE(ini.modified());
   ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("COMPORT"), 4);
-  // The stored spelling of the key stays.
-  EXPECT_EQ(ini.toBytes(), suite::encodeCp1251(QStringLiteral("[common]\r\nМинВоды=1\r\ncomport=4\r\n")));
+  ini.WriteString(QStringLiteral("Common"), QStringLiteral("t"), {});
+  ini.WriteString(QStringLiteral("Common"), QStringLiteral("new"), QStringLiteral("x"));
+  EXPECT_TRUE(ini.modified());
+  EXPECT_EQ(ini.toBytes(),
+            suite::encodeCp1251(QStringLiteral("[common]\r\nМинВоды=1\r\ncomport=4\r\n b=2\r\n\r\n[T] \r\nnew=x\r\n")));
 }
 
-TEST_F(IniFile, WriteRules) {
+TEST_F(IniFile, WritesIntegersAndBytesAndMarksTheFileModified) {
   struct Case {
     const char* name;
-    QByteArray before;
     std::function<void(tx::TSimpleIniFile&)> edit;
     QByteArray after;
   };
   const QString s = QStringLiteral("S");
   const Case cases[] = {
-      {"missing section is appended with the key", "[A]\r\nk=1\r\n",
-       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("k"), QStringLiteral("v")); },
-       "[A]\r\nk=1\r\n[S]\r\nk=v\r\n"},
-      {"missing key goes to the end of its section", "[S]\r\na=1\r\n\r\n[B]\r\n",
-       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("b"), QStringLiteral("2")); },
-       "[S]\r\na=1\r\n\r\nb=2\r\n[B]\r\n"},
-      {"first line with the key gets the value", "[S]\r\na=1\r\na=2\r\n",
-       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("a"), QStringLiteral("9")); },
-       "[S]\r\na=9\r\na=2\r\n"},
-      {"empty value removes an existing key", "[S]\r\na=1\r\nb=2\r\n",
-       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("a"), QString()); }, "[S]\r\nb=2\r\n"},
-      {"empty value adds a missing key with nothing after =", "[S]\r\nb=2\r\n",
-       [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("a"), QString()); }, "[S]\r\nb=2\r\na=\r\n"},
-      {"byte is taken to 8 bits", "[S]\r\n",
-       [&](tx::TSimpleIniFile& i) { i.WriteByte(s, QStringLiteral("b"), 0x1FE); }, "[S]\r\nb=254\r\n"},
-      {"negative integer", "[S]\r\n",
-       [&](tx::TSimpleIniFile& i) { i.WriteInteger(s, QStringLiteral("n"), -7); }, "[S]\r\nn=-7\r\n"},
-      {"delete removes the first line with the key", "[S]\r\na=1\r\nA=2\r\n",
-       [&](tx::TSimpleIniFile& i) { i.DeleteKey(s, QStringLiteral("a")); }, "[S]\r\nA=2\r\n"},
-      {"header with a trailing blank is not a header", "[S]\r\na=1\r\n[T] \r\nb=2\r\n",
-       [&](tx::TSimpleIniFile& i) { i.WriteString(QStringLiteral("T"), QStringLiteral("c"), QStringLiteral("3")); },
-       "[S]\r\na=1\r\n[T] \r\nb=2\r\n[T]\r\nc=3\r\n"},
+      {"byte is taken to 8 bits", [&](tx::TSimpleIniFile& i) { i.WriteByte(s, QStringLiteral("b"), 0x1FE); },
+       "[S]\r\na=1\r\nA=2\r\nb=254\r\n"},
+      {"negative integer", [&](tx::TSimpleIniFile& i) { i.WriteInteger(s, QStringLiteral("n"), -7); },
+       "[S]\r\na=1\r\nA=2\r\nn=-7\r\n"},
+      {"delete removes the first line with the key", [&](tx::TSimpleIniFile& i) { i.DeleteKey(s, QStringLiteral("a")); },
+       "[S]\r\nA=2\r\n"},
+      {"empty value removes an existing key", [&](tx::TSimpleIniFile& i) { i.WriteString(s, QStringLiteral("a"), {}); },
+       "[S]\r\nA=2\r\n"},
   };
   for (const Case& c : cases) {
-    put(c.before);
+    put("[S]\r\na=1\r\nA=2\r\n");
     tx::TSimpleIniFile ini(path());
     c.edit(ini);
     EXPECT_TRUE(ini.modified()) << c.name;
@@ -93,20 +82,13 @@ TEST_F(IniFile, WriteRules) {
   }
 }
 
-TEST_F(IniFile, ReadRules) {
-  put("[S]\r\n;k=1\r\nempty=\r\nb=2\r\nline without key\r\n[T] \r\nt=5\r\n");
+TEST_F(IniFile, ACommentKeyIsNeverReadButExists) {
+  put("[S]\r\n;k=1\r\nempty=\r\n");
   tx::TSimpleIniFile ini(path());
   const QString s = QStringLiteral("S");
   EXPECT_EQ(ini.ReadString(s, QStringLiteral(";k"), QStringLiteral("def")), QStringLiteral("def"));
-  EXPECT_EQ(ini.ReadString(s, QStringLiteral("empty"), QStringLiteral("def")), QString());
-  EXPECT_EQ(ini.ReadString(QStringLiteral("Nope"), QStringLiteral("b"), QStringLiteral("def")), QStringLiteral("def"));
-  EXPECT_EQ(ini.ReadString(s, QStringLiteral("missing"), QStringLiteral("def")), QStringLiteral("def"));
-  EXPECT_EQ(ini.ReadString(s, QStringLiteral("line without key"), QStringLiteral("def")), QStringLiteral("def"));
-  EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("missing"), 42), 42);
-  // "[T] " is not a header: its key belongs to section S.
-  EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("t"), 0), 5);
-  EXPECT_FALSE(ini.ValueExists(QStringLiteral("T"), QStringLiteral("t")));
   EXPECT_TRUE(ini.ValueExists(s, QStringLiteral(";k")));
+  EXPECT_EQ(ini.ReadString(s, QStringLiteral("empty"), QStringLiteral("def")), QString());
   EXPECT_FALSE(ini.modified());
 }
 
@@ -213,11 +195,10 @@ TEST_F(IniFile, NumberThatDoesNotConvertEndsTheTaskAndWritesNothing) {
                                    }),
                tx::SettingsError);
   EXPECT_EQ(contents(), file);
+  // The numbers themselves are the engine's table; the layer takes them as they are.
   int v = 0;
-  for (auto [text, value] : {std::pair{"-2147483648", -2147483647 - 1}, {"2147483647", 2147483647}, {"+5", 5}, {"007", 7}}) {
-    EXPECT_TRUE(tx::parseDecimalInt(QLatin1String(text), &v)) << text;
-    EXPECT_EQ(v, value);
-  }
+  EXPECT_TRUE(tx::parseDecimalInt(QStringLiteral("-2147483648"), &v));
+  EXPECT_EQ(v, -2147483647 - 1);
   EXPECT_FALSE(tx::parseDecimalInt(QStringLiteral("2147483648"), &v));
 }
 
