@@ -90,15 +90,15 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
 
   takeCableSetting(cable, pins, port);
 
-  const std::optional<ChipLink> link =
+  const std::unique_ptr<ChipRoute> link =
       openChipLink(sim, *cable, *pins, prompt,
                    QStringLiteral("Программирование невозможно: нет доступного параллельного порта."), port, err);
   if (!link) return 1;
-  isp::PortKit& kit = *link->kit;
+  isp::PortKit& kit = link->kit();
 
   TerminalView view(err, kit.GetLPTNumPorts());
-  isp::ProgrammingDriver driver(kit, *link->clock, prompt, view);
-  driver.setCable(link->usbCable.get());
+  isp::ProgrammingDriver driver(kit, link->clock(), prompt, view);
+  driver.setCable(link->usbCable());
   std::unique_ptr<TraceFile> trace;
   if (!traceFile.isEmpty()) {
     trace = std::make_unique<TraceFile>(traceFile);
@@ -143,7 +143,7 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
   if (!dumpDir.isEmpty()) {
     const auto* virtualKit = dynamic_cast<const isp::VirtualPortKit*>(&kit);
     const isp::ChipSimulator* chip =
-        link->usbCable ? link->usbCable->simulatedChip() : virtualKit ? virtualKit->chip() : nullptr;
+        link->usbCable() ? link->usbCable()->simulatedChip() : virtualKit ? virtualKit->chip() : nullptr;
     const QDir dir(dumpDir);
     if (!chip) {
       err << QStringLiteral("В имитаторе нет микросхемы: сохранять нечего.") << Qt::endl;

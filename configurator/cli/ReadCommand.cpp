@@ -124,16 +124,16 @@ int runReadCommand(const QStringList& args, const FactoryImageStore& images, QTe
   takeCableSetting(o.cable, o.pins, o.port);
 
   StreamPrompt prompt(err, false);
-  const std::optional<ChipLink> link =
+  const std::unique_ptr<ChipRoute> link =
       openChipLink(sim, *o.cable, *o.pins, prompt,
                    QStringLiteral("Чтение невозможно: нет доступного параллельного порта."), o.port, err);
   if (!link) return 1;
-  isp::PortKit& kit = *link->kit;
+  isp::PortKit& kit = link->kit();
 
   TerminalView view(err, kit.GetLPTNumPorts());
-  isp::ProgrammingDriver driver(kit, *link->clock, prompt, view);
-  driver.setCable(link->usbCable.get());
-  isp::DeviceReader reader(driver, kit, *link->clock, prompt, view);
+  isp::ProgrammingDriver driver(kit, link->clock(), prompt, view);
+  driver.setCable(link->usbCable());
+  isp::DeviceReader reader(driver, kit, link->clock(), prompt, view);
   std::optional<isp::DeviceRead> read;
   {
     TerminalProgress progress(out, out.string() == nullptr && isatty(STDOUT_FILENO) != 0);

@@ -1,17 +1,15 @@
 #include "OpenedConfiguration.h"
 
 #include "BuilderList.h"
+#include "ConfigurationOpening.h"
 #include "InsDevices.h"
 #include "MapError.h"
-#include "ProfileFile.h"
 
 #include <QFileInfo>
 
 namespace quellor {
 
-OpenedConfiguration::OpenedConfiguration(const DeviceContext& context)
-    : catalogue_(context), host_(window_) {
-  catalogue_.BuildCatalogue();
+OpenedConfiguration::OpenedConfiguration(const DeviceContext& context) : catalogue_(context), host_(window_) {
   builders_.BuildList();
 }
 
@@ -23,47 +21,45 @@ bool OpenedConfiguration::open(const QString& fileName) {
     error_ = QStringLiteral("Файл не найден: %1").arg(fileName);
     return false;
   }
-  // A file that cannot be read (too large, not a regular file, no rights)
-  // says so, rather than pass for a file of no known model.
-  QString unreadable;
-  if (!ProfileFile::read(fileName, &unreadable)) {
-    error_ = QStringLiteral("Не удалось прочитать файл %1: %2").arg(fileName, unreadable);
-    return false;
-  }
-  index_ = GetTypeDevicesOfFile(catalogue_, fileName);
-  if (index_ < 0) {
-    error_ = QStringLiteral("Файл %1 не является файлом конфигурации известной модели").arg(fileName);
-    return false;
-  }
-  device_ = catalogue_.at(index_);
-  device_->FileName = info.absoluteFilePath();
-  return load();
+  return take(fileName, [&](const ParameterLoader& load) {
+    return openConfigurationFile(catalogue_, info.absoluteFilePath(), load);
+  });
 }
 
 bool OpenedConfiguration::create(int index) {
-  index_ = index;
-  device_ = catalogue_.at(index);
-  return device_ && load();
+  return take(QString(), [&](const ParameterLoader& load) { return openNewConfiguration(catalogue_, index, load); });
 }
 
-bool OpenedConfiguration::load() {
-  TInsDevices* builder = builders_.at(index_);
-  std::int32_t result = 0;
+bool OpenedConfiguration::take(const QString& fileName,
+                               const std::function<OpenedDevice(const ParameterLoader&)>& open) {
+  const ParameterLoader load = [this](int index, TDevices& device) {
+    return builders_.at(index)->LoadParameters(host_, device);
+  };
+  OpenedDevice opened;
   try {
-    result = builder->LoadParameters(host_, *device_);
+    opened = open(load);
   } catch (const MapError& e) {
     // A map that does not fit its model ends the command with its text, as
     // the window's command boundary shows it.
     error_ = e.text();
     return false;
   }
-  if (result < 0) {
-    error_ = QStringLiteral("Файл %1 поврежден.\nЗагрузка невозможна.").arg(device_->FileName);
-    return false;
+  index_ = opened.index;
+  device_ = opened.device;
+  switch (opened.outcome) {
+    case OpenedDevice::Outcome::Opened: settle(); return true;
+    case OpenedDevice::Outcome::Unreadable:
+      error_ = QStringLiteral("Не удалось прочитать файл %1: %2").arg(fileName, opened.reason);
+      return false;
+    case OpenedDevice::Outcome::UnknownModel:
+      error_ = QStringLiteral("Файл %1 не является файлом конфигурации известной модели").arg(fileName);
+      return false;
+    case OpenedDevice::Outcome::NoSuchModel: return false;
+    case OpenedDevice::Outcome::Damaged:
+      error_ = QStringLiteral("Файл %1 поврежден.\nЗагрузка невозможна.").arg(device_->FileName);
+      return false;
   }
-  device_->IsOpen = true;
-  settle();
-  return true;
+  return false;
 }
 
 void OpenedConfiguration::settle() {

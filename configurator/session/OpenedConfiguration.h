@@ -1,13 +1,16 @@
 #pragma once
-// A configuration loaded for the command line exactly as the window loads
-// it: the catalogue, the model's parameter builder and a headless inspector.
+// A configuration opened without a window: the catalogue, the model's
+// parameter builder and a headless inspector, loaded on the road the window
+// takes (openConfigurationFile, openNewConfiguration). quellor-cli works on it.
 #include "BuilderList.h"
+#include "ConfigurationOpening.h"
 #include "DeviceCatalogue.h"
 #include "InspectorHost.h"
 #include "InspectorWindow.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,7 +38,8 @@ class OpenedConfiguration {
   void settle();
 
  private:
-  bool load();
+  // Runs one opening and keeps its outcome; false (with error()) when it failed.
+  bool take(const QString& fileName, const std::function<OpenedDevice(const ParameterLoader&)>& open);
 
   TDeviceCatalogue catalogue_;
   TInsDevicesList builders_;

@@ -6,6 +6,7 @@
 #include "FactoryImageStore.h"
 #include "InspectorPresenter.h"
 #include "CableChoice.h"
+#include "ChipRoute.h"
 #include "LptPortSetting.h"
 #include "widgets/MessageBoxPrompt.h"
 #include "PortKitStartup.h"
@@ -74,17 +75,15 @@ int main(int argc, char** argv) {
   suite::MessageBoxPrompt prompt;
   const FirmwareImageStore images;
 
-  // The port kit first: without it the program offers edit-only mode.
-  const std::unique_ptr<isp::Clock> clock = isp::createClock(simulation);
-  const std::unique_ptr<isp::PortKit> kit = isp::createPortKit(simulation, *clock);
+  // The route to the chip, the port kit first: without it the program offers
+  // edit-only mode.
+  ChipRoute route(simulation);
+  isp::Clock* const clock = &route.clock();
+  isp::PortKit* const kit = &route.kit();
   if (!isp::startPortKit(*kit, prompt)) return 0;
   isp::LptPortSetting port;
   port.load();
-  // The USB cable chosen in the port dialog, made again when the choice
-  // changes (a simulated one keeps its chip between runs).
   const isp::CableSetting cableSetting;
-  std::unique_ptr<isp::UsbCable> usbCable;
-  QString usbCableMade;
 
   // The window, then the catalogue and the builder list in catalogue order.
   std::unique_ptr<isp::ProgrammingDriver> driver;
@@ -111,18 +110,12 @@ int main(int argc, char** argv) {
   // made again when the choice changes; false (after its message) when it
   // cannot be made.
   auto useChosenCable = [&]() -> bool {
-    const isp::CableChoice cable = cableSetting.load();
-    if (!usbCable || cable.text() != usbCableMade) {
-      QString error;
-      usbCable = isp::createUsbCable(cable, simulation.simulate, simulation.target, *clock, cableSetting.loadPins(),
-                                     error);
-      usbCableMade = cable.text();
-      if (!error.isEmpty()) {
-        prompt.error(error);
-        return false;
-      }
+    QString error;
+    if (!route.useCable(cableSetting.load(), cableSetting.loadPins(), error)) {
+      prompt.error(error);
+      return false;
     }
-    driver->setCable(usbCable.get());
+    driver->setCable(route.usbCable());
     return true;
   };
   services.program = [&](int index) {

@@ -1,7 +1,7 @@
 #include "ConfigurationDocuments.h"
 
+#include "ConfigurationOpening.h"
 #include "InsDevices.h"
-#include "ProfileFile.h"
 #include "core/AtomicFile.h"
 
 #include <QDir>
@@ -39,29 +39,24 @@ std::int32_t ConfigurationDocuments::devOpen(OpenMode mode, std::int32_t index) 
   }
   if (devClose() == -1) return -1;
 
-  catalogue_.FreeCatalogue();
-  catalogue_.BuildCatalogue();
-  if (mode == OpenMode::Open) {
-    // A file of no known model is abandoned without a word; one that cannot
-    // be read at all (too large, a device, no rights) says why.
-    QString unreadable;
-    if (!ProfileFile::read(fileName, &unreadable)) {
-      prompt_.error(QStringLiteral("Не удалось прочитать файл %1: %2").arg(fileName, unreadable));
+  // A file of no known model is abandoned without a word; one that cannot
+  // be read at all (too large, a device, no rights) says why.
+  const ParameterLoader load = [this](int at, TDevices& device) { return parameters_.loadParameters(at, device); };
+  const OpenedDevice opened = mode == OpenMode::Open ? openConfigurationFile(catalogue_, fileName, load)
+                                                     : openNewConfiguration(catalogue_, index, load);
+  switch (opened.outcome) {
+    case OpenedDevice::Outcome::Opened: break;
+    case OpenedDevice::Outcome::Unreadable:
+      prompt_.error(QStringLiteral("Не удалось прочитать файл %1: %2").arg(fileName, opened.reason));
       return -2;
-    }
-    index = GetTypeDevicesOfFile(catalogue_, fileName);
-    if (index < 0) return -2;
-    catalogue_.at(index)->FileName = fileName;
+    case OpenedDevice::Outcome::UnknownModel: return -2;
+    case OpenedDevice::Outcome::NoSuchModel: return -1;
+    case OpenedDevice::Outcome::Damaged:
+      prompt_.error(QStringLiteral("Файл ") + opened.device->FileName + QStringLiteral(" поврежден.") + u'\r' +
+                    QStringLiteral("Загрузка невозможна."));
+      return -5;
   }
-  TDevices* device = catalogue_.at(index);
-  if (!device) return -1;
-  const std::int32_t loaded = parameters_.loadParameters(index, *device);
-  if (loaded < 0) {
-    prompt_.error(QStringLiteral("Файл ") + device->FileName + QStringLiteral(" поврежден.") + u'\r' +
-                  QStringLiteral("Загрузка невозможна."));
-    return -5;
-  }
-  device->IsOpen = true;
+  TDevices* device = opened.device;
   setCaption(captionOf(*device));
   return 0;
 }
