@@ -1,7 +1,10 @@
 #pragma once
-// What the simulated chips are, as data from their serial programming data
-// sheets: instruction decoding, signature, memories, fuses and the times a
-// write or erase keeps the chip busy.
+// Each of the five chips as one row, from its serial programming data
+// sheet: its memories, the instructions and waits the programmer uses, and
+// how the simulated chip answers (instruction decoding, signature, fuses and
+// the times a write or erase keeps it busy). Chips that share most of their
+// description are written as a parent row plus their differences.
+#include "InstructionSet.h"
 #include "MemoryImage.h"
 
 #include <array>
@@ -56,23 +59,40 @@ struct BusyTimes {
 struct ChipModel {
   ChipKind kind;
   const char* name;
-  bool resetActiveHigh;          // the 8051 is held in reset by a high RST
-  std::uint8_t instructionBytes;  // 3 for the AT89S53, 4 for the AVRs
-  bool echoes;                   // AVR: byte n comes back while byte n+1 goes out
-  bool writeErasesFirst;         // AT89S53: a code write replaces the byte
+
+  // Memories.
   std::array<std::uint8_t, 3> signature;
   std::uint32_t flashBytes;
   std::uint32_t pageWords;       // 0: flash written byte by byte
   std::uint32_t eepromBytes;
+
+  // The programmer's side: the command set, its instructions, the line
+  // sequences around them, the SPI half-period (microseconds) and the waits
+  // after erasing and writing.
+  ChipClass chipClass;
+  std::span<const Instruction> program;
+  ChipSequences lines;
+  std::int32_t halfPeriodUs;
+  ChipWaits waits;
+
+  // The simulated chip.
+  bool resetActiveHigh;          // the 8051 is held in reset by a high RST
+  std::uint8_t instructionBytes;  // 3 for the AT89S53, 4 for the AVRs
+  bool echoes;                   // AVR: byte n comes back while byte n+1 goes out
+  bool writeErasesFirst;         // AT89S53: a code write replaces the byte
   std::optional<FuseCell> fuseLow;
   std::optional<FuseCell> fuseHigh;
   std::uint8_t eesaveMask;       // bit of the high fuse that keeps EEPROM over an erase (0: none)
   std::uint32_t enableDelayUs;   // reset must be held this long before programming enable
   BusyTimes busy;
-  std::span<const SimInstruction> instructions;
+  std::span<const SimInstruction> instructions;  // no two rows accept the same instruction
 };
 
+// The five chips, in the order of ChipKind.
+std::span<const ChipModel> chipModels();
 const ChipModel& chipModel(ChipKind kind);
+// The chip whose command set is `chipClass`.
+const ChipModel& chipModel(ChipClass chipClass);
 
 const SimInstruction* decodeInstruction(const ChipModel& model, std::uint8_t byte0, std::uint8_t byte1);
 

@@ -1,8 +1,9 @@
 #pragma once
-// The serial programming instructions of the five chip classes as data:
-// for each class and operation, the bytes on the wire (constants, address
-// bytes, data, the byte read) and the wait that follows. One encoder turns
-// a row and its operands into transfers.
+// The serial programming instructions of the five chip classes: for each
+// operation, the bytes on the wire (constants, address bytes, data, the
+// byte read) and the wait that follows. The rows of each class are part of
+// its chip's description (ChipModels.h); one encoder turns a row and its
+// operands into transfers.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -58,6 +59,15 @@ struct Instruction {
   After after;
   std::uint32_t fixedUs;     // for After::Fixed
   std::uint8_t resultMask;   // applied to the byte read
+};
+
+// The waits (microseconds) that follow erasing and writing.
+struct ChipWaits {
+  std::uint32_t erase = 0;
+  std::uint32_t write = 0;   // classic AVR: flash, EEPROM and fuse writes
+  std::uint32_t eeprom = 0;
+  std::uint32_t page = 0;
+  std::uint32_t fuse = 0;
 };
 
 struct Operands {

@@ -1,8 +1,9 @@
 #pragma once
 // The command sets of the five Atmel microcontrollers. Each class turns its
-// chip's serial programming instructions (rows of InstructionSet) into byte
-// transfers on its own TSPI, with the chip's reset sequence, idle line
-// levels and waits. One object lives for one programming run.
+// chip's serial programming instructions into byte transfers on its own
+// TSPI, with the chip's reset sequence, idle line levels and waits, all
+// read from the chip's row (ChipModels.h). One object lives for one
+// programming run.
 #include "InstructionSet.h"
 #include "IspTransport.h"
 #include "SPI.h"
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace quellor::isp {
-
-// The waits (microseconds) that follow erasing and writing.
-struct ChipWaits {
-  std::uint32_t erase = 0;
-  std::uint32_t write = 0;   // classic AVR: flash, EEPROM and fuse writes
-  std::uint32_t eeprom = 0;
-  std::uint32_t page = 0;
-  std::uint32_t fuse = 0;
-};
 
 class TAtmelChip {
  public:

@@ -1,5 +1,6 @@
 #include "AtmelChips.h"
 
+#include "ChipModels.h"
 #include "SpiTrace.h"
 #include "SpiTransport.h"
 
@@ -18,7 +19,14 @@ TAtmelChip::TAtmelChip(const IspEnvironment& environment, ChipClass chipClass)
       ownTransport_(environment.transport ? nullptr : std::make_unique<SpiTransport>(*spi_)),
       transport_(environment.transport ? environment.transport : ownTransport_.get()),
       cable_(environment.transport != nullptr),
-      class_(chipClass) {}
+      class_(chipClass) {
+  // The chip's half-period, page size and waits, and its idle lines.
+  const ChipModel& chip = chipModel(chipClass);
+  spi_->HalfPeriod = chip.halfPeriodUs;
+  PageWords = static_cast<std::uint16_t>(chip.pageWords);
+  Waits = chip.waits;
+  runLines(chip.lines.idle);
+}
 
 std::int32_t TAtmelChip::ClaimLine(std::uint16_t port) { return cable_ ? 0 : spi_->ClaimPort(port); }
 
@@ -242,16 +250,11 @@ std::uint8_t TAtmelChip::ReadFuseHigh() { return run(Operation::ReadFuseHigh); }
 
 // --- 8051 family ------------------------------------------------------------------
 
-TAT89S::TAT89S(const IspEnvironment& environment, ChipClass chipClass) : TAtmelChip(environment, chipClass) {
-  Spi().HalfPeriod = 10;
-  runLines(sequencesOf(chipClass).idle);
-}
+TAT89S::TAT89S(const IspEnvironment& environment, ChipClass chipClass) : TAtmelChip(environment, chipClass) {}
 
 TAT89S::~TAT89S() { releaseLines(); }
 
-TAT89S53::TAT89S53(const IspEnvironment& environment) : TAT89S(environment, ChipClass::AT89S53) {
-  Spi().HalfPeriod = 1;
-}
+TAT89S53::TAT89S53(const IspEnvironment& environment) : TAT89S(environment, ChipClass::AT89S53) {}
 
 std::uint8_t TAT89S53::ReadCode(std::uint16_t address) { return run(Operation::ReadCode, {address, 0, 0}); }
 
@@ -269,17 +272,17 @@ std::uint32_t writeWaitForVoltage(double volts) {
   return 20'000;
 }
 
+// The command set alone inserts no half-period at the clock edges; the
+// chip built on it sets its own.
 TAT90S23_44::TAT90S23_44(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::AT90S23_44) {
-  SetSupplyVoltage(5.0);
-  FuseByte = 0xFF;
-  runLines(sequencesOf(ChipClass::AT90S23_44).idle);
+  Spi().HalfPeriod = 0;
 }
 
 TAT90S23_44::~TAT90S23_44() { releaseLines(); }
 
 void TAT90S23_44::SetSupplyVoltage(double volts) {
   SupplyVoltage = volts;
-  Waits.erase = 200'000;
+  Waits.erase = chipModel(chipClass()).waits.erase;
   Waits.write = writeWaitForVoltage(volts);
 }
 
@@ -300,40 +303,18 @@ void TAT90S23_44::WriteProgramWord(std::uint16_t address, std::uint16_t word) {
 
 void TAT90S23_44::WriteFuse(std::uint8_t fuse) { run(Operation::WriteFuse, {0, fuse, 0}); }
 
-TAT90LS4433::TAT90LS4433(const IspEnvironment& environment) : TAT90S23_44(environment) { Spi().HalfPeriod = 1; }
+TAT90LS4433::TAT90LS4433(const IspEnvironment& environment) : TAT90S23_44(environment) {
+  Spi().HalfPeriod = chipModel(ChipKind::AT90LS4433).halfPeriodUs;
+}
 
 // --- Paged AVRs ---------------------------------------------------------------------
 
-TATMEGA8::TATMEGA8(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATMEGA8) {
-  Spi().HalfPeriod = 1;
-  PageWords = 32;
-  runLines(sequencesOf(ChipClass::ATMEGA8).idle);
-  Waits.erase = 200'000;
-  Waits.eeprom = 9'000;
-  Waits.page = 4'500;
-  Waits.fuse = 4'500;
-}
+TATMEGA8::TATMEGA8(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATMEGA8) {}
 
-TATMEGA161::TATMEGA161(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATMEGA161) {
-  Spi().HalfPeriod = 1;
-  PageWords = 64;
-  runLines(sequencesOf(ChipClass::ATMEGA161).idle);
-  Waits.erase = 200'000;
-  Waits.eeprom = 3'400;
-  Waits.page = 18'000;
-  Waits.fuse = 18'000;
-}
+TATMEGA161::TATMEGA161(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATMEGA161) {}
 
 void TATMEGA161::WriteFuse(std::uint8_t fuse) { run(Operation::WriteFuse, {0, fuse, 0}); }
 
-TATTINY26::TATTINY26(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATTINY26) {
-  Spi().HalfPeriod = 1;
-  PageWords = 16;
-  runLines(sequencesOf(ChipClass::ATTINY26).idle);
-  Waits.erase = 200'000;
-  Waits.eeprom = 9'000;
-  Waits.page = 4'500;
-  Waits.fuse = 4'500;
-}
+TATTINY26::TATTINY26(const IspEnvironment& environment) : TAtmelChip(environment, ChipClass::ATTINY26) {}
 
 }  // namespace quellor::isp
