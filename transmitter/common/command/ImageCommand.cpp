@@ -1,13 +1,13 @@
 #include "command/ImageCommand.h"
 
 #include "image/ImageFile.h"
-#include "image/TemplateSource.h"
+#include "variants/TemplateSource.h"
 #include "model/ProgramModels.h"
 #include "model/TxProgramModel.h"
 #include "settings/CommonSettings.h"
 #include "settings/SettingsError.h"
 #include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 #include "variants/TxProgramTable.h"
 
 #include <QDir>

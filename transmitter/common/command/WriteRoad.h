@@ -4,7 +4,7 @@
 // settings saved, the image built with the messages of each stop; then,
 // before an image from a generated placeholder goes to a chip or a file,
 // the user's say. The window only adds the save dialog and the write.
-#include "image/ImageBuild.h"
+#include "command/ImageBuild.h"
 #include "image/TxImage.h"
 
 #include <optional>

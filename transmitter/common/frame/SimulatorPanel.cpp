@@ -1,7 +1,7 @@
 #include "SimulatorPanel.h"
 
 #include "link/Clock.h"
-#include "link/ProgrammerConnection.h"
+#include "connection/ProgrammerConnection.h"
 #include "sim/ProgrammerSimulator.h"
 
 #include <QCheckBox>

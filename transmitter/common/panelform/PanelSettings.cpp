@@ -4,7 +4,7 @@
 #include "panelform/PanelParameters.h"
 #include "settings/SettingsError.h"
 #include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 
 #include <QDir>
 

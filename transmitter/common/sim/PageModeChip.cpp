@@ -1,6 +1,6 @@
 #include "sim/PageModeChip.h"
 
-#include "write/ChipInstructions.h"
+#include "link/ChipInstructions.h"
 
 namespace tx::sim {
 namespace {

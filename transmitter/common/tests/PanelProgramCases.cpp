@@ -4,7 +4,7 @@
 #include "panelform/PanelProgramModel.h"
 #include "settings/CommonSettings.h"
 #include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 #include "variants/TxProgramTable.h"
 
 #include <cstring>

@@ -13,7 +13,7 @@
 #include "settings/CommonSettings.h"
 #include "settings/SettingsError.h"
 #include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 #include "variants/TxProgramTable.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "link/Commands.h"
 #include "link/Framing.h"
-#include "write/ChipInstructions.h"
+#include "link/ChipInstructions.h"
 #include "write/TransmitterWriter.h"
 
 #include "TestSupport.h"

@@ -6,7 +6,7 @@
 #include "image/ZoneParameters.h"
 #include "settings/SettingsError.h"
 #include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 #include "zoneform/KeyList.h"
 #include "zoneform/KeyboardCode.h"
 #include "zoneform/ZoneChecks.h"

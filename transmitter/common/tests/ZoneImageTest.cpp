@@ -1,6 +1,6 @@
 #include "events/TxEventList.h"
 #include "image/EventRecord.h"
-#include "image/ImageBuild.h"
+#include "command/ImageBuild.h"
 #include "image/ImageFile.h"
 #include "image/KeyCode.h"
 #include "image/TemplateFile.h"

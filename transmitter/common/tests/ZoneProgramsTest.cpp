@@ -11,7 +11,7 @@
 #include "model/ProgramModels.h"
 #include "settings/CommonSettings.h"
 #include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 #include "variants/TxProgramTable.h"
 #include "zoneform/ZoneFormProfile.h"
 #include "zoneform/ZoneProgramModel.h"

@@ -4,7 +4,7 @@
 #include "settings/KeyScramble.h"
 #include "settings/SettingsError.h"
 #include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 
 #include "zoneform/ZoneFormProfile.h"
 

@@ -7,7 +7,7 @@
 #include "link/Framing.h"
 #include "link/ProgrammerLink.h"
 #include "link/SilentAbort.h"
-#include "write/ChipInstructions.h"
+#include "link/ChipInstructions.h"
 
 #include <functional>
 

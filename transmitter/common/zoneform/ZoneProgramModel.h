@@ -9,7 +9,7 @@
 #include "events/TxEventList.h"
 #include "image/ZoneParameters.h"
 #include "model/TxProgramModel.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 #include "zoneform/KeyList.h"
 #include "zoneform/ZoneOneDelay.h"
 

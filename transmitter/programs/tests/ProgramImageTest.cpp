@@ -12,7 +12,7 @@
 #include "settings/CommonSettings.h"
 #include "settings/KeyScramble.h"
 #include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 #include "sim/ProgrammerSimulator.h"
 #include "variants/TxProgramTable.h"
 #include "zoneform/ZoneFormProfile.h"

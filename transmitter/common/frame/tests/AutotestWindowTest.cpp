@@ -15,7 +15,7 @@
 #include "image/TemplateFile.h"
 #include "link/Clock.h"
 #include "link/Commands.h"
-#include "link/ProgrammerConnection.h"
+#include "connection/ProgrammerConnection.h"
 #include "link/ProgrammerLink.h"
 #include "sim/ProgrammerSimulator.h"
 #include "sim/SimulatedChip.h"

@@ -16,7 +16,7 @@
 #include "link/Clock.h"
 #include "link/Commands.h"
 #include "link/Framing.h"
-#include "link/ProgrammerConnection.h"
+#include "connection/ProgrammerConnection.h"
 #include "link/ProgrammerLink.h"
 #include "panelform/PanelFormProfile.h"
 #include "panels/PanelInterfaceForm.h"

@@ -9,7 +9,7 @@
 #include "link/Clock.h"
 #include "link/Commands.h"
 #include "link/Framing.h"
-#include "link/ProgrammerConnection.h"
+#include "connection/ProgrammerConnection.h"
 #include "sim/ProgrammerSimulator.h"
 #include "variants/TxProgramTable.h"
 

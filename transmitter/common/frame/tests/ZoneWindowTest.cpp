@@ -21,7 +21,7 @@
 #include "link/Framing.h"
 #include "link/ProgrammerLink.h"
 #include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 #include "write/TransmitterWriter.h"
 #include "zoneform/ZoneFormProfile.h"
 #include "zones/IndicatorPanel.h"

@@ -13,7 +13,7 @@
 #include "variants/TxProgramTable.h"
 #include "image/KeyCode.h"
 #include "link/Clock.h"
-#include "link/ProgrammerConnection.h"
+#include "connection/ProgrammerConnection.h"
 #include "sim/ProgrammerSimulator.h"
 #include "zones/KeyListPanel.h"
 #include "zones/ZoneRowsPanel.h"

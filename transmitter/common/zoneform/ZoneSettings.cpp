@@ -1,4 +1,4 @@
-#include "settings/ZoneSettings.h"
+#include "zoneform/ZoneSettings.h"
 
 #include "image/ZoneParameters.h"
 #include "settings/KeyScramble.h"

@@ -1,4 +1,4 @@
-#include "image/ImageBuild.h"
+#include "command/ImageBuild.h"
 
 #include "core/PromptService.h"
 #include "image/TemplateFile.h"

@@ -1,4 +1,4 @@
-#include "link/ProgrammerConnection.h"
+#include "connection/ProgrammerConnection.h"
 
 #include "link/Clock.h"
 #include "sim/ProgrammerSimulator.h"

@@ -1,4 +1,4 @@
-#include "image/TemplateSource.h"
+#include "variants/TemplateSource.h"
 
 #include "variants/TxProgramTable.h"
 

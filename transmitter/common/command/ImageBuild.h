@@ -5,7 +5,7 @@
 // the size message; a bad key gives "Ошибка в коде ключа" and starts key
 // reading again. Key reading is detached once the template has been read.
 #include "image/ComposeResult.h"
-#include "image/TemplateSource.h"
+#include "variants/TemplateSource.h"
 
 #include <QString>
 
