@@ -1,9 +1,9 @@
-#include "autotestform/AutotestProgramModel.h"
+#include "AutotestProgramModel.h"
 
-#include "autotestform/AutotestFormProfile.h"
-#include "autotestform/AutotestImage.h"
-#include "autotestform/AutotestSettings.h"
-#include "variants/TxProgramTable.h"
+#include "AutotestFormProfile.h"
+#include "AutotestImage.h"
+#include "AutotestSettings.h"
+#include "TxProgramTable.h"
 
 namespace tx {
 

@@ -1,51 +1,44 @@
 #pragma once
-// Building a transmitter's image for "Запись" or "В файл", with the messages
-// and side effects of each stop: a bad template shows "Ошибка!!!" in red and
-// the version message; a block that does not end at the template's end gives
-// the size message; a bad key gives "Ошибка в коде ключа" and starts key
-// reading again. Key reading is detached once the template has been read.
-#include "image/ComposeResult.h"
-#include "variants/TemplateSource.h"
+// The one road from a template and a program's values to an image, used by
+// "Запись", "В файл" and --image alike: the program's template is read and
+// checked, the values are laid over it, and the result is the image or the
+// reason there is none, with the message that tells it. Nothing here shows
+// anything or touches the programmer: the window and the command line say
+// the reason each in their own way.
+#include "ComposeResult.h"
+#include "TemplateSource.h"
+#include "TxImage.h"
 
 #include <QString>
 
 #include <functional>
-#include <optional>
-
-namespace suite {
-class PromptService;
-}
+#include <variant>
 
 namespace tx {
 
-class FormFeedback;
-class ProgrammerLink;
-class TxEventList;
 struct TxProgramInfo;
-struct ZoneParameters;
-struct ZoneVariant;
 
-struct BuildServices {
-  suite::PromptService& prompt;
-  FormFeedback& feedback;
-  ProgrammerLink& link;
+enum class ImageStop {
+  CheckFailed,       // a check of the form's values failed (before the template)
+  TemplateMismatch,  // missing, unreadable, wrong length or version
+  BlockSize,         // the parameter block does not end at the template's end
+  BadKey,            // a key of the key list is no valid key
 };
+
+struct ImageRefusal {
+  ImageStop stop;
+  QString message;  // "Несоответствие версий или не найден файл RVK_Ex.tsk", …
+};
+
+using ImageOutcome = std::variant<TxImage, ImageRefusal>;
+
+// True once the template had been read when the road stopped.
+bool templateWasRead(ImageStop stop);
 
 // Lays a program's values over its checked template.
 using ImageComposer = std::function<ComposeResult(const TransmitterTemplate&)>;
 
-// The finished image (L = length()), or nothing after a stop whose message
-// has been shown.
-std::optional<TxImage> buildImage(const TxProgramInfo& program, const TemplateSource& templateSource,
-                                  const ImageComposer& compose, BuildServices& services);
-
-// The same for a zone-input transmitter's values.
-std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
-                                      const TemplateSource& templateSource, const ZoneParameters& params,
-                                      const TxEventList& events, BuildServices& services);
-// The same with the template file named directly.
-std::optional<TxImage> buildZoneImage(const TxProgramInfo& program, const ZoneVariant& variant,
-                                      const QString& templateFile, const ZoneParameters& params,
-                                      const TxEventList& events, BuildServices& services);
+ImageOutcome buildImage(const TxProgramInfo& program, const TemplateSource& templateSource,
+                        const ImageComposer& compose);
 
 }  // namespace tx

@@ -2,7 +2,7 @@
 
 #include "autotest/AutotestForm.h"
 #include "panels/PanelInterfaceForm.h"
-#include "variants/TxProgramTable.h"
+#include "TxProgramTable.h"
 #include "zones/ZoneInputForm.h"
 
 namespace tx {

@@ -1,9 +1,9 @@
-#include "model/ProgramModels.h"
+#include "ProgramModels.h"
 
-#include "autotestform/AutotestProgramModel.h"
-#include "panelform/PanelProgramModel.h"
-#include "variants/TxProgramTable.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "AutotestProgramModel.h"
+#include "PanelProgramModel.h"
+#include "TxProgramTable.h"
+#include "ZoneProgramModel.h"
 
 namespace tx {
 

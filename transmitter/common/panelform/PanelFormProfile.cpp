@@ -1,7 +1,7 @@
-#include "panelform/PanelFormProfile.h"
+#include "PanelFormProfile.h"
 
-#include "events/TxEventList.h"
-#include "variants/TxProgramTable.h"
+#include "TxEventList.h"
+#include "TxProgramTable.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "settings/TSimpleIniFile.h"
+#include "TSimpleIniFile.h"
 
 #include "core/AtomicFile.h"
 #include "core/Cp1251.h"
 #include "core/RegularFileReader.h"
-#include "settings/SettingsError.h"
+#include "SettingsError.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "sim/PageModeChip.h"
+#include "PageModeChip.h"
 
-#include "link/ChipInstructions.h"
+#include "ChipInstructions.h"
 
 namespace tx::sim {
 namespace {

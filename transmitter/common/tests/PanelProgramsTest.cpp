@@ -5,16 +5,16 @@
 #include "PanelProgramCases.h"
 #include "TestSupport.h"
 
-#include "image/TemplateFile.h"
-#include "model/ProgramModels.h"
-#include "panelform/PanelFormProfile.h"
-#include "panelform/PanelImage.h"
-#include "panelform/PanelProgramModel.h"
-#include "settings/CommonSettings.h"
-#include "settings/SettingsError.h"
-#include "settings/TSimpleIniFile.h"
-#include "zoneform/ZoneSettings.h"
-#include "variants/TxProgramTable.h"
+#include "TemplateFile.h"
+#include "ProgramModels.h"
+#include "PanelFormProfile.h"
+#include "PanelImage.h"
+#include "PanelProgramModel.h"
+#include "CommonSettings.h"
+#include "SettingsError.h"
+#include "TSimpleIniFile.h"
+#include "ZoneSettings.h"
+#include "TxProgramTable.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

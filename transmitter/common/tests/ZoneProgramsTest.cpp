@@ -5,16 +5,16 @@
 // start-up rule, and the messages that name the program's own template.
 #include "ZoneProgramFacts.h"
 
-#include "events/TxEventList.h"
-#include "image/TemplateFile.h"
-#include "image/ZoneImage.h"
-#include "model/ProgramModels.h"
-#include "settings/CommonSettings.h"
-#include "settings/TSimpleIniFile.h"
-#include "zoneform/ZoneSettings.h"
-#include "variants/TxProgramTable.h"
-#include "zoneform/ZoneFormProfile.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "TxEventList.h"
+#include "TemplateFile.h"
+#include "ZoneImage.h"
+#include "ProgramModels.h"
+#include "CommonSettings.h"
+#include "TSimpleIniFile.h"
+#include "ZoneSettings.h"
+#include "TxProgramTable.h"
+#include "ZoneFormProfile.h"
+#include "ZoneProgramModel.h"
 
 #include "TestSupport.h"
 

@@ -1,10 +1,22 @@
-#include "variants/TemplateSource.h"
+#include "TemplateSource.h"
 
-#include "variants/TxProgramTable.h"
+#include "core/InstalledData.h"
+#include "TxProgramTable.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tx {
+
+QString templatePath(const TxProgramInfo& program, const QString& workingDir, const QString& programDir) {
+  const QString name = QLatin1String(program.templateFile);
+  const QString dir = program.templatePlace == TemplatePlace::ProgramFolder ? programDir : workingDir;
+  const QString placed = QDir(dir).filePath(name);
+  if (QFileInfo::exists(placed)) return placed;
+  // An installed program: the templates installed with it, when there.
+  const QString installed = QDir(suite::installedDataFolder(programDir, QStringLiteral("templates"))).filePath(name);
+  return QFileInfo::exists(installed) ? installed : placed;
+}
 
 TemplateSource templateSourceFor(const TxProgramInfo& program, const QString& workingDir, const QString& programDir,
                                  bool simulated) {

@@ -1,9 +1,9 @@
-#include "variants/TxProgramTable.h"
+#include "TxProgramTable.h"
 
-#include "autotestform/AutotestFormProfile.h"
-#include "variants/PanelForms.h"
-#include "zoneform/ZoneFormProfile.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "AutotestFormProfile.h"
+#include "PanelForms.h"
+#include "ZoneFormProfile.h"
+#include "ZoneProgramModel.h"
 
 #include <array>
 
@@ -185,12 +185,8 @@ const TxProgramInfo* findTxProgram(QStringView id) {
 
 const TxProgramInfo* findTxProgram(const char* id) { return findTxProgram(QString::fromLatin1(id)); }
 
-QString chipName(ChipType chip) {
-  return chip == ChipType::AT89LP4052 ? QStringLiteral("AT89LP4052") : QStringLiteral("AT89C2051");
-}
-
-QString chipMissingText(ChipType chip) {
-  return QStringLiteral("Микросхема %1 не обнаружена").arg(chipName(chip));
+LinkConfig linkConfigFor(const TxProgramInfo& program) {
+  return {program.writeMode, program.chip, program.keyList};
 }
 
 QString templateMismatchText(const TxProgramInfo& program) {

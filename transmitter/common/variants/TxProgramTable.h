@@ -5,6 +5,9 @@
 // form's profile (zones, ranges, defaults, boxes, settings keys, flag bits,
 // control names, hooks). Shared code looks programs up here and never names
 // one; a program's executable is its row plus a main() that passes its id.
+#include "TxEventList.h"
+#include "LinkConfig.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -12,13 +15,9 @@
 
 namespace tx {
 
-enum class WriteMode { Page, Byte };
-enum class ChipType { AT89C2051, AT89LP4052 };
 // Where the template file is looked for: by its bare name (the working
 // folder) or beside the program.
 enum class TemplatePlace { WorkingFolder, ProgramFolder };
-// Which changes to the standard event list a program's forms use.
-enum class EventListKind { Standard, Rlk, Rvk, Zefra, Panel, PanelRsk, PanelTest, None };
 // The form a program shows, and the headless model under it.
 enum class FormKind { ZoneInput, PanelInterface, PanelAutotest };
 
@@ -55,9 +54,8 @@ std::span<const TxProgramInfo> txPrograms();
 const TxProgramInfo* findTxProgram(QStringView id);
 const TxProgramInfo* findTxProgram(const char* id);
 
-QString chipName(ChipType chip);
-// "Микросхема AT89C2051 не обнаружена" and its AT89LP4052 twin.
-QString chipMissingText(ChipType chip);
+// The link set-up of a program's write mode, chip and key reader.
+LinkConfig linkConfigFor(const TxProgramInfo& program);
 // "Несоответствие версий или не найден файл RVK_Ex.tsk"
 QString templateMismatchText(const TxProgramInfo& program);
 // "Несоответствие размера файла RVK_Ex.tsk"

@@ -1,10 +1,10 @@
-#include "zoneform/ZoneProgramModel.h"
+#include "ZoneProgramModel.h"
 
-#include "image/ZoneImage.h"
-#include "settings/CommonSettings.h"
-#include "variants/TxProgramTable.h"
-#include "zoneform/ZoneChecks.h"
-#include "zoneform/ZoneFormProfile.h"
+#include "ZoneImage.h"
+#include "CommonSettings.h"
+#include "TxProgramTable.h"
+#include "ZoneChecks.h"
+#include "ZoneFormProfile.h"
 
 namespace tx {
 

@@ -6,12 +6,12 @@
 // list, the checks of "Запись", the settings section, and the image. The
 // window shows its values and forwards every change to it; "Восст." and the
 // --image command run the same handlers, so window and command agree.
-#include "events/TxEventList.h"
-#include "image/ZoneParameters.h"
-#include "model/TxProgramModel.h"
-#include "zoneform/ZoneSettings.h"
-#include "zoneform/KeyList.h"
-#include "zoneform/ZoneOneDelay.h"
+#include "TxEventList.h"
+#include "ZoneParameters.h"
+#include "TxProgramModel.h"
+#include "ZoneSettings.h"
+#include "KeyList.h"
+#include "ZoneOneDelay.h"
 
 #include <functional>
 #include <vector>

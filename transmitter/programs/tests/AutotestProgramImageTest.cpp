@@ -5,8 +5,8 @@
 // writes nothing), and `PROGRAM --simulate` coming up with its ready caption.
 #include "ProgramProcess.h"
 
-#include "image/TemplateFile.h"
-#include "variants/TxProgramTable.h"
+#include "TemplateFile.h"
+#include "TxProgramTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,8 +7,8 @@
 #include "PanelProgramCases.h"
 #include "ProgramProcess.h"
 
-#include "image/TemplateFile.h"
-#include "variants/TxProgramTable.h"
+#include "TemplateFile.h"
+#include "TxProgramTable.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,16 +7,16 @@
 #include "ProgramProcess.h"
 #include "ZoneProgramFacts.h"
 
-#include "image/KeyCode.h"
-#include "image/TemplateFile.h"
-#include "settings/CommonSettings.h"
-#include "settings/KeyScramble.h"
-#include "settings/TSimpleIniFile.h"
-#include "zoneform/ZoneSettings.h"
-#include "sim/ProgrammerSimulator.h"
-#include "variants/TxProgramTable.h"
-#include "zoneform/ZoneFormProfile.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "KeyCode.h"
+#include "TemplateFile.h"
+#include "CommonSettings.h"
+#include "KeyScramble.h"
+#include "TSimpleIniFile.h"
+#include "ZoneSettings.h"
+#include "ProgrammerSimulator.h"
+#include "TxProgramTable.h"
+#include "ZoneFormProfile.h"
+#include "ZoneProgramModel.h"
 
 #include <QDir>
 #include <QFile>
