@@ -8,7 +8,7 @@
 namespace tx {
 
 AutotestProgramModel::AutotestProgramModel(const TxProgramInfo& program)
-    : TxProgramModel(program), profile_(*program.autotestForm) {
+    : TxProgramModel(program), profile_(*program.autotestForm()) {
   values_.startCode = profile_.limits.startCode.minimum;
   values_.objectNumber = profile_.limits.objectNumber.minimum;
   values_.autotestHours = profile_.defaults.autotestHours;

@@ -14,7 +14,7 @@ struct AutotestFormProfile;
 
 class AutotestProgramModel final : public TxProgramModel {
  public:
-  // program.autotestForm must be set.
+  // program.autotestForm() must be set.
   explicit AutotestProgramModel(const TxProgramInfo& program);
 
   const AutotestFormProfile& profile() const { return profile_; }

@@ -36,7 +36,7 @@ constexpr double kBaud = 115200;
 tx::TxImage imageFor(const tx::TxProgramInfo& program) {
   const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QLatin1String(program.templateFile)),
                                      program.templateSize, program.version);
-  tx::ZoneParameters params = tx::zoneFormDefaults(*program.zoneForm);
+  tx::ZoneParameters params = tx::zoneFormDefaults(*program.zoneForm());
   for (int k = 0; k < 16; ++k)
     params.keys << tx::keyTextOfRom(tx::sim::keyRom(0x01, {static_cast<std::uint8_t>(k), 0x10, 0x20, 0x30, 0x40, 0x50}));
   const tx::ComposeResult result = tx::composeZoneImage(*tpl, *tx::findZoneVariant(program.id), params,

@@ -120,7 +120,6 @@ int runImageCommand(const TxProgramInfo& program, const ImageCommandOptions& opt
     return ImageUsageError;
   }
   const std::unique_ptr<TxProgramModel> model = makeProgramModel(program);
-  if (!model) return refuse(QStringLiteral("Эта программа не строит образ без окна"));
 
   const TemplateSource source =
       templateSourceFor(program, places.workingDir, places.programDir, options.simulate);

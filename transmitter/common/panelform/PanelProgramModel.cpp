@@ -11,7 +11,7 @@ namespace tx {
 
 PanelProgramModel::PanelProgramModel(const TxProgramInfo& program)
     : TxProgramModel(program),
-      profile_(*program.panelForm),
+      profile_(*program.panelForm()),
       events_(TxEventList::forKind(program.eventList)),
       fields_(panelSettingFields(profile_)),
       values_(panelFormDefaults(profile_)) {}

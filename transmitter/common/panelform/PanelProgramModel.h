@@ -20,7 +20,7 @@ struct PanelFormProfile;
 
 class PanelProgramModel final : public TxProgramModel {
  public:
-  // program.panelForm must be set.
+  // program.panelForm() must be set.
   explicit PanelProgramModel(const TxProgramInfo& program);
 
   const PanelFormProfile& profile() const { return profile_; }

@@ -44,10 +44,10 @@ class AutotestForm : public ::testing::Test {
 };
 
 TEST_F(AutotestForm, TheRowMakesThisModelWithThirtyOnePanels) {
-  ASSERT_TRUE(orvino().autotestForm);
+  ASSERT_TRUE(orvino().autotestForm());
   EXPECT_TRUE(dynamic_cast<tx::AutotestProgramModel*>(tx::makeProgramModel(orvino()).get()));
-  EXPECT_EQ(orvino().autotestForm->panels, 31);
-  EXPECT_EQ(orvino().autotestForm->blockLength(), 68);
+  EXPECT_EQ(orvino().autotestForm()->panels, 31);
+  EXPECT_EQ(orvino().autotestForm()->blockLength(), 68);
   EXPECT_EQ(model.values().objectNumber, 1001);
   EXPECT_EQ(model.values().autotestHours, 4);
   EXPECT_EQ(model.values().autotestMinutes, 0);

@@ -50,15 +50,15 @@ QStringList sectionKeys(const QString& path, const QString& section) {
 TEST(PanelPrograms, EveryPanelRowHasAFormWhoseBlockEndsAtTheTemplatesEnd) {
   int panels = 0;
   for (const tx::TxProgramInfo& p : tx::txPrograms()) {
-    if (p.form != tx::FormKind::PanelInterface) continue;
+    if (p.formKind() != tx::FormKind::PanelInterface) continue;
     ++panels;
-    ASSERT_NE(p.panelForm, nullptr) << p.id;
+    ASSERT_NE(p.panelForm(), nullptr) << p.id;
     const txtest::PanelProgramFacts* facts = txtest::findPanelProgramFacts(p.id);
     ASSERT_NE(facts, nullptr) << p.id;
     const auto tpl = placeholder(p);
     ASSERT_TRUE(tpl) << p.id;
     EXPECT_EQ(tpl->parameterOffset, facts->parameterOffset) << p.id;
-    EXPECT_EQ(facts->parameterOffset + p.panelForm->blockLength(), facts->templateSize) << p.id;
+    EXPECT_EQ(facts->parameterOffset + p.panelForm()->blockLength(), facts->templateSize) << p.id;
     EXPECT_NE(tx::makeProgramModel(p), nullptr) << p.id;
   }
   EXPECT_EQ(panels, 6);

@@ -7,7 +7,7 @@
 
 namespace txtest {
 
-const tx::ZoneFormProfile& zoneForm(const char* programId) { return *tx::findTxProgram(programId)->zoneForm; }
+const tx::ZoneFormProfile& zoneForm(const char* programId) { return *tx::findTxProgram(programId)->zoneForm(); }
 
 tx::ZoneParameters zoneDefaults(const char* programId) { return tx::zoneFormDefaults(zoneForm(programId)); }
 

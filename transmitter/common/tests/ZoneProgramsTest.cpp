@@ -56,8 +56,8 @@ class ZonePrograms : public ::testing::TestWithParam<ZoneProgramFacts> {
 TEST_P(ZonePrograms, TheRowHoldsTheProgramsFilesModeAndForm) {
   const tx::TxProgramInfo& p = program();
   const ZoneProgramFacts& x = facts();
-  EXPECT_EQ(p.form, tx::FormKind::ZoneInput);
-  ASSERT_TRUE(p.zoneForm);
+  EXPECT_EQ(p.formKind(), tx::FormKind::ZoneInput);
+  ASSERT_TRUE(p.zoneForm());
   EXPECT_EQ(QLatin1String(p.settingsFile), QLatin1String(x.settingsFile));
   EXPECT_EQ(QLatin1String(p.templateFile), QLatin1String(x.templateFile));
   EXPECT_EQ(p.templateSize, x.templateSize);
@@ -67,9 +67,9 @@ TEST_P(ZonePrograms, TheRowHoldsTheProgramsFilesModeAndForm) {
   EXPECT_TRUE(p.keyList);
   EXPECT_EQ(tx::readyCaption(p, false), QString::fromUtf16(x.readyCaption));
   EXPECT_EQ(tx::readyCaption(p, true), QString::fromUtf16(x.readyCaptionMinVody));
-  EXPECT_EQ(p.zoneForm->zones(), x.zones);
+  EXPECT_EQ(p.zoneForm()->zones(), x.zones);
   // The block ends exactly at the end of the template: P = S - block.
-  EXPECT_EQ(x.templateSize - p.zoneForm->variant.blockLength(), x.parameterOffset);
+  EXPECT_EQ(x.templateSize - p.zoneForm()->variant.blockLength(), x.parameterOffset);
   const auto tpl = placeholder();
   ASSERT_TRUE(tpl);
   EXPECT_EQ(tpl->parameterOffset, x.parameterOffset);

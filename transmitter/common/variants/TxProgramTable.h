@@ -12,18 +12,22 @@
 
 #include <cstdint>
 #include <span>
+#include <variant>
 
 namespace tx {
 
 // Where the template file is looked for: by its bare name (the working
 // folder) or beside the program.
 enum class TemplatePlace { WorkingFolder, ProgramFolder };
-// The form a program shows, and the headless model under it.
-enum class FormKind { ZoneInput, PanelInterface, PanelAutotest };
-
 struct AutotestFormProfile;
 struct PanelFormProfile;
 struct ZoneFormProfile;
+
+// The form a program shows and the headless model under it: one of a closed
+// set of form kinds, each given by its profile. The kind is the profile's
+// type, so the two cannot disagree.
+using FormProfile = std::variant<const ZoneFormProfile*, const PanelFormProfile*, const AutotestFormProfile*>;
+enum class FormKind { ZoneInput, PanelInterface, PanelAutotest };  // in the order of FormProfile
 
 struct TxProgramInfo {
   const char* id = nullptr;                // executable name, "txrvkex"
@@ -42,11 +46,21 @@ struct TxProgramInfo {
   bool readsMinVody = true;                // "Common"/"МинВоды"
   const char16_t* minVodySuffix = nullptr; // appended to the caption when set
   EventListKind eventList = EventListKind::Standard;
-  FormKind form = FormKind::ZoneInput;
+  FormProfile form;
   bool aboutWindow = true;                 // F1 opens the About window
-  const ZoneFormProfile* zoneForm = nullptr;  // the zone-input form, for FormKind::ZoneInput
-  const AutotestFormProfile* autotestForm = nullptr;  // for FormKind::PanelAutotest
-  const PanelFormProfile* panelForm = nullptr;        // for FormKind::PanelInterface
+
+  FormKind formKind() const { return static_cast<FormKind>(form.index()); }
+  // The profile of the program's form kind; nullptr for the other kinds.
+  const ZoneFormProfile* zoneForm() const { return profileOf<ZoneFormProfile>(); }
+  const PanelFormProfile* panelForm() const { return profileOf<PanelFormProfile>(); }
+  const AutotestFormProfile* autotestForm() const { return profileOf<AutotestFormProfile>(); }
+
+ private:
+  template <class Profile>
+  const Profile* profileOf() const {
+    const auto* profile = std::get_if<const Profile*>(&form);
+    return profile ? *profile : nullptr;
+  }
 };
 
 std::span<const TxProgramInfo> txPrograms();

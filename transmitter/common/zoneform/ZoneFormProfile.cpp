@@ -7,7 +7,7 @@ namespace tx {
 
 const ZoneVariant* findZoneVariant(const char* programId) {
   const TxProgramInfo* program = findTxProgram(programId);
-  return program && program->zoneForm ? &program->zoneForm->variant : nullptr;
+  return program && program->zoneForm() ? &program->zoneForm()->variant : nullptr;
 }
 
 ZoneParameters zoneFormDefaults(const ZoneFormProfile& profile) {

@@ -10,7 +10,7 @@ namespace tx {
 
 ZoneProgramModel::ZoneProgramModel(const TxProgramInfo& program)
     : TxProgramModel(program),
-      profile_(*program.zoneForm),
+      profile_(*program.zoneForm()),
       events_(TxEventList::forKind(program.eventList)),
       fields_(zoneSettingFields(profile_)),
       values_(zoneFormDefaults(profile_)) {}

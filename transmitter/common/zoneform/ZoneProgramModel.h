@@ -22,7 +22,7 @@ struct ZoneFormProfile;
 
 class ZoneProgramModel final : public TxProgramModel {
  public:
-  // program.zoneForm must be set.
+  // program.zoneForm() must be set.
   explicit ZoneProgramModel(const TxProgramInfo& program);
 
   const ZoneFormProfile& profile() const { return profile_; }

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
       QCoreApplication::arguments(), gExecutable, "panel autotest",
       [](const QString& id) {
         gProgram = tx::findTxProgram(QStringView(id));
-        return gProgram && gProgram->autotestForm;
+        return gProgram && gProgram->autotestForm();
       },
       [](const QStringList& arguments) {
         AutotestProgramImageTest test;

@@ -70,7 +70,7 @@ void ProgramImageTest::init() {
   QVERIFY(txtest::copyProgram(gExecutable, executable()));
   QVERIFY(put(templatePath(), tx::placeholderTemplate(name(gProgram->templateFile))));
 
-  const tx::ZoneFormProfile& profile = *gProgram->zoneForm;
+  const tx::ZoneFormProfile& profile = *gProgram->zoneForm();
   saved = tx::zoneFormDefaults(profile);
   saved.objectNumber = 1234;
   saved.startCode = 5;  // not a saved value: the image gets the form's 1
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
       [](const QString& id) {
         gProgram = tx::findTxProgram(QStringView(id));
         gFacts = txtest::findZoneProgramFacts(qPrintable(id));
-        return gProgram && gProgram->zoneForm && gFacts;
+        return gProgram && gProgram->zoneForm() && gFacts;
       },
       [](const QStringList& arguments) {
         ProgramImageTest test;

@@ -101,7 +101,7 @@ class AutotestWindowTest : public QObject {
 };
 
 void AutotestWindowTest::initTestCase() {
-  QVERIFY(gProgram && gProgram->autotestForm);
+  QVERIFY(gProgram && gProgram->autotestForm());
   qInfo("program %s", gProgram->id);
   txtest::quietOffscreenWarnings();
 }
@@ -494,7 +494,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   return txtest::runForEachProgram(
       QApplication::arguments(), "panel autotest",
-      [](const tx::TxProgramInfo& program) { return program.form == tx::FormKind::PanelAutotest && program.autotestForm; },
+      [](const tx::TxProgramInfo& program) { return program.formKind() == tx::FormKind::PanelAutotest && program.autotestForm(); },
       [](const tx::TxProgramInfo& program, const QStringList& arguments) {
         gProgram = &program;
         AutotestWindowTest test;

@@ -415,7 +415,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   return txtest::runForEachProgram(
       QApplication::arguments(), "panel-interface",
-      [](const tx::TxProgramInfo& program) { return program.form == tx::FormKind::PanelInterface && program.panelForm; },
+      [](const tx::TxProgramInfo& program) { return program.formKind() == tx::FormKind::PanelInterface && program.panelForm(); },
       [](const tx::TxProgramInfo& program, const QStringList& arguments) {
         gProgram = &program;
         gFacts = txtest::findPanelProgramFacts(program.id);

@@ -1174,7 +1174,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   return txtest::runForEachProgram(
       QApplication::arguments(), "zone-input",
-      [](const tx::TxProgramInfo& program) { return program.form == tx::FormKind::ZoneInput && program.zoneForm; },
+      [](const tx::TxProgramInfo& program) { return program.formKind() == tx::FormKind::ZoneInput && program.zoneForm(); },
       [](const tx::TxProgramInfo& program, const QStringList& arguments) {
         gProgram = &program;
         gFacts = txtest::findZoneProgramFacts(program.id);
