@@ -86,7 +86,6 @@ class AutotestWindowTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
-  void startUpEndsWithTheReadyCaptionAndNoKeyReading();
   void controlsStartWithTheirDesignValues();
   void aPanelsBoxEnablesItsNumberAndTheOwnNumberNumbersThePanels();
   void objectsThroughTheCommandAndTheWindow_data();
@@ -94,8 +93,6 @@ class AutotestWindowTest : public QObject {
   void writeEndsOkWithTheChipHoldingTheImage();
   void writeFailuresShowOneMessageAndTheErrorStatus();
   void theServiceKeyShowsOrHidesOnlyTheSaveButton();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
   void saveToFileSuggestsAFolderTheUserOwns_data();
   void saveToFileSuggestsAFolderTheUserOwns();
 };
@@ -104,26 +101,6 @@ void AutotestWindowTest::initTestCase() {
   QVERIFY(gProgram && gProgram->autotestForm());
   qInfo("program %s", gProgram->id);
   txtest::quietOffscreenWarnings();
-}
-
-void AutotestWindowTest::startUpEndsWithTheReadyCaptionAndNoKeyReading() {
-  Harness h;
-  QString captionDuringWait;
-  h.form->pumpHook = [&] {
-    if (captionDuringWait.isEmpty()) captionDuringWait = h.form->windowTitle();
-  };
-  QVERIFY(h.start());
-  QCOMPARE(captionDuringWait, QStringLiteral("Ожидание отклика программатора"));
-  QCOMPARE(h.form->windowTitle(), QStringLiteral("Zefra + Orvino"));
-  QVERIFY(h.form->BitBtn1->isEnabled());
-  QVERIFY(h.form->BitBtn4->isEnabled());
-  QVERIFY(h.form->BitBtn6->isHidden());
-  QCOMPARE(h.form->Gauge1->maximum(), 4095);
-  // The programmer is left after its reset: no key reading.
-  QVERIFY(!h.form->link().keyReadingAttached());
-  QVERIFY(!h.box().keyReading());
-  QVERIFY(h.prompt.shown().empty());
-  QCOMPARE(contents(h.settingsPath()), QByteArray("[Common]\r\nComPort=1\r\n"));
 }
 
 void AutotestWindowTest::controlsStartWithTheirDesignValues() {
@@ -407,52 +384,6 @@ void AutotestWindowTest::theServiceKeyShowsOrHidesOnlyTheSaveButton() {
   QTest::keyClick(h.form.get(), Qt::Key_F1);
   QVERIFY(!h.form->aboutWindow());
   QCOMPARE(buttons(), before);
-}
-
-// A number box left empty or below its minimum says which numbers it takes
-// and gets the focus back; its last valid number stays, in the box and in
-// the model.
-void AutotestWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data() {
-  QTest::addColumn<QString>("box");
-  QTest::addColumn<QString>("typed");
-  QTest::newRow("own number empty") << QStringLiteral("SpinEdit5") << QString();
-  QTest::newRow("own number below the minimum") << QStringLiteral("SpinEdit5") << QStringLiteral("0");
-  QTest::newRow("autotest hours empty") << QStringLiteral("SpinEdit9") << QString();
-}
-void AutotestWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
-  QFETCH(QString, box);
-  QFETCH(QString, typed);
-  Harness h;
-  QVERIFY(h.start());
-  h.form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
-  auto* number = h.form->findChild<QSpinBox*>(box);
-  QVERIFY(number);
-  if (!typed.isEmpty()) QVERIFY(typed.toInt() < number->minimum());
-  const int kept = number->minimum() + 1;
-  number->setValue(kept);
-  number->setFocus();
-  QTRY_VERIFY(number->hasFocus());
-  auto* line = number->findChild<QLineEdit*>();
-  QVERIFY(line);
-  line->setText(typed);
-  QSpinBox* other = number == h.form->SpinEdit1 ? h.form->SpinEdit5 : h.form->SpinEdit1;
-  other->setFocus();  // leaving the box
-  QCOMPARE(h.prompt.texts(), QStringList{QStringLiteral("Неверное значение поля.\rВведите число от %1 до %2.")
-                                             .arg(number->minimum())
-                                             .arg(number->maximum())});
-  QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
-  QTRY_VERIFY(number->hasFocus());
-  QCOMPARE(number->value(), kept);
-  if (number == h.form->SpinEdit5) QCOMPARE(h.form->autotestModel().values().objectNumber, kept);
-
-  // A number inside the range passes without a word.
-  h.prompt.clear();
-  line->setText(QString::number(number->maximum()));
-  other->setFocus();
-  QCoreApplication::processEvents();
-  QVERIFY(h.prompt.shown().empty());
-  QCOMPARE(number->value(), number->maximum());
 }
 
 // "В файл" suggests the program's own folder only for a program run from

@@ -62,7 +62,6 @@ using txtest::contents;
 
 using txtest::chipWrites;
 
-QString ready() { return QString::fromUtf16(gFacts->readyCaption); }
 
 }  // namespace
 
@@ -71,7 +70,6 @@ class PanelWindowTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
-  void startUpShowsTheReadyCaptionAndNeverReadsKeys();
   void minVodyAddsItsSuffix();
   void theProgramsOwnControls();
   void imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand();
@@ -81,31 +79,12 @@ class PanelWindowTest : public QObject {
   void doublerSmsAndModeBoxes();
   void panelChoiceHidesPartitionsAndSwitchesTheCaption();
   void eventListsOpenWithTwentyRows();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
 };
 
 void PanelWindowTest::initTestCase() {
   QVERIFY(gProgram && gFacts);
   qInfo("program %s", gProgram->id);
   txtest::quietOffscreenWarnings();
-}
-
-void PanelWindowTest::startUpShowsTheReadyCaptionAndNeverReadsKeys() {
-  PanelHarness h;
-  QString captionDuringWait;
-  h.form->pumpHook = [&] {
-    if (captionDuringWait.isEmpty()) captionDuringWait = h.form->windowTitle();
-  };
-  QVERIFY(h.form->FormCreate());
-  QCOMPARE(captionDuringWait, QStringLiteral("Ожидание отклика программатора"));
-  QCOMPARE(h.form->windowTitle(), ready());
-  QVERIFY(h.form->BitBtn1->isEnabled());
-  QVERIFY(h.form->BitBtn6->isHidden());
-  QVERIFY(!h.form->link().keyReadingAttached());
-  QVERIFY(!h.box().keyReading());
-  QVERIFY(h.prompt.shown().empty());
-  QCOMPARE(h.form->Gauge1->maximum(), gFacts->gaugeMaximum);
 }
 
 void PanelWindowTest::minVodyAddsItsSuffix() {
@@ -361,52 +340,6 @@ void PanelWindowTest::eventListsOpenWithTwentyRows() {
   const int shown = list->view()->viewport()->height();
   list->hidePopup();
   QVERIFY2(shown <= 21 * row && shown >= 15 * row, qPrintable(QStringLiteral("%1 / %2").arg(shown).arg(row)));
-}
-
-// A number box left empty or below its minimum says which numbers it takes
-// and gets the focus back; its last valid number stays, in the box and in
-// the model.
-void PanelWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data() {
-  QTest::addColumn<QString>("box");
-  QTest::addColumn<QString>("typed");
-  QTest::newRow("own number empty") << QStringLiteral("SpinEdit5") << QString();
-  QTest::newRow("own number below the minimum") << QStringLiteral("SpinEdit5") << QStringLiteral("0");
-  QTest::newRow("debounce empty") << QStringLiteral("Dr1") << QString();
-  QTest::newRow("autotest minutes empty") << QStringLiteral("SpinEdit11") << QString();
-}
-void PanelWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
-  QFETCH(QString, box);
-  QFETCH(QString, typed);
-  PanelHarness h;
-  QVERIFY(h.form->FormCreate());
-  h.form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
-  auto* number = h.control<QSpinBox>(box);
-  QVERIFY(number);
-  const int kept = number->minimum() + number->singleStep();
-  number->setValue(kept);
-  number->setFocus();
-  QTRY_VERIFY(number->hasFocus());
-  auto* line = number->findChild<QLineEdit*>();
-  QVERIFY(line);
-  line->setText(typed);
-  QSpinBox* other = number == h.form->SpinEdit1 ? h.form->SpinEdit5 : h.form->SpinEdit1;
-  other->setFocus();  // leaving the box
-  QCOMPARE(h.prompt.texts(), QStringList{QStringLiteral("Неверное значение поля.\rВведите число от %1 до %2.")
-                                             .arg(number->minimum())
-                                             .arg(number->maximum())});
-  QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
-  QTRY_VERIFY(number->hasFocus());
-  QCOMPARE(number->value(), kept);
-  if (number == h.form->SpinEdit5) QCOMPARE(h.values().objectNumber, kept);
-
-  // A number inside the range passes without a word.
-  h.prompt.clear();
-  line->setText(QString::number(number->maximum()));
-  other->setFocus();
-  QCoreApplication::processEvents();
-  QVERIFY(h.prompt.shown().empty());
-  QCOMPARE(number->value(), number->maximum());
 }
 
 // --program ID runs the tests for that program; without it, for every

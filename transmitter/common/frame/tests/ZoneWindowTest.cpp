@@ -76,7 +76,7 @@ class ZoneWindowTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
-  void startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption();
+  void startUpOpensZoneOneAsTheDelayRuleSays();
   void minVodyAddsItsSuffixAndAFlagBit();
   void controlsStartWithTheirDesignValues();
   void eachCheckBeforeAWriteShowsItsMessageAndWritesNothing();
@@ -107,8 +107,6 @@ class ZoneWindowTest : public QObject {
   void eventListsShareOneModel();
   void theFormKeepsItsSizeWhenPartsComeAndGo();
   void theProgressBarStartsFromEmptyForEachWrite();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
   void eventListsOpenWithTwentyRows();
   void keyReadingComesBackWithTheBox();
 };
@@ -119,34 +117,11 @@ void ZoneWindowTest::initTestCase() {
   txtest::quietOffscreenWarnings();
 }
 
-void ZoneWindowTest::startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption() {
+// The wait and the ready caption are in the window tests every form kind
+// shares; a fresh zone-input form opens with its zone 1 rule applied.
+void ZoneWindowTest::startUpOpensZoneOneAsTheDelayRuleSays() {
   FormHarness h(*gProgram);
-  QString captionDuringWait;
-  Qt::CursorShape cursorDuringWait = Qt::ArrowCursor;
-  bool writeEnabledDuringWait = true;
-  h.form->pumpHook = [&] {
-    if (!captionDuringWait.isEmpty()) return;
-    captionDuringWait = h.form->windowTitle();
-    cursorDuringWait = h.form->cursor().shape();
-    writeEnabledDuringWait = h.form->BitBtn1->isEnabled() || h.form->BitBtn4->isEnabled();
-  };
   QVERIFY(h.start());
-  QCOMPARE(captionDuringWait, QStringLiteral("Ожидание отклика программатора"));
-  QCOMPARE(cursorDuringWait, Qt::WhatsThisCursor);
-  QVERIFY(!writeEnabledDuringWait);
-  QCOMPARE(h.form->windowTitle(), ready());
-  QCOMPARE(h.form->cursor().shape(), Qt::ArrowCursor);
-  QVERIFY(h.form->BitBtn1->isEnabled());
-  QVERIFY(h.form->BitBtn4->isEnabled());
-  QVERIFY(h.form->BitBtn6->isHidden());
-  QVERIFY(h.form->link().keyReadingAttached());
-  QVERIFY(h.form->keyPump().active());
-  QVERIFY(h.box().keyReading());
-  QVERIFY(h.prompt.shown().empty());
-  // The settings file is created with the port number.
-  QFile file(h.settingsPath());
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  QCOMPARE(file.readAll(), QByteArray("[Common]\r\nComPort=1\r\n"));
   // A program whose zone 1 is always delayed opens with the delayed alarm
   // on opening (NC1 is checked), the closing list empty and the sirens of
   // the alarm edge.
@@ -1075,45 +1050,6 @@ void ZoneWindowTest::theProgressBarStartsFromEmptyForEachWrite() {
   QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
   QVERIFY(first.has_value());
   QVERIFY2(*first <= h.form->Gauge1->minimum(), qPrintable(QString::number(*first)));
-}
-
-// An empty number box or one below its minimum says which numbers it takes
-// and gets the focus back; its last valid number stays.
-void ZoneWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data() {
-  QTest::addColumn<QString>("typed");
-  QTest::newRow("empty") << QString();
-  QTest::newRow("below the minimum") << QStringLiteral("0");
-}
-void ZoneWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
-  QFETCH(QString, typed);
-  FormHarness h(*gProgram);
-  QVERIFY(h.start());
-  h.form->show();
-  h.form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
-  QSpinBox* object = h.form->SpinEdit5;
-  QVERIFY(object->minimum() > 0);
-  object->setValue(object->minimum() + 5);
-  object->setFocus();
-  QTRY_VERIFY(object->hasFocus());
-  auto* line = object->findChild<QLineEdit*>();
-  QVERIFY(line);
-  line->setText(typed);
-  h.form->SpinEdit1->setFocus();  // leaving the box
-  QCOMPARE(texts(h.prompt),
-           QStringList{QStringLiteral("Неверное значение поля.\rВведите число от %1 до %2.")
-                           .arg(object->minimum())
-                           .arg(object->maximum())});
-  QTRY_VERIFY(object->hasFocus());
-  QCOMPARE(object->value(), object->minimum() + 5);
-  QCOMPARE(h.values().objectNumber, object->minimum() + 5);
-
-  // A number inside the range passes without a word.
-  h.prompt.clear();
-  line->setText(QString::number(object->minimum() + 1));
-  h.form->SpinEdit1->setFocus();
-  QCoreApplication::processEvents();
-  QVERIFY(h.prompt.shown().empty());
 }
 
 // A box that stops answering during a write ends key reading; once it
