@@ -90,7 +90,7 @@ class AutotestWindowTest : public QObject {
   void aPanelsBoxEnablesItsNumberAndTheOwnNumberNumbersThePanels();
   void objectsThroughTheCommandAndTheWindow_data();
   void objectsThroughTheCommandAndTheWindow();
-  void writeEndsOkWithTheChipHoldingTheImage();
+  void aWriteCarriesThePanelsAndSmsToChipAndSettings();
   void writeFailuresShowOneMessageAndTheErrorStatus();
   void theServiceKeyShowsOrHidesOnlyTheSaveButton();
   void saveToFileSuggestsAFolderTheUserOwns_data();
@@ -287,7 +287,7 @@ void AutotestWindowTest::objectsThroughTheCommandAndTheWindow() {
   QCOMPARE(byteWrites(h.box()), 0);  // nothing went to the chip
 }
 
-void AutotestWindowTest::writeEndsOkWithTheChipHoldingTheImage() {
+void AutotestWindowTest::aWriteCarriesThePanelsAndSmsToChipAndSettings() {
   Harness h;
   QVERIFY(h.start());
   h.form->SpinEdit5->setValue(4321);
@@ -295,16 +295,9 @@ void AutotestWindowTest::writeEndsOkWithTheChipHoldingTheImage() {
   h.form->PPKs()[1]->setChecked(true);
   h.form->SMS->setChecked(true);
   h.box().clearLog();
-  QStringList statuses;
-  h.form->pumpHook = [&] {
-    if (statuses.isEmpty() || statuses.back() != h.form->Panel1->text()) statuses << h.form->Panel1->text();
-  };
   QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
   QVERIFY2(h.prompt.shown().empty(), qPrintable(h.prompt.texts().join(u'|')));
   QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
-  QVERIFY(statuses.contains(QStringLiteral("Стирание")));
-  QVERIFY(statuses.contains(QStringLiteral("Запись")));
-  QCOMPARE(h.form->Gauge1->value(), 4095);
   QCOMPARE(byteWrites(h.box()), 4096);
   // The chip holds the template, the block and 0xFF after it.
   const auto& cells = h.box().chip()->flash().cells();

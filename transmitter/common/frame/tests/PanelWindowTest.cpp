@@ -73,7 +73,7 @@ class PanelWindowTest : public QObject {
   void minVodyAddsItsSuffix();
   void theProgramsOwnControls();
   void imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand();
-  void writeEndsOkWithTheChipHoldingTheBuiltImage();
+  void aWriteCarriesTheZoneEventAndTheBoxesToChipAndSettings();
   void noChipNamesTheProgramsChip();
   void ownNumberFillsTheZoneNumbersAndBoxesEnableTheirNumbers();
   void doublerSmsAndModeBoxes();
@@ -212,7 +212,7 @@ void PanelWindowTest::imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand(
   QVERIFY(ran >= 3);
 }
 
-void PanelWindowTest::writeEndsOkWithTheChipHoldingTheBuiltImage() {
+void PanelWindowTest::aWriteCarriesTheZoneEventAndTheBoxesToChipAndSettings() {
   PanelHarness h;
   QVERIFY(h.form->FormCreate());
   h.form->SpinEdit5->setValue(4321);
@@ -222,8 +222,6 @@ void PanelWindowTest::writeEndsOkWithTheChipHoldingTheBuiltImage() {
   QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
   QVERIFY2(h.prompt.shown().empty(), qPrintable(h.prompt.texts().join(u'|')));
   QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
-  QCOMPARE(h.form->Gauge1->value(), gFacts->gaugeMaximum);
-  QCOMPARE(chipWrites(h.box(), gFacts->pageMode), gFacts->pageMode ? 128 : 4096);
   const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QLatin1String(gFacts->templateFile)), gFacts->templateSize,
                                      gProgram->version);
   QVERIFY(tpl);

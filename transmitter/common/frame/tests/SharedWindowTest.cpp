@@ -1,7 +1,8 @@
 // What the window of every form kind does alike, run for each program of the
 // table (--program ID by each program's tx.ID.window test, or for all of
-// them): start-up waits for the box and ends with the ready caption, and a
-// number box outside its range says so and keeps the focus. What only one
+// them): start-up waits for the box and ends with the ready caption, a
+// write ends "Ok!" with the chip holding the model's image, and a number box
+// outside its range says so and keeps the focus. What only one
 // form kind has stays in that kind's own window tests.
 #include "PanelProgramCases.h"
 #include "ProgramForms.h"
@@ -9,11 +10,15 @@
 #include "WindowHarness.h"
 #include "ZoneProgramFacts.h"
 
+#include "ComposeResult.h"
 #include "KeyReadingPump.h"
+#include "SimulatedChip.h"
+#include "TemplateFile.h"
 #include "ProgrammerLink.h"
 #include "TxProgramModel.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,13 +31,14 @@ const tx::TxProgramInfo* gProgram = nullptr;
 
 // The program's window on the simulated box, made as the program makes it.
 struct AnyWindow {
-  AnyWindow() : form(tx::makeProgramForm(txtest::simulatedEnvironment(*gProgram, dir, &prompt, false))) {
+  AnyWindow() : form(tx::makeProgramForm(txtest::simulatedEnvironment(*gProgram, dir, &prompt, false, clock))) {
     form->endProgramHook = [] {};
   }
   tx::sim::ProgrammerSimulator& box() { return *form->connection().simulator(); }
   QString settingsPath() const { return dir.filePath(QLatin1String(gProgram->settingsFile)); }
 
   QTemporaryDir dir;
+  std::shared_ptr<tx::VirtualClock> clock = std::make_shared<tx::VirtualClock>();
   suite::RecordingPrompt prompt;
   std::unique_ptr<tx::TxFormFrame> form;
 };
@@ -60,6 +66,7 @@ class SharedWindowTest : public QObject {
  private Q_SLOTS:
   void initTestCase();
   void startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption();
+  void writeEndsOkWithTheChipHoldingTheModelsImage();
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
 };
@@ -102,6 +109,47 @@ void SharedWindowTest::startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption
   QCOMPARE(w.box().keyReading(), gProgram->keyList);
   QVERIFY(w.prompt.shown().empty());
   QCOMPARE(txtest::contents(w.settingsPath()), QByteArray("[Common]\r\nComPort=1\r\n"));
+}
+
+// "Запись" of a fresh form: erase and write shown in the status, "Ok!" in
+// green, the bar full, the whole chip written with exactly the image the
+// model composes, the object's section saved, and key reading running again
+// only for a program with a key reader.
+void SharedWindowTest::writeEndsOkWithTheChipHoldingTheModelsImage() {
+  const StartFacts facts = startFacts(*gProgram);
+  AnyWindow w;
+  QVERIFY(w.form->FormCreate());
+  w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit5"))->setValue(4321);
+  w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"))->setValue(2);
+  // A program with a key reader writes only with a key in its list.
+  if (gProgram->keyList) {
+    QVERIFY(w.box().touchKey(tx::sim::keyRom(0x01, {0x5A, 0x22, 0x33, 0x44, 0x55, 0x66}), w.clock->seconds()));
+    w.form->keyPump().poll();
+  }
+  QStringList statuses;
+  w.form->pumpHook = [&] {
+    if (statuses.isEmpty() || statuses.back() != w.form->Panel1->text()) statuses << w.form->Panel1->text();
+  };
+  QTest::mouseClick(w.form->BitBtn1, Qt::LeftButton);
+  QVERIFY2(w.prompt.shown().empty(), qPrintable(w.prompt.texts().join(u'|')));
+  QCOMPARE(w.form->Panel1->text(), QStringLiteral("Ok!"));
+  QCOMPARE(w.form->Panel1->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  QVERIFY(statuses.contains(QStringLiteral("Стирание")));
+  QVERIFY(statuses.contains(QStringLiteral("Запись")));
+  QCOMPARE(w.form->Gauge1->value(), facts.gaugeMaximum);
+  QCOMPARE(w.form->cursor().shape(), Qt::ArrowCursor);
+  const bool pageMode = gProgram->writeMode == tx::WriteMode::Page;
+  QCOMPARE(txtest::chipWrites(w.box(), pageMode), pageMode ? 128 : 4096);
+  const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QLatin1String(gProgram->templateFile)),
+                                     gProgram->templateSize, gProgram->version);
+  QVERIFY(tpl);
+  const tx::ComposeResult expected = w.form->model().compose(*tpl);
+  QCOMPARE(int(expected.error), int(tx::ComposeError::None));
+  QVERIFY(w.box().chip()->flash().cells() == expected.image.bytes());
+  QVERIFY(txtest::contents(w.settingsPath()).contains("[Tx4321]\r\n"));
+  QCOMPARE(w.form->link().keyReadingAttached(), gProgram->keyList);
+  QCOMPARE(w.box().keyReading(), gProgram->keyList);
+  QVERIFY(!w.form->commandRunning());
 }
 
 // An empty number box or one below its minimum says which numbers it takes

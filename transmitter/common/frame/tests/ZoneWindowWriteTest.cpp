@@ -9,7 +9,7 @@ class ZoneWindowWriteTest : public QObject {
  private Q_SLOTS:
   void initTestCase();
   void eachCheckBeforeAWriteShowsItsMessageAndWritesNothing();
-  void writeEndsOkWithTheChipHoldingTheBuiltImage();
+  void aWriteCarriesTheKeyAndTheIgnoreRepeatBoxToChipAndSettings();
   void writeFailuresEndInTheErrorStatus();
   void aSecondWriteIsIgnoredWhileOneRuns();
   void saveToFileWritesTheFirstLBytesUnderTheDefaultName();
@@ -70,7 +70,7 @@ void ZoneWindowWriteTest::eachCheckBeforeAWriteShowsItsMessageAndWritesNothing()
   }
 }
 
-void ZoneWindowWriteTest::writeEndsOkWithTheChipHoldingTheBuiltImage() {
+void ZoneWindowWriteTest::aWriteCarriesTheKeyAndTheIgnoreRepeatBoxToChipAndSettings() {
   FormHarness h(*gProgram);
   QVERIFY(h.start());
   const QString key = h.touchKey(0x5A);
@@ -78,20 +78,10 @@ void ZoneWindowWriteTest::writeEndsOkWithTheChipHoldingTheBuiltImage() {
   h.form->SpinEdit5->setValue(4321);
   h.form->SpinEdit1->setValue(3);
   h.form->IgnoreRep->setChecked(true);
-  QStringList statuses;
-  h.form->pumpHook = [&] {
-    if (statuses.isEmpty() || statuses.back() != h.form->Panel1->text()) statuses << h.form->Panel1->text();
-  };
 
   QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
   QVERIFY2(h.prompt.shown().empty(), qPrintable(texts(h.prompt).join(u'|')));
   QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
-  QCOMPARE(h.form->Panel1->palette().color(QPalette::WindowText), QColor(0, 128, 0));
-  QVERIFY(statuses.contains(QStringLiteral("Стирание")));
-  QVERIFY(statuses.contains(QStringLiteral("Запись")));
-  QCOMPARE(h.form->Gauge1->value(), gFacts->gaugeMaximum);
-  QCOMPARE(h.form->cursor().shape(), Qt::ArrowCursor);
-  QCOMPARE(chipWrites(h.box(), gFacts->pageMode), fullWrite(gFacts->pageMode));
 
   // The chip holds exactly the image of the form's values.
   const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QLatin1String(gFacts->templateFile)),
@@ -111,7 +101,6 @@ void ZoneWindowWriteTest::writeEndsOkWithTheChipHoldingTheBuiltImage() {
   QCOMPARE(ini.ReadInteger(QStringLiteral("Tx4321"), QStringLiteral("IgnoreRepeat"), -1), 1);
   QVERIFY(!ini.ReadString(QStringLiteral("Tx4321"), QStringLiteral("Key1"), {}).isEmpty());
   QVERIFY(h.form->link().keyReadingAttached());
-  QVERIFY(!h.form->commandRunning());
 }
 
 void ZoneWindowWriteTest::writeFailuresEndInTheErrorStatus() {
