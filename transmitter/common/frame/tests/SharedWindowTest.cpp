@@ -1,7 +1,8 @@
 // What the window of every form kind does alike, run for each program of the
 // table (--program ID by each program's tx.ID.window test, or for all of
 // them): start-up waits for the box and ends with the ready caption, a
-// write ends "Ok!" with the chip holding the model's image, and a number box
+// write ends "Ok!" with the chip holding the model's image, "В файл" writes
+// what --image writes, and a number box
 // outside its range says so and keeps the focus. What only one
 // form kind has stays in that kind's own window tests.
 #include "PanelProgramCases.h"
@@ -11,6 +12,7 @@
 #include "ZoneProgramFacts.h"
 
 #include "ComposeResult.h"
+#include "ImageCommand.h"
 #include "KeyReadingPump.h"
 #include "SimulatedChip.h"
 #include "TemplateFile.h"
@@ -18,6 +20,8 @@
 #include "TxProgramModel.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTextStream>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -67,6 +71,7 @@ class SharedWindowTest : public QObject {
   void initTestCase();
   void startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption();
   void writeEndsOkWithTheChipHoldingTheModelsImage();
+  void saveToFileEqualsTheImageCommand();
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
 };
@@ -150,6 +155,45 @@ void SharedWindowTest::writeEndsOkWithTheChipHoldingTheModelsImage() {
   QCOMPARE(w.form->link().keyReadingAttached(), gProgram->keyList);
   QCOMPARE(w.box().keyReading(), gProgram->keyList);
   QVERIFY(!w.form->commandRunning());
+}
+
+// "В файл" of an object saved by "Запись", restored in a fresh window with
+// another start code, writes the same bytes as --image of that object.
+void SharedWindowTest::saveToFileEqualsTheImageCommand() {
+  AnyWindow first;
+  QVERIFY(first.form->FormCreate());
+  first.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit5"))->setValue(2468);
+  if (gProgram->keyList) {
+    QVERIFY(first.box().touchKey(tx::sim::keyRom(0x01, {0x03, 0x22, 0x33, 0x44, 0x55, 0x66}), first.clock->seconds()));
+    first.form->keyPump().poll();
+  }
+  QTest::mouseClick(first.form->BitBtn1, Qt::LeftButton);
+  QCOMPARE(first.form->Panel1->text(), QStringLiteral("Ok!"));
+
+  AnyWindow w;
+  QVERIFY(QFile::copy(first.settingsPath(), w.settingsPath()));
+  QVERIFY(w.form->FormCreate());
+  w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit5"))->setValue(2468);
+  w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"))->setValue(3);
+  QTest::mouseClick(w.form->BitBtn4, Qt::LeftButton);
+  QVERIFY(w.prompt.shown().empty());
+  QTest::keyClick(w.form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+  const QString fromWindow = w.dir.filePath(QStringLiteral("window.tsk"));
+  w.form->saveDialogHook = [&](const QString&) { return std::optional<QString>(fromWindow); };
+  w.prompt.queueAnswer(suite::Yes);  // the placeholder question
+  QTest::mouseClick(w.form->BitBtn6, Qt::LeftButton);
+  const QByteArray windowImage = txtest::contents(fromWindow);
+  QVERIFY(windowImage.size() >= gProgram->templateSize);
+
+  const QString fromCommand = w.dir.filePath(QStringLiteral("command.tsk"));
+  const tx::ImageCommandPlaces places{w.settingsPath(), {}, w.dir.path(), w.dir.path()};
+  QString out, err;
+  QTextStream output(&out), errors(&err);
+  const tx::ImageCommandOptions options = tx::parseImageCommand(
+      {QLatin1String(gProgram->id), "--image", "2468", "--start-code", "3", "-o", fromCommand, "--simulate"});
+  QCOMPARE(tx::runImageCommand(*gProgram, options, places, output, errors), int(tx::ImageWritten));
+  QVERIFY2(err.isEmpty(), qPrintable(err));
+  QCOMPARE(txtest::contents(fromCommand), windowImage);
 }
 
 // An empty number box or one below its minimum says which numbers it takes
