@@ -1,9 +1,9 @@
-#include "TSimpleIniFile.h"
+#include "settings/TSimpleIniFile.h"
 
 #include "core/AtomicFile.h"
 #include "core/Cp1251.h"
 #include "core/RegularFileReader.h"
-#include "SettingsError.h"
+#include "settings/SettingsError.h"
 
 #include <QDir>
 #include <QFileInfo>
