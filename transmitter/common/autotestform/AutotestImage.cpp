@@ -1,7 +1,7 @@
-#include "autotestform/AutotestImage.h"
+#include "AutotestImage.h"
 
-#include "autotestform/AutotestFormProfile.h"
-#include "autotestform/AutotestParameters.h"
+#include "AutotestFormProfile.h"
+#include "AutotestParameters.h"
 
 namespace tx {
 namespace {

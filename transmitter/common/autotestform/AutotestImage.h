@@ -3,8 +3,8 @@
 // parameter block at P (autotest period, "SMS", start code, own object
 // number, the object number of every served panel), no keys, and 0xFF up
 // to 4096 bytes.
-#include "image/ComposeResult.h"
-#include "image/TemplateFile.h"
+#include "ComposeResult.h"
+#include "TemplateFile.h"
 
 namespace tx {
 

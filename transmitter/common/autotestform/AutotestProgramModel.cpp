@@ -1,14 +1,14 @@
-#include "autotestform/AutotestProgramModel.h"
+#include "AutotestProgramModel.h"
 
-#include "autotestform/AutotestFormProfile.h"
-#include "autotestform/AutotestImage.h"
-#include "autotestform/AutotestSettings.h"
-#include "variants/TxProgramTable.h"
+#include "AutotestFormProfile.h"
+#include "AutotestImage.h"
+#include "AutotestSettings.h"
+#include "TxProgramTable.h"
 
 namespace tx {
 
 AutotestProgramModel::AutotestProgramModel(const TxProgramInfo& program)
-    : TxProgramModel(program), profile_(*program.autotestForm) {
+    : TxProgramModel(program), profile_(*program.autotestForm()) {
   values_.startCode = profile_.limits.startCode.minimum;
   values_.objectNumber = profile_.limits.objectNumber.minimum;
   values_.autotestHours = profile_.defaults.autotestHours;

@@ -5,8 +5,8 @@
 // "Запись", the settings section and the image. The window shows its values
 // and forwards every change to it; "Восст." and the --image command run the
 // same code, so window and command agree.
-#include "autotestform/AutotestParameters.h"
-#include "model/TxProgramModel.h"
+#include "AutotestParameters.h"
+#include "TxProgramModel.h"
 
 namespace tx {
 
@@ -14,7 +14,7 @@ struct AutotestFormProfile;
 
 class AutotestProgramModel final : public TxProgramModel {
  public:
-  // program.autotestForm must be set.
+  // program.autotestForm() must be set.
   explicit AutotestProgramModel(const TxProgramInfo& program);
 
   const AutotestFormProfile& profile() const { return profile_; }

@@ -1,10 +1,10 @@
-#include "autotestform/AutotestSettings.h"
+#include "AutotestSettings.h"
 
-#include "autotestform/AutotestFormProfile.h"
-#include "autotestform/AutotestParameters.h"
-#include "settings/SettingsError.h"
-#include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "AutotestFormProfile.h"
+#include "AutotestParameters.h"
+#include "SettingsError.h"
+#include "TSimpleIniFile.h"
+#include "TransmitterSection.h"
 
 #include <QDir>
 

@@ -3,22 +3,23 @@
 // wall time against the sum of the waits the procedure mandates (the DTR
 // reset, the 1/5/10 ms steps), and the line time a real 115200-baud link
 // with 11 bits a byte would add for the bytes actually sent and received.
+#include "WriteCommand.h"
 #include "core/ProgressSink.h"
 #include "core/PromptService.h"
-#include "events/TxEventList.h"
-#include "image/KeyCode.h"
-#include "image/TemplateFile.h"
-#include "image/ZoneImage.h"
-#include "image/ZoneParameters.h"
-#include "image/ZoneVariants.h"
-#include "link/Clock.h"
-#include "link/FormFeedback.h"
-#include "link/ProgrammerLink.h"
-#include "sim/ProgrammerSimulator.h"
-#include "sim/SimulatedSerialPort.h"
-#include "variants/TxProgramTable.h"
-#include "zoneform/ZoneFormProfile.h"
-#include "write/TransmitterWriter.h"
+#include "TxEventList.h"
+#include "KeyCode.h"
+#include "TemplateFile.h"
+#include "ZoneImage.h"
+#include "ZoneParameters.h"
+#include "ZoneVariants.h"
+#include "Clock.h"
+#include "FormFeedback.h"
+#include "ProgrammerLink.h"
+#include "ProgrammerSimulator.h"
+#include "SimulatedSerialPort.h"
+#include "TxProgramTable.h"
+#include "ZoneFormProfile.h"
+#include "TransmitterWriter.h"
 
 #include <QCoreApplication>
 
@@ -35,7 +36,7 @@ constexpr double kBaud = 115200;
 tx::TxImage imageFor(const tx::TxProgramInfo& program) {
   const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QLatin1String(program.templateFile)),
                                      program.templateSize, program.version);
-  tx::ZoneParameters params = tx::zoneFormDefaults(*program.zoneForm);
+  tx::ZoneParameters params = tx::zoneFormDefaults(*program.zoneForm());
   for (int k = 0; k < 16; ++k)
     params.keys << tx::keyTextOfRom(tx::sim::keyRom(0x01, {static_cast<std::uint8_t>(k), 0x10, 0x20, 0x30, 0x40, 0x50}));
   const tx::ComposeResult result = tx::composeZoneImage(*tpl, *tx::findZoneVariant(program.id), params,
@@ -62,7 +63,7 @@ void writeThroughSimulator(benchmark::State& state, const char* programId) {
     box.clearLog();
     link.resetStats();
     const auto t0 = std::chrono::steady_clock::now();
-    const tx::WriteOutcome outcome = tx::writeImage(services, image);
+    const tx::WriteOutcome outcome = tx::writeToChip(services, image);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (outcome != tx::WriteOutcome::Ok || !prompt.shown().empty()) state.SkipWithError("write did not end in Ok!");
     state.SetIterationTime(seconds);

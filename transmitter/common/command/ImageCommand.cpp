@@ -1,14 +1,15 @@
-#include "command/ImageCommand.h"
+#include "ImageCommand.h"
 
-#include "image/ImageFile.h"
-#include "image/TemplateSource.h"
-#include "model/ProgramModels.h"
-#include "model/TxProgramModel.h"
-#include "settings/CommonSettings.h"
-#include "settings/SettingsError.h"
-#include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
-#include "variants/TxProgramTable.h"
+#include "ImageBuild.h"
+#include "ImageFile.h"
+#include "TemplateSource.h"
+#include "ProgramModels.h"
+#include "TxProgramModel.h"
+#include "CommonSettings.h"
+#include "SettingsError.h"
+#include "TSimpleIniFile.h"
+#include "TransmitterSection.h"
+#include "TxProgramTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,7 +120,6 @@ int runImageCommand(const TxProgramInfo& program, const ImageCommandOptions& opt
     return ImageUsageError;
   }
   const std::unique_ptr<TxProgramModel> model = makeProgramModel(program);
-  if (!model) return refuse(QStringLiteral("Эта программа не строит образ без окна"));
 
   const TemplateSource source =
       templateSourceFor(program, places.workingDir, places.programDir, options.simulate);
@@ -150,16 +150,11 @@ int runImageCommand(const TxProgramInfo& program, const ImageCommandOptions& opt
 
   if (const std::optional<QString> failed = model->writeCheck()) return refuse(*failed);
 
-  const std::optional<TransmitterTemplate> tpl = loadTemplate(program, source);
-  if (!tpl) return refuse(templateMismatchText(program));
-  const ComposeResult result = model->compose(*tpl);
-  switch (result.error) {
-    case ComposeError::None: break;
-    case ComposeError::BlockSize: return refuse(templateSizeText(program));
-    case ComposeError::BadKey: return refuse(QStringLiteral("Ошибка в коде ключа"));
-  }
+  const ImageOutcome outcome =
+      buildImage(program, source, [&](const TransmitterTemplate& tpl) { return model->compose(tpl); });
+  if (const ImageRefusal* refusal = std::get_if<ImageRefusal>(&outcome)) return refuse(refusal->message);
   QString error;
-  if (!saveImageFile(options.output, result.image, &error)) return refuse(error);
+  if (!saveImageFile(options.output, std::get<TxImage>(outcome), &error)) return refuse(error);
   output << QStringLiteral("Объект %1, код запуска %2: образ записан в %3")
                 .arg(options.objectNumber)
                 .arg(options.startCode)

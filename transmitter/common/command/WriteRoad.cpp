@@ -1,22 +1,18 @@
-#include "command/WriteRoad.h"
+#include "WriteRoad.h"
 
 #include "core/PromptService.h"
-#include "model/TxProgramModel.h"
-#include "settings/SettingsLocation.h"
-#include "settings/TSimpleIniFile.h"
-#include "variants/TxProgramTable.h"
+#include "TxProgramModel.h"
+#include "SettingsLocation.h"
+#include "TSimpleIniFile.h"
+#include "TxProgramTable.h"
 
 namespace tx {
 
-std::optional<TxImage> imageForWrite(TxProgramModel& model, const SettingsPlace& settings,
-                                     const TemplateSource& templateSource, BuildServices& services) {
-  if (const std::optional<QString> failed = model.writeCheck()) {
-    services.prompt.error(*failed);
-    return std::nullopt;
-  }
+ImageOutcome imageForWrite(TxProgramModel& model, const SettingsPlace& settings, const TemplateSource& templateSource) {
+  if (const std::optional<QString> failed = model.writeCheck()) return ImageRefusal{ImageStop::CheckFailed, *failed};
   runSettingsTask(settings.path, settings.readFallback, [&](TSimpleIniFile& ini) { model.saveObject(ini); });
-  return buildImage(
-      model.program(), templateSource, [&](const TransmitterTemplate& tpl) { return model.compose(tpl); }, services);
+  return buildImage(model.program(), templateSource,
+                    [&](const TransmitterTemplate& tpl) { return model.compose(tpl); });
 }
 
 bool placeholderAccepted(suite::PromptService& prompt, const TxProgramInfo& program, const TxImage& image,

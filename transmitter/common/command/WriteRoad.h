@@ -1,13 +1,11 @@
 #pragma once
 // The road of "Запись" and "В файл" without a window: the checks of the
 // program's model (the first failure's message ends it), the object's
-// settings saved, the image built with the messages of each stop; then,
-// before an image from a generated placeholder goes to a chip or a file,
-// the user's say. The window only adds the save dialog and the write.
-#include "image/ImageBuild.h"
-#include "image/TxImage.h"
-
-#include <optional>
+// settings saved, then the image or the reason there is none; and, before
+// an image from a generated placeholder goes to a chip or a file, the
+// user's say.
+#include "ImageBuild.h"
+#include "TxImage.h"
 
 namespace suite {
 class PromptService;
@@ -20,10 +18,8 @@ struct SettingsPlace;
 struct TemplateSource;
 struct TxProgramInfo;
 
-// The image, or nothing after a stop whose message has been shown. A
-// settings file that cannot be read or saved throws SettingsError.
-std::optional<TxImage> imageForWrite(TxProgramModel& model, const SettingsPlace& settings,
-                                     const TemplateSource& templateSource, BuildServices& services);
+// A settings file that cannot be read or saved throws SettingsError.
+ImageOutcome imageForWrite(TxProgramModel& model, const SettingsPlace& settings, const TemplateSource& templateSource);
 
 enum class ImageUse { Chip, File };
 

@@ -1,4 +1,4 @@
-#include "events/TxEventList.h"
+#include "TxEventList.h"
 
 #include <stdexcept>
 

@@ -4,8 +4,6 @@
 // what the forms show and store; the event code in the image is index - 1,
 // and index 0 ("[не используется]") is an unused slot. Programs that change
 // a few entries do so with a small overlay of (index, name, class) changes.
-#include "variants/TxProgramTable.h"
-
 #include <QString>
 
 #include <array>
@@ -14,6 +12,9 @@
 #include <span>
 
 namespace tx {
+
+// Which changes to the standard event list a program's forms use.
+enum class EventListKind { Standard, Rlk, Rvk, Zefra, Panel, PanelRsk, PanelTest, None };
 
 struct EventOverlayEntry {
   int first;

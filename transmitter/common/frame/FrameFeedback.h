@@ -2,7 +2,7 @@
 // The status panel, the progress bar and the mouse cursor of a transmitter
 // programmer's window, as the core sees them.
 #include "core/ProgressSink.h"
-#include "link/FormFeedback.h"
+#include "FormFeedback.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,7 +1,7 @@
 #include "KeyReadingPump.h"
 
-#include "link/ProgrammerLink.h"
-#include "link/SerialPort.h"
+#include "ProgrammerLink.h"
+#include "SerialPort.h"
 
 namespace tx {
 namespace {

@@ -8,7 +8,6 @@ namespace tx {
 
 class TxFormFrame;
 
-// nullptr for a form kind that has no window yet.
 std::unique_ptr<TxFormFrame> makeProgramForm(TxFrameEnvironment environment);
 
 }  // namespace tx

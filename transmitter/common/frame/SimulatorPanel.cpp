@@ -1,8 +1,8 @@
 #include "SimulatorPanel.h"
 
-#include "link/Clock.h"
-#include "link/ProgrammerConnection.h"
-#include "sim/ProgrammerSimulator.h"
+#include "Clock.h"
+#include "ProgrammerConnection.h"
+#include "ProgrammerSimulator.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -8,18 +8,18 @@
 #include "SpinRangeGuard.h"
 #include "StartupTiming.h"
 #include "WindowPlacement.h"
-#include "command/WriteRoad.h"
+#include "WriteCommand.h"
 #include "core/InstalledData.h"
 #include "core/PromptService.h"
-#include "image/ImageFile.h"
-#include "image/TemplateSource.h"
-#include "link/ProgrammerConnection.h"
-#include "model/TxProgramModel.h"
-#include "link/SilentAbort.h"
-#include "settings/SettingsError.h"
-#include "settings/TSimpleIniFile.h"
-#include "variants/TxProgramTable.h"
-#include "write/TransmitterWriter.h"
+#include "ImageFile.h"
+#include "TemplateSource.h"
+#include "ProgrammerConnection.h"
+#include "TxProgramModel.h"
+#include "SilentAbort.h"
+#include "SettingsError.h"
+#include "TSimpleIniFile.h"
+#include "TxProgramTable.h"
+#include "TransmitterWriter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -325,30 +325,25 @@ void TxFormFrame::BitBtn1Click(QObject* sender) {
   runCommand([this, toFile] {
     // Only the numbers the boxes show are written.
     if (rangeGuard_ && !rangeGuard_->allInRange()) return;
-    BuildServices services{*prompt_, *feedback_, link()};
     const TemplateSource source =
         templateSourceFor(*env_.program, env_.workingDir, env_.programDir, connection_->simulated());
-    const std::optional<TxImage> image = imageForWrite(*model_, env_.settings, source, services);
-    if (!image) return;
-    if (toFile)
-      saveToFile(*image);
-    else
-      writeToChip(*image);
+    WriteServices services{link(), *feedback_, *feedback_, *prompt_};
+    ImageDelivery delivery;
+    if (toFile) {
+      // A file outlives the session and may reach a real chip through
+      // another programmer, so it is questioned even when the box is
+      // simulated.
+      delivery = {ImageUse::File, true, [this](const TxImage& image) { saveToFile(image); }};
+    } else {
+      // A generated placeholder is no transmitter program: never let it
+      // reach a real chip without the user's say. The simulated chip is
+      // there to try things out. The bar starts from empty, not from where
+      // the last write left it.
+      delivery = {ImageUse::Chip, !connection_->simulated(),
+                  [this](const TxImage&) { Gauge1->setValue(Gauge1->minimum()); }};
+    }
+    runWriteCommand(*model_, env_.settings, source, services, delivery);
   });
-}
-
-void TxFormFrame::writeToChip(const TxImage& image) {
-  // A generated placeholder is no transmitter program: never let it reach
-  // a real chip without the user's say. The simulated chip is there to try
-  // things out.
-  if (!connection_->simulated() && !placeholderAccepted(*prompt_, *env_.program, image, ImageUse::Chip)) {
-    if (env_.program->keyList) link().StartKeyReading();
-    return;
-  }
-  // The bar starts from empty, not from where the last write left it.
-  Gauge1->setValue(Gauge1->minimum());
-  WriteServices services{link(), *feedback_, *feedback_, *prompt_};
-  writeImage(services, image);
 }
 
 QString TxFormFrame::imageFileFolder() const {
@@ -364,9 +359,6 @@ QString TxFormFrame::imageFileFolder() const {
 }
 
 void TxFormFrame::saveToFile(const TxImage& image) {
-  // A file outlives the session and may reach a real chip through another
-  // programmer, so it is questioned even when the box is simulated.
-  if (!placeholderAccepted(*prompt_, *env_.program, image, ImageUse::File)) return;
   const QString suggested =
       defaultImageFileName(imageFileFolder(), env_.program->imageFilePrefix, model_->objectNumber());
   std::optional<QString> path;

@@ -10,8 +10,8 @@
 #include "FormPrinter.h"
 #include "FrameFeedback.h"
 #include "TxFrameEnvironment.h"
-#include "image/TxImage.h"
-#include "settings/CommonSettings.h"
+#include "TxImage.h"
+#include "CommonSettings.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -138,7 +138,6 @@ class TxFormFrame : public QWidget {
   // Runs one command: ignored while another runs; messages shown before a
   // SilentAbort are the only ones; "Выход" inside it ends the program after.
   void runCommand(const std::function<void()>& body, bool allowedWhileWaiting = false);
-  void writeToChip(const TxImage& image);
   void saveToFile(const TxImage& image);
   QString imageFileFolder() const;
   void endProgram();

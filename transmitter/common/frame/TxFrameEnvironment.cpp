@@ -1,6 +1,6 @@
 #include "TxFrameEnvironment.h"
 
-#include "variants/TxProgramTable.h"
+#include "TxProgramTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // Everything a transmitter programmer's window takes from outside: which
 // program it is, the port options of the command line, where its settings
 // file and template are, the clock, and (for tests) the prompt service.
-#include "link/PortSetup.h"
-#include "settings/SettingsLocation.h"
+#include "PortSetup.h"
+#include "SettingsLocation.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,9 +3,9 @@
 #include "ProgramForms.h"
 #include "StartupTiming.h"
 #include "TxFormFrame.h"
-#include "command/ImageCommand.h"
+#include "ImageCommand.h"
 #include "core/ProgramStart.h"
-#include "variants/TxProgramTable.h"
+#include "TxProgramTable.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "image/ComposeResult.h"
+#include "ComposeResult.h"
 
-#include "image/TemplateFile.h"
+#include "TemplateFile.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // the template's end (checked before anything is written, so a wrong P
 // cannot reach outside the image); BadKey: a key text that is not a valid
 // family-01 key.
-#include "image/TxImage.h"
+#include "TxImage.h"
 
 namespace tx {
 

@@ -1,4 +1,4 @@
-#include "image/Crc8.h"
+#include "Crc8.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "image/EventRecord.h"
+#include "EventRecord.h"
 
 namespace tx {
 

@@ -1,4 +1,4 @@
-#include "image/ImageFile.h"
+#include "ImageFile.h"
 
 #include "core/AtomicFile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // "В файл": the first L bytes of the image, without the 0xFF padding.
-#include "image/TxImage.h"
+#include "TxImage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "image/KeyCode.h"
+#include "KeyCode.h"
 
-#include "image/Crc8.h"
+#include "Crc8.h"
 
 namespace tx {
 namespace {

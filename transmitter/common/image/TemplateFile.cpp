@@ -1,6 +1,5 @@
-#include "image/TemplateFile.h"
+#include "TemplateFile.h"
 
-#include "core/InstalledData.h"
 #include "core/RegularFileReader.h"
 
 #include <QDir>
@@ -28,16 +27,6 @@ std::optional<TransmitterTemplate> readTemplate(const QString& path, int expecte
   const suite::ReadResult file = suite::readRegularFile(path, expectedSize);
   if (!file.ok()) return std::nullopt;
   return checkTemplate(file.bytes, expectedSize, version);
-}
-
-QString templatePath(const TxProgramInfo& program, const QString& workingDir, const QString& programDir) {
-  const QString name = QLatin1String(program.templateFile);
-  const QString dir = program.templatePlace == TemplatePlace::ProgramFolder ? programDir : workingDir;
-  const QString placed = QDir(dir).filePath(name);
-  if (QFileInfo::exists(placed)) return placed;
-  // An installed program: the templates installed with it, when there.
-  const QString installed = QDir(suite::installedDataFolder(programDir, QStringLiteral("templates"))).filePath(name);
-  return QFileInfo::exists(installed) ? installed : placed;
 }
 
 QByteArray placeholderTemplate(const QString& fileName) {

@@ -2,8 +2,6 @@
 // Transmitter template files (*.tsk): the fixed code of one transmitter
 // model. Bytes 6-7 hold the parameter block offset P (high byte first), bytes
 // 8-9 the template version; the file must be exactly S bytes long.
-#include "variants/TxProgramTable.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -23,12 +21,6 @@ struct TransmitterTemplate {
 std::optional<TransmitterTemplate> readTemplate(const QString& path, int expectedSize, const std::uint8_t version[2]);
 std::optional<TransmitterTemplate> checkTemplate(const QByteArray& bytes, int expectedSize,
                                                  const std::uint8_t version[2]);
-
-// Where a program opens its template: the working folder (bare name) or the
-// program's folder, as the program table says. When the file is not there but
-// in the templates installed with the program (<prefix>/share/quellor/templates
-// for a program in <prefix>/bin), that one; otherwise the table's place.
-QString templatePath(const TxProgramInfo& program, const QString& workingDir, const QString& programDir);
 
 // The generated placeholder of a template file name ("RVK_Ex.tsk"), empty
 // when there is none. Placeholders carry a marker at offset 10 and code that

@@ -1,10 +1,10 @@
-#include "image/ZoneImage.h"
+#include "ZoneImage.h"
 
-#include "events/TxEventList.h"
-#include "image/EventRecord.h"
-#include "image/KeyCode.h"
-#include "image/ZoneParameters.h"
-#include "image/ZoneVariants.h"
+#include "TxEventList.h"
+#include "EventRecord.h"
+#include "KeyCode.h"
+#include "ZoneParameters.h"
+#include "ZoneVariants.h"
 
 #include <stdexcept>
 

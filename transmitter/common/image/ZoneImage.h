@@ -2,8 +2,8 @@
 // The image of a zone-input transmitter: the template, the parameter block at
 // P (form values, event records, key records, class bytes), the key bytes,
 // and 0xFF up to 4096 bytes.
-#include "image/ComposeResult.h"
-#include "image/TemplateFile.h"
+#include "ComposeResult.h"
+#include "TemplateFile.h"
 
 namespace tx {
 

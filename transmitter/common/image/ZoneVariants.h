@@ -31,7 +31,4 @@ struct ZoneVariant {
   }
 };
 
-// The block of a program in the table; nullptr when it has no zone-input form.
-const ZoneVariant* findZoneVariant(const char* programId);
-
 }  // namespace tx

@@ -1,4 +1,4 @@
-#include "link/Clock.h"
+#include "Clock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "link/PortSetup.h"
+#include "PortSetup.h"
 
 #include "core/PromptService.h"
 

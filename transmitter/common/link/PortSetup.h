@@ -1,7 +1,7 @@
 #pragma once
 // Opening the programmer port at form creation: which device, and the
 // messages for the set-up steps that failed. Start-up goes on after them.
-#include "link/PosixSerialPort.h"
+#include "PosixSerialPort.h"
 
 #include <QString>
 #include <QStringList>

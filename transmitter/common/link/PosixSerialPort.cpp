@@ -1,4 +1,4 @@
-#include "link/PosixSerialPort.h"
+#include "PosixSerialPort.h"
 
 #include <cerrno>
 #include <chrono>

@@ -4,7 +4,7 @@
 // after 100 ms. DTR is driven by the program. Linux raises DTR and RTS when
 // a tty is opened; RTS is dropped again at once, as the Windows programs
 // had it, and DTR is left to the reset sequence.
-#include "link/SerialPort.h"
+#include "SerialPort.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
-#include "link/ProgrammerLink.h"
+#include "ProgrammerLink.h"
 
 #include "core/PromptService.h"
-#include "link/Clock.h"
-#include "link/Commands.h"
-#include "link/FormFeedback.h"
-#include "link/Framing.h"
-#include "link/SerialPort.h"
-#include "link/SilentAbort.h"
+#include "Clock.h"
+#include "Commands.h"
+#include "FormFeedback.h"
+#include "Framing.h"
+#include "SerialPort.h"
+#include "SilentAbort.h"
 
 #include <QDebug>
 
@@ -31,10 +31,6 @@ void noteIgnoredFailure(int& counter, const char* what) {
 }
 
 }  // namespace
-
-LinkConfig linkConfigFor(const TxProgramInfo& program) {
-  return {program.writeMode, program.chip, program.keyList};
-}
 
 ProgrammerLink::ProgrammerLink(SerialPort& port, Clock& clock, suite::PromptService& prompt, FormFeedback& feedback,
                                suite::EventPump pump, LinkConfig config)

@@ -5,7 +5,7 @@
 // program, used from the window thread only; every wait services the event
 // queue through the event pump.
 #include "core/EventPump.h"
-#include "variants/TxProgramTable.h"
+#include "LinkConfig.h"
 
 #include <QString>
 
@@ -22,14 +22,6 @@ namespace tx {
 class Clock;
 class FormFeedback;
 class SerialPort;
-
-struct LinkConfig {
-  WriteMode mode = WriteMode::Page;
-  ChipType chip = ChipType::AT89C2051;
-  bool keyList = true;
-};
-
-LinkConfig linkConfigFor(const TxProgramInfo& program);
 
 // What a command expects back: any framed reply (QueryChip), or a reply that
 // carries a data byte (ShiftIn, ProgramByte). The reply's code is not looked

@@ -1,22 +1,26 @@
-#include "model/ProgramModels.h"
+#include "ProgramModels.h"
 
-#include "autotestform/AutotestProgramModel.h"
-#include "panelform/PanelProgramModel.h"
-#include "variants/TxProgramTable.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "AutotestProgramModel.h"
+#include "PanelProgramModel.h"
+#include "TxProgramTable.h"
+#include "ZoneProgramModel.h"
 
 namespace tx {
 
 std::unique_ptr<TxProgramModel> makeProgramModel(const TxProgramInfo& program) {
-  switch (program.form) {
-    case FormKind::ZoneInput:
-      return program.zoneForm ? std::make_unique<ZoneProgramModel>(program) : nullptr;
-    case FormKind::PanelInterface:
-      return program.panelForm ? std::make_unique<PanelProgramModel>(program) : nullptr;
-    case FormKind::PanelAutotest:
-      return program.autotestForm ? std::make_unique<AutotestProgramModel>(program) : nullptr;
-  }
-  return nullptr;
+  struct Make {
+    const TxProgramInfo& program;
+    std::unique_ptr<TxProgramModel> operator()(const ZoneFormProfile*) const {
+      return std::make_unique<ZoneProgramModel>(program);
+    }
+    std::unique_ptr<TxProgramModel> operator()(const PanelFormProfile*) const {
+      return std::make_unique<PanelProgramModel>(program);
+    }
+    std::unique_ptr<TxProgramModel> operator()(const AutotestFormProfile*) const {
+      return std::make_unique<AutotestProgramModel>(program);
+    }
+  };
+  return std::visit(Make{program}, program.form);
 }
 
 }  // namespace tx

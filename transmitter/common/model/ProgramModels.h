@@ -7,7 +7,6 @@ namespace tx {
 class TxProgramModel;
 struct TxProgramInfo;
 
-// nullptr for a form kind that has no model yet.
 std::unique_ptr<TxProgramModel> makeProgramModel(const TxProgramInfo& program);
 
 }  // namespace tx

@@ -4,7 +4,7 @@
 // settings file, an image or a chip. The window shows it and forwards the
 // user's actions to it; the --image command and the tests drive the same
 // model without a window. There is one model per form kind.
-#include "image/ComposeResult.h"
+#include "ComposeResult.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "panelform/PanelChecks.h"
+#include "PanelChecks.h"
 
-#include "panelform/PanelFormProfile.h"
-#include "panelform/PanelParameters.h"
+#include "PanelFormProfile.h"
+#include "PanelParameters.h"
 
 namespace tx {
 

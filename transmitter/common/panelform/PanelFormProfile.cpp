@@ -1,7 +1,7 @@
-#include "panelform/PanelFormProfile.h"
+#include "PanelFormProfile.h"
 
-#include "events/TxEventList.h"
-#include "variants/TxProgramTable.h"
+#include "TxEventList.h"
+#include "TxProgramTable.h"
 
 #include <algorithm>
 
@@ -73,7 +73,7 @@ void clampToPanelForm(PanelParameters& p, const PanelFormProfile& profile) {
 }
 
 QString panelReadyCaption(const TxProgramInfo& program, const PanelParameters& p) {
-  const PanelFormProfile& profile = *program.panelForm;
+  const PanelFormProfile& profile = *program.panelForm();
   QString caption = QString::fromUtf16(p.spectra && profile.spectraCaption ? profile.spectraCaption : program.caption);
   if (p.minVody && program.readsMinVody && program.minVodySuffix) caption += QString::fromUtf16(program.minVodySuffix);
   const QString version = captionVersionText(program);

@@ -7,7 +7,7 @@
 // settings keys, the flag bits, and the sizes of the code layout's tables.
 // A program's row carries its profile; the window builds its controls from
 // it and the headless model (restore, save, checks, image) reads it too.
-#include "panelform/PanelParameters.h"
+#include "PanelParameters.h"
 
 #include <QString>
 

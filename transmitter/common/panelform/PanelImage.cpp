@@ -1,9 +1,9 @@
-#include "panelform/PanelImage.h"
+#include "PanelImage.h"
 
-#include "events/TxEventList.h"
-#include "image/EventRecord.h"
-#include "panelform/PanelFormProfile.h"
-#include "panelform/PanelParameters.h"
+#include "TxEventList.h"
+#include "EventRecord.h"
+#include "PanelFormProfile.h"
+#include "PanelParameters.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 // Record layout: times, zone-use and flag bytes, then ready-made event
 // records: the zones' slots, the own object's power, power-up and autotest
 // records, and a block of 115 records per partition, then class bytes.
-#include "image/ComposeResult.h"
-#include "image/TemplateFile.h"
+#include "ComposeResult.h"
+#include "TemplateFile.h"
 
 #include <vector>
 

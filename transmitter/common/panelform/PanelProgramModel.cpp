@@ -1,17 +1,17 @@
-#include "panelform/PanelProgramModel.h"
+#include "PanelProgramModel.h"
 
-#include "panelform/PanelChecks.h"
-#include "panelform/PanelFormProfile.h"
-#include "panelform/PanelImage.h"
-#include "settings/CommonSettings.h"
-#include "settings/TSimpleIniFile.h"
-#include "variants/TxProgramTable.h"
+#include "PanelChecks.h"
+#include "PanelFormProfile.h"
+#include "PanelImage.h"
+#include "CommonSettings.h"
+#include "TSimpleIniFile.h"
+#include "TxProgramTable.h"
 
 namespace tx {
 
 PanelProgramModel::PanelProgramModel(const TxProgramInfo& program)
     : TxProgramModel(program),
-      profile_(*program.panelForm),
+      profile_(*program.panelForm()),
       events_(TxEventList::forKind(program.eventList)),
       fields_(panelSettingFields(profile_)),
       values_(panelFormDefaults(profile_)) {}

@@ -6,10 +6,10 @@
 // that hides partitions 3-8), the checks of "Запись", the settings section
 // and the image. The window shows its values and forwards every change to
 // it; "Восст." and the --image command run the same handlers.
-#include "events/TxEventList.h"
-#include "model/TxProgramModel.h"
-#include "panelform/PanelParameters.h"
-#include "panelform/PanelSettings.h"
+#include "TxEventList.h"
+#include "TxProgramModel.h"
+#include "PanelParameters.h"
+#include "PanelSettings.h"
 
 #include <functional>
 #include <vector>
@@ -20,7 +20,7 @@ struct PanelFormProfile;
 
 class PanelProgramModel final : public TxProgramModel {
  public:
-  // program.panelForm must be set.
+  // program.panelForm() must be set.
   explicit PanelProgramModel(const TxProgramInfo& program);
 
   const PanelFormProfile& profile() const { return profile_; }

@@ -1,10 +1,10 @@
-#include "panelform/PanelSettings.h"
+#include "PanelSettings.h"
 
-#include "panelform/PanelFormProfile.h"
-#include "panelform/PanelParameters.h"
-#include "settings/SettingsError.h"
-#include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "PanelFormProfile.h"
+#include "PanelParameters.h"
+#include "SettingsError.h"
+#include "TSimpleIniFile.h"
+#include "TransmitterSection.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "settings/CommonSettings.h"
+#include "CommonSettings.h"
 
-#include "settings/TSimpleIniFile.h"
+#include "TSimpleIniFile.h"
 
 namespace tx {
 

@@ -1,4 +1,4 @@
-#include "sim/ByteModeChip.h"
+#include "ByteModeChip.h"
 
 namespace tx::sim {
 

@@ -4,7 +4,7 @@
 // 0x13 starts the erase pulse, which erases the chip when it lasts the erase
 // time before the next word; 0xA7 then 0x67 puts the chip into byte
 // programming at address 0. Each programmed byte moves the address on by one.
-#include "sim/SimulatedChip.h"
+#include "SimulatedChip.h"
 
 namespace tx::sim {
 

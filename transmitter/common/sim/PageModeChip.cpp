@@ -1,6 +1,6 @@
-#include "sim/PageModeChip.h"
+#include "PageModeChip.h"
 
-#include "write/ChipInstructions.h"
+#include "ChipInstructions.h"
 
 namespace tx::sim {
 namespace {

@@ -6,7 +6,7 @@
 // enable AC 53, chip erase 8A, write code page 50 ah al d0..d31, read code
 // page 30 ah al then data out. Erase and page write keep the chip busy; an
 // instruction begun while busy is ignored, as the data sheet says.
-#include "sim/SimulatedChip.h"
+#include "SimulatedChip.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "sim/ProgrammerSimulator.h"
+#include "ProgrammerSimulator.h"
 
-#include "image/Crc8.h"
-#include "link/Commands.h"
-#include "link/Framing.h"
-#include "sim/ByteModeChip.h"
-#include "sim/PageModeChip.h"
+#include "Crc8.h"
+#include "Commands.h"
+#include "Framing.h"
+#include "ByteModeChip.h"
+#include "PageModeChip.h"
 
 namespace tx::sim {
 namespace {

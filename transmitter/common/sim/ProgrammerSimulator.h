@@ -6,8 +6,8 @@
 // can be injected: no chip, a silent box, a malformed reply, a reply without
 // its data byte, a reply sent twice, a bit that reads back wrong, the cable
 // pulled after a number of bytes.
-#include "sim/SimulatedChip.h"
-#include "variants/TxProgramTable.h"
+#include "SimulatedChip.h"
+#include "LinkConfig.h"
 
 #include <array>
 #include <cstdint>

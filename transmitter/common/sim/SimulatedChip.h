@@ -2,7 +2,7 @@
 // A transmitter chip in the simulated programmer's socket. The box passes on
 // control-line words, SPI bytes (page-mode chip) and byte-programming steps
 // (byte-mode chip); each chip reacts to the ones its kind understands.
-#include "sim/FlashMemory.h"
+#include "FlashMemory.h"
 
 #include <cstdint>
 

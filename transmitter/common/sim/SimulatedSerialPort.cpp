@@ -1,7 +1,7 @@
-#include "sim/SimulatedSerialPort.h"
+#include "SimulatedSerialPort.h"
 
-#include "link/Clock.h"
-#include "sim/ProgrammerSimulator.h"
+#include "Clock.h"
+#include "ProgrammerSimulator.h"
 
 #include <algorithm>
 

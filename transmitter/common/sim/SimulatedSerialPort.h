@@ -8,7 +8,7 @@
 // the box; a purge drains the output first, as PosixSerialPort does. A read
 // lets the clock run until a byte arrives, or gives up after the 100 ms read
 // time-out.
-#include "link/SerialPort.h"
+#include "SerialPort.h"
 
 #include <deque>
 #include <utility>

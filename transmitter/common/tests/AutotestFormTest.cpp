@@ -2,14 +2,14 @@
 // panels from the own object number, the settings section (served panels
 // written, the others' keys deleted, restore with its defaults and its
 // refusals), the check of "Запись", and the parameter block of the image.
-#include "autotestform/AutotestFormProfile.h"
-#include "autotestform/AutotestImage.h"
-#include "autotestform/AutotestProgramModel.h"
-#include "image/TemplateFile.h"
-#include "model/ProgramModels.h"
-#include "settings/SettingsError.h"
-#include "settings/TSimpleIniFile.h"
-#include "variants/TxProgramTable.h"
+#include "AutotestFormProfile.h"
+#include "AutotestImage.h"
+#include "AutotestProgramModel.h"
+#include "TemplateFile.h"
+#include "ProgramModels.h"
+#include "SettingsError.h"
+#include "TSimpleIniFile.h"
+#include "TxProgramTable.h"
 
 #include "TestSupport.h"
 
@@ -44,10 +44,10 @@ class AutotestForm : public ::testing::Test {
 };
 
 TEST_F(AutotestForm, TheRowMakesThisModelWithThirtyOnePanels) {
-  ASSERT_TRUE(orvino().autotestForm);
+  ASSERT_TRUE(orvino().autotestForm());
   EXPECT_TRUE(dynamic_cast<tx::AutotestProgramModel*>(tx::makeProgramModel(orvino()).get()));
-  EXPECT_EQ(orvino().autotestForm->panels, 31);
-  EXPECT_EQ(orvino().autotestForm->blockLength(), 68);
+  EXPECT_EQ(orvino().autotestForm()->panels, 31);
+  EXPECT_EQ(orvino().autotestForm()->blockLength(), 68);
   EXPECT_EQ(model.values().objectNumber, 1001);
   EXPECT_EQ(model.values().autotestHours, 4);
   EXPECT_EQ(model.values().autotestMinutes, 0);

@@ -1,4 +1,4 @@
-#include "link/Framing.h"
+#include "Framing.h"
 
 #include <gtest/gtest.h>
 

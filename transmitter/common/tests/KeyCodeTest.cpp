@@ -1,6 +1,6 @@
-#include "image/Crc8.h"
-#include "image/KeyCode.h"
-#include "sim/ProgrammerSimulator.h"
+#include "Crc8.h"
+#include "KeyCode.h"
+#include "ProgrammerSimulator.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "settings/KeyScramble.h"
+#include "KeyScramble.h"
 
 #include <gtest/gtest.h>
 

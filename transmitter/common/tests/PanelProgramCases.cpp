@@ -1,11 +1,11 @@
 #include "PanelProgramCases.h"
 
-#include "image/EventRecord.h"
-#include "panelform/PanelProgramModel.h"
-#include "settings/CommonSettings.h"
-#include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
-#include "variants/TxProgramTable.h"
+#include "EventRecord.h"
+#include "PanelProgramModel.h"
+#include "CommonSettings.h"
+#include "TSimpleIniFile.h"
+#include "ZoneSettings.h"
+#include "TxProgramTable.h"
 
 #include <cstring>
 

@@ -5,16 +5,16 @@
 #include "PanelProgramCases.h"
 #include "TestSupport.h"
 
-#include "image/TemplateFile.h"
-#include "model/ProgramModels.h"
-#include "panelform/PanelFormProfile.h"
-#include "panelform/PanelImage.h"
-#include "panelform/PanelProgramModel.h"
-#include "settings/CommonSettings.h"
-#include "settings/SettingsError.h"
-#include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
-#include "variants/TxProgramTable.h"
+#include "TemplateFile.h"
+#include "ProgramModels.h"
+#include "PanelFormProfile.h"
+#include "PanelImage.h"
+#include "PanelProgramModel.h"
+#include "CommonSettings.h"
+#include "SettingsError.h"
+#include "TSimpleIniFile.h"
+#include "ZoneSettings.h"
+#include "TxProgramTable.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -50,15 +50,15 @@ QStringList sectionKeys(const QString& path, const QString& section) {
 TEST(PanelPrograms, EveryPanelRowHasAFormWhoseBlockEndsAtTheTemplatesEnd) {
   int panels = 0;
   for (const tx::TxProgramInfo& p : tx::txPrograms()) {
-    if (p.form != tx::FormKind::PanelInterface) continue;
+    if (p.formKind() != tx::FormKind::PanelInterface) continue;
     ++panels;
-    ASSERT_NE(p.panelForm, nullptr) << p.id;
+    ASSERT_NE(p.panelForm(), nullptr) << p.id;
     const txtest::PanelProgramFacts* facts = txtest::findPanelProgramFacts(p.id);
     ASSERT_NE(facts, nullptr) << p.id;
     const auto tpl = placeholder(p);
     ASSERT_TRUE(tpl) << p.id;
     EXPECT_EQ(tpl->parameterOffset, facts->parameterOffset) << p.id;
-    EXPECT_EQ(facts->parameterOffset + p.panelForm->blockLength(), facts->templateSize) << p.id;
+    EXPECT_EQ(facts->parameterOffset + p.panelForm()->blockLength(), facts->templateSize) << p.id;
     EXPECT_NE(tx::makeProgramModel(p), nullptr) << p.id;
   }
   EXPECT_EQ(panels, 6);

@@ -1,7 +1,7 @@
-#include "link/PortSetup.h"
-#include "link/PosixSerialPort.h"
-#include "link/ProgrammerLink.h"
-#include "sim/ProgrammerSimulator.h"
+#include "PortSetup.h"
+#include "PosixSerialPort.h"
+#include "ProgrammerLink.h"
+#include "ProgrammerSimulator.h"
 
 #include "TestSupport.h"
 

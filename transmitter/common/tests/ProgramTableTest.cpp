@@ -1,4 +1,4 @@
-#include "variants/TxProgramTable.h"
+#include "TxProgramTable.h"
 
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "image/KeyCode.h"
-#include "link/Commands.h"
-#include "link/Framing.h"
-#include "link/SilentAbort.h"
+#include "KeyCode.h"
+#include "Commands.h"
+#include "Framing.h"
+#include "SilentAbort.h"
 
 #include "TestSupport.h"
 

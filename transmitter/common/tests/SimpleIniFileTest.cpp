@@ -1,7 +1,7 @@
 #include "core/Cp1251.h"
-#include "settings/SettingsError.h"
-#include "settings/SettingsLocation.h"
-#include "settings/TSimpleIniFile.h"
+#include "SettingsError.h"
+#include "SettingsLocation.h"
+#include "TSimpleIniFile.h"
 
 #include "SmallFilesystem.h"
 #include "TestSupport.h"

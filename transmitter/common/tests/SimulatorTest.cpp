@@ -1,9 +1,9 @@
-#include "link/Clock.h"
-#include "link/Framing.h"
-#include "sim/ByteModeChip.h"
-#include "sim/PageModeChip.h"
-#include "sim/ProgrammerSimulator.h"
-#include "sim/SimulatedSerialPort.h"
+#include "Clock.h"
+#include "Framing.h"
+#include "ByteModeChip.h"
+#include "PageModeChip.h"
+#include "ProgrammerSimulator.h"
+#include "SimulatedSerialPort.h"
 
 #include <gtest/gtest.h>
 

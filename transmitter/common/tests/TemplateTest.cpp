@@ -1,6 +1,8 @@
-#include "image/TemplateFile.h"
-#include "image/ZoneVariants.h"
-#include "variants/TxProgramTable.h"
+#include "TemplateFile.h"
+#include "TemplateSource.h"
+#include "ZoneFormProfile.h"
+#include "ZoneVariants.h"
+#include "TxProgramTable.h"
 
 #include "TestSupport.h"
 

@@ -1,12 +1,13 @@
 #include "TestSupport.h"
 
-#include "image/KeyCode.h"
-#include "link/SilentAbort.h"
-#include "zoneform/ZoneFormProfile.h"
+#include "WriteCommand.h"
+#include "KeyCode.h"
+#include "SilentAbort.h"
+#include "ZoneFormProfile.h"
 
 namespace txtest {
 
-const tx::ZoneFormProfile& zoneForm(const char* programId) { return *tx::findTxProgram(programId)->zoneForm; }
+const tx::ZoneFormProfile& zoneForm(const char* programId) { return *tx::findTxProgram(programId)->zoneForm(); }
 
 tx::ZoneParameters zoneDefaults(const char* programId) { return tx::zoneFormDefaults(zoneForm(programId)); }
 
@@ -31,7 +32,7 @@ Rig::Rig(const char* programId, tx::WriteMode mode, tx::sim::SimulatorOptions op
 std::optional<tx::WriteOutcome> Rig::write(const tx::TxImage& image) {
   tx::WriteServices s = services();
   try {
-    return tx::writeImage(s, image);
+    return tx::writeToChip(s, image);
   } catch (const tx::SilentAbort&) {
     return std::nullopt;
   }

@@ -3,16 +3,16 @@
 // with recording prompt, form feedback and progress bar.
 #include "core/ProgressSink.h"
 #include "core/PromptService.h"
-#include "image/TxImage.h"
-#include "image/ZoneParameters.h"
-#include "link/Clock.h"
-#include "link/FormFeedback.h"
-#include "link/ProgrammerLink.h"
-#include "link/SerialPort.h"
-#include "sim/ProgrammerSimulator.h"
-#include "sim/SimulatedSerialPort.h"
-#include "variants/TxProgramTable.h"
-#include "write/TransmitterWriter.h"
+#include "TxImage.h"
+#include "ZoneParameters.h"
+#include "Clock.h"
+#include "FormFeedback.h"
+#include "ProgrammerLink.h"
+#include "SerialPort.h"
+#include "ProgrammerSimulator.h"
+#include "SimulatedSerialPort.h"
+#include "TxProgramTable.h"
+#include "TransmitterWriter.h"
 
 #include <QString>
 

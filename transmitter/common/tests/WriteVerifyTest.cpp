@@ -1,7 +1,7 @@
-#include "link/Commands.h"
-#include "link/Framing.h"
-#include "write/ChipInstructions.h"
-#include "write/TransmitterWriter.h"
+#include "Commands.h"
+#include "Framing.h"
+#include "ChipInstructions.h"
+#include "TransmitterWriter.h"
 
 #include "TestSupport.h"
 

@@ -1,18 +1,18 @@
 // The zone-input form's rules without a window: the zone 1 delay rule, the
 // checks before a write, the key list, the keyboard code and "Восст." with
 // the handlers of the controls.
-#include "image/Crc8.h"
-#include "image/KeyCode.h"
-#include "image/ZoneParameters.h"
-#include "settings/SettingsError.h"
-#include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
-#include "zoneform/KeyList.h"
-#include "zoneform/KeyboardCode.h"
-#include "zoneform/ZoneChecks.h"
-#include "zoneform/ZoneFormProfile.h"
-#include "zoneform/ZoneOneDelay.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "Crc8.h"
+#include "KeyCode.h"
+#include "ZoneParameters.h"
+#include "SettingsError.h"
+#include "TSimpleIniFile.h"
+#include "ZoneSettings.h"
+#include "KeyList.h"
+#include "KeyboardCode.h"
+#include "ZoneChecks.h"
+#include "ZoneFormProfile.h"
+#include "ZoneOneDelay.h"
+#include "ZoneProgramModel.h"
 
 #include "TestSupport.h"
 

@@ -1,14 +1,15 @@
-#include "events/TxEventList.h"
-#include "image/EventRecord.h"
-#include "image/ImageBuild.h"
-#include "image/ImageFile.h"
-#include "image/KeyCode.h"
-#include "image/TemplateFile.h"
-#include "image/ZoneImage.h"
-#include "image/ZoneParameters.h"
-#include "image/ZoneVariants.h"
+#include "TxEventList.h"
+#include "WriteCommand.h"
+#include "EventRecord.h"
+#include "ImageBuild.h"
+#include "ImageFile.h"
+#include "KeyCode.h"
+#include "TemplateFile.h"
+#include "ZoneImage.h"
+#include "ZoneParameters.h"
+#include "ZoneVariants.h"
 
-#include "zoneform/ZoneFormProfile.h"
+#include "ZoneFormProfile.h"
 
 #include "TestSupport.h"
 
@@ -54,9 +55,14 @@ class ZoneImage : public ::testing::Test {
   }
   std::optional<tx::TxImage> build(const tx::ZoneParameters& p, const char* id = "txrvkex") {
     const tx::TxProgramInfo& program = *tx::findTxProgram(id);
-    tx::BuildServices services{rig.prompt, rig.feedback, rig.link};
-    return tx::buildZoneImage(program, *tx::findZoneVariant(id), dir.filePath(QLatin1String(program.templateFile)), p,
-                              tx::TxEventList::forKind(program.eventList), services);
+    const tx::TemplateSource source{dir.filePath(QLatin1String(program.templateFile)), false};
+    const tx::TxEventList events = tx::TxEventList::forKind(program.eventList);
+    tx::WriteServices services = rig.services();
+    return tx::takeImage(tx::buildImage(program, source,
+                                        [&](const tx::TransmitterTemplate& tpl) {
+                                          return tx::composeZoneImage(tpl, *tx::findZoneVariant(id), p, events);
+                                        }),
+                         services);
   }
   QTemporaryDir dir;
   Rig rig;

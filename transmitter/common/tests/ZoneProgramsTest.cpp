@@ -5,16 +5,16 @@
 // start-up rule, and the messages that name the program's own template.
 #include "ZoneProgramFacts.h"
 
-#include "events/TxEventList.h"
-#include "image/TemplateFile.h"
-#include "image/ZoneImage.h"
-#include "model/ProgramModels.h"
-#include "settings/CommonSettings.h"
-#include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
-#include "variants/TxProgramTable.h"
-#include "zoneform/ZoneFormProfile.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "TxEventList.h"
+#include "TemplateFile.h"
+#include "ZoneImage.h"
+#include "ProgramModels.h"
+#include "CommonSettings.h"
+#include "TSimpleIniFile.h"
+#include "ZoneSettings.h"
+#include "TxProgramTable.h"
+#include "ZoneFormProfile.h"
+#include "ZoneProgramModel.h"
 
 #include "TestSupport.h"
 
@@ -56,8 +56,8 @@ class ZonePrograms : public ::testing::TestWithParam<ZoneProgramFacts> {
 TEST_P(ZonePrograms, TheRowHoldsTheProgramsFilesModeAndForm) {
   const tx::TxProgramInfo& p = program();
   const ZoneProgramFacts& x = facts();
-  EXPECT_EQ(p.form, tx::FormKind::ZoneInput);
-  ASSERT_TRUE(p.zoneForm);
+  EXPECT_EQ(p.formKind(), tx::FormKind::ZoneInput);
+  ASSERT_TRUE(p.zoneForm());
   EXPECT_EQ(QLatin1String(p.settingsFile), QLatin1String(x.settingsFile));
   EXPECT_EQ(QLatin1String(p.templateFile), QLatin1String(x.templateFile));
   EXPECT_EQ(p.templateSize, x.templateSize);
@@ -67,9 +67,9 @@ TEST_P(ZonePrograms, TheRowHoldsTheProgramsFilesModeAndForm) {
   EXPECT_TRUE(p.keyList);
   EXPECT_EQ(tx::readyCaption(p, false), QString::fromUtf16(x.readyCaption));
   EXPECT_EQ(tx::readyCaption(p, true), QString::fromUtf16(x.readyCaptionMinVody));
-  EXPECT_EQ(p.zoneForm->zones(), x.zones);
+  EXPECT_EQ(p.zoneForm()->zones(), x.zones);
   // The block ends exactly at the end of the template: P = S - block.
-  EXPECT_EQ(x.templateSize - p.zoneForm->variant.blockLength(), x.parameterOffset);
+  EXPECT_EQ(x.templateSize - p.zoneForm()->variant.blockLength(), x.parameterOffset);
   const auto tpl = placeholder();
   ASSERT_TRUE(tpl);
   EXPECT_EQ(tpl->parameterOffset, x.parameterOffset);

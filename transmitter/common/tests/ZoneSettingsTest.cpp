@@ -1,12 +1,12 @@
 #include "core/Cp1251.h"
-#include "image/ZoneParameters.h"
-#include "settings/CommonSettings.h"
-#include "settings/KeyScramble.h"
-#include "settings/SettingsError.h"
-#include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
+#include "ZoneParameters.h"
+#include "CommonSettings.h"
+#include "KeyScramble.h"
+#include "SettingsError.h"
+#include "TSimpleIniFile.h"
+#include "ZoneSettings.h"
 
-#include "zoneform/ZoneFormProfile.h"
+#include "ZoneFormProfile.h"
 
 #include "TestSupport.h"
 

@@ -1,9 +1,9 @@
-#include "variants/TxProgramTable.h"
+#include "TxProgramTable.h"
 
-#include "autotestform/AutotestFormProfile.h"
-#include "variants/PanelForms.h"
-#include "zoneform/ZoneFormProfile.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "AutotestFormProfile.h"
+#include "PanelForms.h"
+#include "ZoneFormProfile.h"
+#include "ZoneProgramModel.h"
 
 #include <array>
 
@@ -17,7 +17,6 @@ using WM = WriteMode;
 using CT = ChipType;
 using TP = TemplatePlace;
 using EL = EventListKind;
-using FK = FormKind;
 using F = FlagSource;
 
 // ---- The zone-input forms ------------------------------------------------
@@ -114,64 +113,72 @@ constexpr std::array<TxProgramInfo, 12> kPrograms{{
    .keyList = true, .keyboardCode = true, .settingsFile = "RVK_Ex.dat", .templateFile = "RVK_Ex.tsk",
    .templateSize = 2371, .version = {2, 0}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "RVKEx",
    .captionVersion = {2, 0, 0}, .minVodySuffix = kUnconditional, .eventList = EL::Standard,
-   .form = FK::ZoneInput, .zoneForm = &kRvkExForm},
+   .form = &kRvkExForm},
   {.id = "txrlkex", .caption = u"Зефра РЛК с расширителем", .writeMode = WM::Page, .chip = CT::AT89C2051,
    .keyList = true, .keyboardCode = true, .settingsFile = "Mono_Ex.dat", .templateFile = "Mono_Ex.tsk",
    .templateSize = 2280, .version = {2, 0}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "MonoEx",
    .captionVersion = {2, 0, 1}, .minVodySuffix = kUnconditional, .eventList = EL::Rlk,
-   .form = FK::ZoneInput, .zoneForm = &kRlkExForm},
+   .form = &kRlkExForm},
   {.id = "txrlk", .caption = u"Зефра РЛК", .writeMode = WM::Byte, .chip = CT::AT89C2051,
    .keyList = true, .keyboardCode = true, .settingsFile = "MonoBrd.dat", .templateFile = "MonoBrd2.tsk",
    .templateSize = 2016, .version = {1, 3}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "Btn",
    .captionVersion = {1, 3, 0}, .minVodySuffix = kUnconditional, .eventList = EL::Rlk,
-   .form = FK::ZoneInput, .zoneForm = &kRlkForm},
+   .form = &kRlkForm},
   {.id = "txrvk", .caption = u"Зефра - РВК", .writeMode = WM::Byte, .chip = CT::AT89C2051,
    .keyList = true, .keyboardCode = false, .settingsFile = "ZefraRVK.dat", .templateFile = "ZefraRVK.tsk",
    .templateSize = 2125, .version = {1, 2}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "RVK",
    .minVodySuffix = kUnconditional, .eventList = EL::Rvk,
-   .form = FK::ZoneInput, .zoneForm = &kRvkForm},
+   .form = &kRvkForm},
   {.id = "txzefra", .caption = u"Зефра", .writeMode = WM::Byte, .chip = CT::AT89C2051,
    .keyList = true, .keyboardCode = false, .settingsFile = "NZefraS.dat", .templateFile = "NZefraS.tsk",
    .templateSize = 1965, .version = {4, 7}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "Btn",
    .minVodySuffix = kUnconditional, .eventList = EL::Zefra,
-   .form = FK::ZoneInput, .zoneForm = &kZefraForm},
+   .form = &kZefraForm},
   {.id = "txrsk", .caption = u"Зефра РСК", .writeMode = WM::Page, .chip = CT::AT89LP4052,
    .settingsFile = "txrsk.dat", .templateFile = "txrsk.tsk",
    .templateSize = 2195, .version = {2, 2}, .templatePlace = TP::ProgramFolder, .imageFilePrefix = "txrsk",
    .captionVersion = {2, 2, 0}, .minVodySuffix = kAllObjects, .eventList = EL::PanelRsk,
-   .form = FK::PanelInterface, .panelForm = &kRskPanelForm},
+   .form = &kRskPanelForm},
   {.id = "txrnk", .caption = u"Зефра РНК", .writeMode = WM::Page, .chip = CT::AT89LP4052,
    .settingsFile = "Mono_Dig.dat", .templateFile = "Dipl_mn.tsk",
    .templateSize = 1715, .version = {1, 4}, .templatePlace = TP::ProgramFolder, .imageFilePrefix = "Dig_mn",
    .captionVersion = {1, 4, 0}, .minVodySuffix = kAllObjects, .eventList = EL::Panel,
-   .form = FK::PanelInterface, .panelForm = &kRnkPanelForm},
+   .form = &kRnkPanelForm},
   {.id = "txrk", .caption = u"Зефра РК", .writeMode = WM::Byte, .chip = CT::AT89C2051,
    .settingsFile = "MonoPl_M.dat", .templateFile = "MonoPl_M.tsk",
    .templateSize = 2590, .version = {1, 1}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "MPlan",
    .minVodySuffix = kAllObjects, .eventList = EL::PanelTest,
-   .form = FK::PanelInterface, .panelForm = &kRkPanelForm},
+   .form = &kRkPanelForm},
   {.id = "txdig", .caption = u"Zefra + Digiplex", .writeMode = WM::Page, .chip = CT::AT89LP4052,
    .settingsFile = "Zefra_Dig.dat", .templateFile = "Dipl_lp.tsk",
    .templateSize = 1690, .version = {1, 3}, .templatePlace = TP::ProgramFolder, .imageFilePrefix = "Dig",
    .captionVersion = {1, 3, 1}, .minVodySuffix = kAllObjects, .eventList = EL::PanelTest,
-   .form = FK::PanelInterface, .panelForm = &kDigPanelForm},
+   .form = &kDigPanelForm},
   {.id = "txspec", .caption = u"Zefra + Spectra 5500", .writeMode = WM::Page, .chip = CT::AT89LP4052,
    .settingsFile = "Zefra_Spec.dat", .templateFile = "Dipl_lp.tsk",
    .templateSize = 1690, .version = {1, 3}, .templatePlace = TP::ProgramFolder, .imageFilePrefix = "Spec",
    .minVodySuffix = kAllObjects, .eventList = EL::PanelTest,
-   .form = FK::PanelInterface, .panelForm = &kSpecPanelForm},
+   .form = &kSpecPanelForm},
   {.id = "txfm", .caption = u"Zefra + Spectra1738   Автотест по всем объектам", .writeMode = WM::Byte,
    .chip = CT::AT89C2051, .settingsFile = "Zefra_FM.dat", .templateFile = "Zefra_FM.tsk",
    .templateSize = 2562, .version = {1, 0}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "Par",
    .readsMinVody = false, .eventList = EL::PanelTest,
-   .form = FK::PanelInterface, .panelForm = &kFmPanelForm},
+   .form = &kFmPanelForm},
   {.id = "txorv", .caption = u"Zefra + Orvino", .writeMode = WM::Byte, .chip = CT::AT89C2051,
    .settingsFile = "Orvino1.dat", .templateFile = "Orvino1.tsk",
    .templateSize = 1833, .version = {1, 1}, .templatePlace = TP::WorkingFolder, .imageFilePrefix = "Orv",
    .readsMinVody = false, .eventList = EL::None,
-   .form = FK::PanelAutotest, .aboutWindow = false, .autotestForm = &kOrvinoForm},
+   .form = &kOrvinoForm, .aboutWindow = false},
 }};
 // clang-format on
+
+// Every row names its form's profile.
+constexpr bool everyRowHasItsForm() {
+  for (const TxProgramInfo& program : kPrograms)
+    if (std::visit([](const auto* profile) { return profile == nullptr; }, program.form)) return false;
+  return true;
+}
+static_assert(everyRowHasItsForm());
 
 }  // namespace
 
@@ -185,12 +192,8 @@ const TxProgramInfo* findTxProgram(QStringView id) {
 
 const TxProgramInfo* findTxProgram(const char* id) { return findTxProgram(QString::fromLatin1(id)); }
 
-QString chipName(ChipType chip) {
-  return chip == ChipType::AT89LP4052 ? QStringLiteral("AT89LP4052") : QStringLiteral("AT89C2051");
-}
-
-QString chipMissingText(ChipType chip) {
-  return QStringLiteral("Микросхема %1 не обнаружена").arg(chipName(chip));
+LinkConfig linkConfigFor(const TxProgramInfo& program) {
+  return {program.writeMode, program.chip, program.keyList};
 }
 
 QString templateMismatchText(const TxProgramInfo& program) {

@@ -5,26 +5,29 @@
 // form's profile (zones, ranges, defaults, boxes, settings keys, flag bits,
 // control names, hooks). Shared code looks programs up here and never names
 // one; a program's executable is its row plus a main() that passes its id.
+#include "TxEventList.h"
+#include "LinkConfig.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <span>
+#include <variant>
 
 namespace tx {
 
-enum class WriteMode { Page, Byte };
-enum class ChipType { AT89C2051, AT89LP4052 };
 // Where the template file is looked for: by its bare name (the working
 // folder) or beside the program.
 enum class TemplatePlace { WorkingFolder, ProgramFolder };
-// Which changes to the standard event list a program's forms use.
-enum class EventListKind { Standard, Rlk, Rvk, Zefra, Panel, PanelRsk, PanelTest, None };
-// The form a program shows, and the headless model under it.
-enum class FormKind { ZoneInput, PanelInterface, PanelAutotest };
-
 struct AutotestFormProfile;
 struct PanelFormProfile;
 struct ZoneFormProfile;
+
+// The form a program shows and the headless model under it: one of a closed
+// set of form kinds, each given by its profile. The kind is the profile's
+// type, so the two cannot disagree.
+using FormProfile = std::variant<const ZoneFormProfile*, const PanelFormProfile*, const AutotestFormProfile*>;
+enum class FormKind { ZoneInput, PanelInterface, PanelAutotest };  // in the order of FormProfile
 
 struct TxProgramInfo {
   const char* id = nullptr;                // executable name, "txrvkex"
@@ -43,11 +46,21 @@ struct TxProgramInfo {
   bool readsMinVody = true;                // "Common"/"МинВоды"
   const char16_t* minVodySuffix = nullptr; // appended to the caption when set
   EventListKind eventList = EventListKind::Standard;
-  FormKind form = FormKind::ZoneInput;
+  FormProfile form;
   bool aboutWindow = true;                 // F1 opens the About window
-  const ZoneFormProfile* zoneForm = nullptr;  // the zone-input form, for FormKind::ZoneInput
-  const AutotestFormProfile* autotestForm = nullptr;  // for FormKind::PanelAutotest
-  const PanelFormProfile* panelForm = nullptr;        // for FormKind::PanelInterface
+
+  FormKind formKind() const { return static_cast<FormKind>(form.index()); }
+  // The profile of the program's form kind; nullptr for the other kinds.
+  const ZoneFormProfile* zoneForm() const { return profileOf<ZoneFormProfile>(); }
+  const PanelFormProfile* panelForm() const { return profileOf<PanelFormProfile>(); }
+  const AutotestFormProfile* autotestForm() const { return profileOf<AutotestFormProfile>(); }
+
+ private:
+  template <class Profile>
+  const Profile* profileOf() const {
+    const auto* profile = std::get_if<const Profile*>(&form);
+    return profile ? *profile : nullptr;
+  }
 };
 
 std::span<const TxProgramInfo> txPrograms();
@@ -55,9 +68,8 @@ std::span<const TxProgramInfo> txPrograms();
 const TxProgramInfo* findTxProgram(QStringView id);
 const TxProgramInfo* findTxProgram(const char* id);
 
-QString chipName(ChipType chip);
-// "Микросхема AT89C2051 не обнаружена" and its AT89LP4052 twin.
-QString chipMissingText(ChipType chip);
+// The link set-up of a program's write mode, chip and key reader.
+LinkConfig linkConfigFor(const TxProgramInfo& program);
 // "Несоответствие версий или не найден файл RVK_Ex.tsk"
 QString templateMismatchText(const TxProgramInfo& program);
 // "Несоответствие размера файла RVK_Ex.tsk"

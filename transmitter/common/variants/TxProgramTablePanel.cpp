@@ -1,7 +1,7 @@
 // The panel-interface forms of the program table: txrsk, txrnk, txdig and
 // txspec (code layout) and txrk and txfm (record layout).
-#include "panelform/PanelFormProfile.h"
-#include "variants/PanelForms.h"
+#include "PanelFormProfile.h"
+#include "PanelForms.h"
 
 namespace tx {
 namespace {

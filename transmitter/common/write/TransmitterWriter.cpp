@@ -1,13 +1,13 @@
-#include "write/TransmitterWriter.h"
+#include "TransmitterWriter.h"
 
 #include "core/ProgressSink.h"
 #include "core/PromptService.h"
-#include "link/Commands.h"
-#include "link/FormFeedback.h"
-#include "link/Framing.h"
-#include "link/ProgrammerLink.h"
-#include "link/SilentAbort.h"
-#include "write/ChipInstructions.h"
+#include "Commands.h"
+#include "FormFeedback.h"
+#include "Framing.h"
+#include "ProgrammerLink.h"
+#include "SilentAbort.h"
+#include "ChipInstructions.h"
 
 #include <functional>
 
@@ -77,7 +77,6 @@ WriteOutcome runWrite(WriteServices& s, const std::function<void(Differences&)>&
   }
   portCleanUp();
   s.feedback.setCursorShape(CursorShape::Default);
-  if (s.link.config().keyList) s.link.StartKeyReading();
   return outcome;
 }
 

@@ -4,7 +4,7 @@
 // always leave the programmer ready for the next transmitter. Page mode
 // writes 128 pages of 32 bytes and reads each page back at once; byte mode
 // lets the programmer program and read back one byte at a time.
-#include "image/TxImage.h"
+#include "TxImage.h"
 
 #include <QString>
 
@@ -33,8 +33,7 @@ struct WriteServices {
 enum class WriteOutcome { Ok, Differs, Failed };
 
 // Success and failure are shown on the form; the outcome is for callers that
-// want it. When key reading cannot be restarted at the end, its message has
-// been shown and SilentAbort is thrown after the clean-up.
+// want it. Key reading is left to the caller (writeToChip starts it again).
 WriteOutcome writePageMode(WriteServices& services, const TxImage& image);
 WriteOutcome writeByteMode(WriteServices& services, const TxImage& image);
 // The procedure of the link's write mode.

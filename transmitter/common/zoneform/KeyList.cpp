@@ -1,4 +1,4 @@
-#include "zoneform/KeyList.h"
+#include "KeyList.h"
 
 namespace tx {
 

@@ -1,6 +1,6 @@
-#include "zoneform/KeyboardCode.h"
+#include "KeyboardCode.h"
 
-#include "image/Crc8.h"
+#include "Crc8.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "zoneform/ZoneChecks.h"
+#include "ZoneChecks.h"
 
-#include "image/ZoneParameters.h"
-#include "zoneform/ZoneOneDelay.h"
+#include "ZoneParameters.h"
+#include "ZoneOneDelay.h"
 
 namespace tx {
 

@@ -1,8 +1,14 @@
-#include "zoneform/ZoneFormProfile.h"
+#include "ZoneFormProfile.h"
 
-#include "events/TxEventList.h"
+#include "TxEventList.h"
+#include "TxProgramTable.h"
 
 namespace tx {
+
+const ZoneVariant* findZoneVariant(const char* programId) {
+  const TxProgramInfo* program = findTxProgram(programId);
+  return program && program->zoneForm() ? &program->zoneForm()->variant : nullptr;
+}
 
 ZoneParameters zoneFormDefaults(const ZoneFormProfile& profile) {
   const ZoneFormDefaults& d = profile.defaults;

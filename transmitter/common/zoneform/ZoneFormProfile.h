@@ -8,9 +8,9 @@
 // row carries its profile; the window builds its controls from it and the
 // headless model (restore, save, checks, image) reads it too, so both always
 // agree.
-#include "image/ZoneParameters.h"
-#include "image/ZoneVariants.h"
-#include "zoneform/ZoneOneDelay.h"
+#include "ZoneParameters.h"
+#include "ZoneVariants.h"
+#include "ZoneOneDelay.h"
 
 #include <array>
 #include <span>
@@ -77,6 +77,9 @@ ZoneParameters zoneFormDefaults(const ZoneFormProfile& profile);
 // Values as the controls hold them: spin edits keep their ranges, an event
 // index outside the list becomes 0 ("[не используется]").
 void clampToForm(ZoneParameters& p, const ZoneFormProfile& profile);
+
+// The block of a program in the table; nullptr when it has no zone-input form.
+const ZoneVariant* findZoneVariant(const char* programId);
 
 // "Двухчастотный" / "Работа с GSM-дублером" checked: the zone's two events go.
 void clearZoneEvents(ZoneParameters& p, int zone);

@@ -1,4 +1,4 @@
-#include "zoneform/ZoneOneDelay.h"
+#include "ZoneOneDelay.h"
 
 namespace tx {
 

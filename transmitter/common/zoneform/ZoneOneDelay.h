@@ -6,7 +6,7 @@
 // the other edge carries no event, and the sirens follow the program's
 // policy. The form runs these from its handlers; "Восст." and the --image
 // command run them the same way through restoreZoneForm().
-#include "image/ZoneParameters.h"
+#include "ZoneParameters.h"
 
 namespace tx {
 

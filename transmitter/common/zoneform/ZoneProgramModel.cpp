@@ -1,16 +1,16 @@
-#include "zoneform/ZoneProgramModel.h"
+#include "ZoneProgramModel.h"
 
-#include "image/ZoneImage.h"
-#include "settings/CommonSettings.h"
-#include "variants/TxProgramTable.h"
-#include "zoneform/ZoneChecks.h"
-#include "zoneform/ZoneFormProfile.h"
+#include "ZoneImage.h"
+#include "CommonSettings.h"
+#include "TxProgramTable.h"
+#include "ZoneChecks.h"
+#include "ZoneFormProfile.h"
 
 namespace tx {
 
 ZoneProgramModel::ZoneProgramModel(const TxProgramInfo& program)
     : TxProgramModel(program),
-      profile_(*program.zoneForm),
+      profile_(*program.zoneForm()),
       events_(TxEventList::forKind(program.eventList)),
       fields_(zoneSettingFields(profile_)),
       values_(zoneFormDefaults(profile_)) {}

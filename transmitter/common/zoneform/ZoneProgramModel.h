@@ -6,12 +6,12 @@
 // list, the checks of "Запись", the settings section, and the image. The
 // window shows its values and forwards every change to it; "Восст." and the
 // --image command run the same handlers, so window and command agree.
-#include "events/TxEventList.h"
-#include "image/ZoneParameters.h"
-#include "model/TxProgramModel.h"
-#include "settings/ZoneSettings.h"
-#include "zoneform/KeyList.h"
-#include "zoneform/ZoneOneDelay.h"
+#include "TxEventList.h"
+#include "ZoneParameters.h"
+#include "TxProgramModel.h"
+#include "ZoneSettings.h"
+#include "KeyList.h"
+#include "ZoneOneDelay.h"
 
 #include <functional>
 #include <vector>
@@ -22,7 +22,7 @@ struct ZoneFormProfile;
 
 class ZoneProgramModel final : public TxProgramModel {
  public:
-  // program.zoneForm must be set.
+  // program.zoneForm() must be set.
   explicit ZoneProgramModel(const TxProgramInfo& program);
 
   const ZoneFormProfile& profile() const { return profile_; }

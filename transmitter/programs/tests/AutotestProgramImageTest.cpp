@@ -5,8 +5,8 @@
 // writes nothing), and `PROGRAM --simulate` coming up with its ready caption.
 #include "ProgramProcess.h"
 
-#include "image/TemplateFile.h"
-#include "variants/TxProgramTable.h"
+#include "TemplateFile.h"
+#include "TxProgramTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
       QCoreApplication::arguments(), gExecutable, "panel autotest",
       [](const QString& id) {
         gProgram = tx::findTxProgram(QStringView(id));
-        return gProgram && gProgram->autotestForm;
+        return gProgram && gProgram->autotestForm();
       },
       [](const QStringList& arguments) {
         AutotestProgramImageTest test;

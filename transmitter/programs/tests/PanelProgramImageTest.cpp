@@ -7,8 +7,8 @@
 #include "PanelProgramCases.h"
 #include "ProgramProcess.h"
 
-#include "image/TemplateFile.h"
-#include "variants/TxProgramTable.h"
+#include "TemplateFile.h"
+#include "TxProgramTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
       [](const QString& id) {
         gProgram = tx::findTxProgram(QStringView(id));
         gFacts = txtest::findPanelProgramFacts(qPrintable(id));
-        return gProgram && gProgram->panelForm && gFacts;
+        return gProgram && gProgram->panelForm() && gFacts;
       },
       [](const QStringList& arguments) {
         PanelProgramImageTest test;

@@ -7,16 +7,16 @@
 #include "ProgramProcess.h"
 #include "ZoneProgramFacts.h"
 
-#include "image/KeyCode.h"
-#include "image/TemplateFile.h"
-#include "settings/CommonSettings.h"
-#include "settings/KeyScramble.h"
-#include "settings/TSimpleIniFile.h"
-#include "settings/ZoneSettings.h"
-#include "sim/ProgrammerSimulator.h"
-#include "variants/TxProgramTable.h"
-#include "zoneform/ZoneFormProfile.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "KeyCode.h"
+#include "TemplateFile.h"
+#include "CommonSettings.h"
+#include "KeyScramble.h"
+#include "TSimpleIniFile.h"
+#include "ZoneSettings.h"
+#include "ProgrammerSimulator.h"
+#include "TxProgramTable.h"
+#include "ZoneFormProfile.h"
+#include "ZoneProgramModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +70,7 @@ void ProgramImageTest::init() {
   QVERIFY(txtest::copyProgram(gExecutable, executable()));
   QVERIFY(put(templatePath(), tx::placeholderTemplate(name(gProgram->templateFile))));
 
-  const tx::ZoneFormProfile& profile = *gProgram->zoneForm;
+  const tx::ZoneFormProfile& profile = *gProgram->zoneForm();
   saved = tx::zoneFormDefaults(profile);
   saved.objectNumber = 1234;
   saved.startCode = 5;  // not a saved value: the image gets the form's 1
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
       [](const QString& id) {
         gProgram = tx::findTxProgram(QStringView(id));
         gFacts = txtest::findZoneProgramFacts(qPrintable(id));
-        return gProgram && gProgram->zoneForm && gFacts;
+        return gProgram && gProgram->zoneForm() && gFacts;
       },
       [](const QStringList& arguments) {
         ProgramImageTest test;

@@ -1,8 +1,8 @@
 #include "autotest/AutotestForm.h"
 
 #include "FormControls.h"
-#include "autotestform/AutotestFormProfile.h"
-#include "variants/TxProgramTable.h"
+#include "AutotestFormProfile.h"
+#include "TxProgramTable.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

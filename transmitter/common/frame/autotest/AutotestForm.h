@@ -7,7 +7,7 @@
 // the form then shows the model's values again. Its only service key is
 // Ctrl+Alt+Insert, which shows or hides "В файл" and nothing else.
 #include "TxFormFrame.h"
-#include "autotestform/AutotestProgramModel.h"
+#include "AutotestProgramModel.h"
 
 #include <vector>
 

@@ -8,8 +8,8 @@
 #include "ProgramForms.h"
 #include "TxFormFrame.h"
 
-#include "link/Clock.h"
-#include "variants/TxProgramTable.h"
+#include "Clock.h"
+#include "TxProgramTable.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

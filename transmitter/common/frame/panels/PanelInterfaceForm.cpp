@@ -2,8 +2,8 @@
 
 #include "EventLists.h"
 #include "FormControls.h"
-#include "panelform/PanelFormProfile.h"
-#include "variants/TxProgramTable.h"
+#include "PanelFormProfile.h"
+#include "TxProgramTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>

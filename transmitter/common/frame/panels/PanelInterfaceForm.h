@@ -10,7 +10,7 @@
 // PanelProgramModel, and the form then shows the model's values again.
 #include "TxFormFrame.h"
 
-#include "panelform/PanelProgramModel.h"
+#include "PanelProgramModel.h"
 
 #include <vector>
 

@@ -12,9 +12,9 @@
 #include "TxFormFrame.h"
 #include "WindowHarness.h"
 #include "core/PromptService.h"
-#include "link/Clock.h"
-#include "model/TxProgramModel.h"
-#include "variants/TxProgramTable.h"
+#include "Clock.h"
+#include "TxProgramModel.h"
+#include "TxProgramTable.h"
 
 #include <QApplication>
 #include <QFile>

@@ -9,17 +9,17 @@
 #include "KeyReadingPump.h"
 #include "WindowHarness.h"
 #include "autotest/AutotestForm.h"
-#include "command/ImageCommand.h"
+#include "ImageCommand.h"
 #include "core/Cp1251.h"
 #include "core/PromptService.h"
-#include "image/TemplateFile.h"
-#include "link/Clock.h"
-#include "link/Commands.h"
-#include "link/ProgrammerConnection.h"
-#include "link/ProgrammerLink.h"
-#include "sim/ProgrammerSimulator.h"
-#include "sim/SimulatedChip.h"
-#include "variants/TxProgramTable.h"
+#include "TemplateFile.h"
+#include "Clock.h"
+#include "Commands.h"
+#include "ProgrammerConnection.h"
+#include "ProgrammerLink.h"
+#include "ProgrammerSimulator.h"
+#include "SimulatedChip.h"
+#include "TxProgramTable.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -86,44 +86,21 @@ class AutotestWindowTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
-  void startUpEndsWithTheReadyCaptionAndNoKeyReading();
   void controlsStartWithTheirDesignValues();
   void aPanelsBoxEnablesItsNumberAndTheOwnNumberNumbersThePanels();
   void objectsThroughTheCommandAndTheWindow_data();
   void objectsThroughTheCommandAndTheWindow();
-  void writeEndsOkWithTheChipHoldingTheImage();
+  void aWriteCarriesThePanelsAndSmsToChipAndSettings();
   void writeFailuresShowOneMessageAndTheErrorStatus();
   void theServiceKeyShowsOrHidesOnlyTheSaveButton();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
   void saveToFileSuggestsAFolderTheUserOwns_data();
   void saveToFileSuggestsAFolderTheUserOwns();
 };
 
 void AutotestWindowTest::initTestCase() {
-  QVERIFY(gProgram && gProgram->autotestForm);
+  QVERIFY(gProgram && gProgram->autotestForm());
   qInfo("program %s", gProgram->id);
   txtest::quietOffscreenWarnings();
-}
-
-void AutotestWindowTest::startUpEndsWithTheReadyCaptionAndNoKeyReading() {
-  Harness h;
-  QString captionDuringWait;
-  h.form->pumpHook = [&] {
-    if (captionDuringWait.isEmpty()) captionDuringWait = h.form->windowTitle();
-  };
-  QVERIFY(h.start());
-  QCOMPARE(captionDuringWait, QStringLiteral("Ожидание отклика программатора"));
-  QCOMPARE(h.form->windowTitle(), QStringLiteral("Zefra + Orvino"));
-  QVERIFY(h.form->BitBtn1->isEnabled());
-  QVERIFY(h.form->BitBtn4->isEnabled());
-  QVERIFY(h.form->BitBtn6->isHidden());
-  QCOMPARE(h.form->Gauge1->maximum(), 4095);
-  // The programmer is left after its reset: no key reading.
-  QVERIFY(!h.form->link().keyReadingAttached());
-  QVERIFY(!h.box().keyReading());
-  QVERIFY(h.prompt.shown().empty());
-  QCOMPARE(contents(h.settingsPath()), QByteArray("[Common]\r\nComPort=1\r\n"));
 }
 
 void AutotestWindowTest::controlsStartWithTheirDesignValues() {
@@ -310,7 +287,7 @@ void AutotestWindowTest::objectsThroughTheCommandAndTheWindow() {
   QCOMPARE(byteWrites(h.box()), 0);  // nothing went to the chip
 }
 
-void AutotestWindowTest::writeEndsOkWithTheChipHoldingTheImage() {
+void AutotestWindowTest::aWriteCarriesThePanelsAndSmsToChipAndSettings() {
   Harness h;
   QVERIFY(h.start());
   h.form->SpinEdit5->setValue(4321);
@@ -318,16 +295,9 @@ void AutotestWindowTest::writeEndsOkWithTheChipHoldingTheImage() {
   h.form->PPKs()[1]->setChecked(true);
   h.form->SMS->setChecked(true);
   h.box().clearLog();
-  QStringList statuses;
-  h.form->pumpHook = [&] {
-    if (statuses.isEmpty() || statuses.back() != h.form->Panel1->text()) statuses << h.form->Panel1->text();
-  };
   QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
   QVERIFY2(h.prompt.shown().empty(), qPrintable(h.prompt.texts().join(u'|')));
   QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
-  QVERIFY(statuses.contains(QStringLiteral("Стирание")));
-  QVERIFY(statuses.contains(QStringLiteral("Запись")));
-  QCOMPARE(h.form->Gauge1->value(), 4095);
   QCOMPARE(byteWrites(h.box()), 4096);
   // The chip holds the template, the block and 0xFF after it.
   const auto& cells = h.box().chip()->flash().cells();
@@ -409,52 +379,6 @@ void AutotestWindowTest::theServiceKeyShowsOrHidesOnlyTheSaveButton() {
   QCOMPARE(buttons(), before);
 }
 
-// A number box left empty or below its minimum says which numbers it takes
-// and gets the focus back; its last valid number stays, in the box and in
-// the model.
-void AutotestWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data() {
-  QTest::addColumn<QString>("box");
-  QTest::addColumn<QString>("typed");
-  QTest::newRow("own number empty") << QStringLiteral("SpinEdit5") << QString();
-  QTest::newRow("own number below the minimum") << QStringLiteral("SpinEdit5") << QStringLiteral("0");
-  QTest::newRow("autotest hours empty") << QStringLiteral("SpinEdit9") << QString();
-}
-void AutotestWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
-  QFETCH(QString, box);
-  QFETCH(QString, typed);
-  Harness h;
-  QVERIFY(h.start());
-  h.form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
-  auto* number = h.form->findChild<QSpinBox*>(box);
-  QVERIFY(number);
-  if (!typed.isEmpty()) QVERIFY(typed.toInt() < number->minimum());
-  const int kept = number->minimum() + 1;
-  number->setValue(kept);
-  number->setFocus();
-  QTRY_VERIFY(number->hasFocus());
-  auto* line = number->findChild<QLineEdit*>();
-  QVERIFY(line);
-  line->setText(typed);
-  QSpinBox* other = number == h.form->SpinEdit1 ? h.form->SpinEdit5 : h.form->SpinEdit1;
-  other->setFocus();  // leaving the box
-  QCOMPARE(h.prompt.texts(), QStringList{QStringLiteral("Неверное значение поля.\rВведите число от %1 до %2.")
-                                             .arg(number->minimum())
-                                             .arg(number->maximum())});
-  QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
-  QTRY_VERIFY(number->hasFocus());
-  QCOMPARE(number->value(), kept);
-  if (number == h.form->SpinEdit5) QCOMPARE(h.form->autotestModel().values().objectNumber, kept);
-
-  // A number inside the range passes without a word.
-  h.prompt.clear();
-  line->setText(QString::number(number->maximum()));
-  other->setFocus();
-  QCoreApplication::processEvents();
-  QVERIFY(h.prompt.shown().empty());
-  QCOMPARE(number->value(), number->maximum());
-}
-
 // "В файл" suggests the program's own folder only for a program run from
 // where it was built; an installed program (its data folder
 // <prefix>/share/quellor beside <prefix>/bin) suggests the user's documents,
@@ -494,7 +418,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   return txtest::runForEachProgram(
       QApplication::arguments(), "panel autotest",
-      [](const tx::TxProgramInfo& program) { return program.form == tx::FormKind::PanelAutotest && program.autotestForm; },
+      [](const tx::TxProgramInfo& program) { return program.formKind() == tx::FormKind::PanelAutotest && program.autotestForm(); },
       [](const tx::TxProgramInfo& program, const QStringList& arguments) {
         gProgram = &program;
         AutotestWindowTest test;

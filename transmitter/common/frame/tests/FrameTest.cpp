@@ -11,11 +11,11 @@
 #include "WindowHarness.h"
 #include "WindowPlacement.h"
 #include "core/PromptService.h"
-#include "link/Clock.h"
-#include "link/FormFeedback.h"
-#include "link/ProgrammerLink.h"
-#include "link/SerialPort.h"
-#include "variants/TxProgramTable.h"
+#include "Clock.h"
+#include "FormFeedback.h"
+#include "ProgrammerLink.h"
+#include "SerialPort.h"
+#include "TxProgramTable.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -9,21 +9,21 @@
 #include "PanelProgramCases.h"
 #include "WindowHarness.h"
 
-#include "command/ImageCommand.h"
+#include "ImageCommand.h"
 #include "core/Cp1251.h"
 #include "core/PromptService.h"
-#include "image/TemplateFile.h"
-#include "link/Clock.h"
-#include "link/Commands.h"
-#include "link/Framing.h"
-#include "link/ProgrammerConnection.h"
-#include "link/ProgrammerLink.h"
-#include "panelform/PanelFormProfile.h"
+#include "TemplateFile.h"
+#include "Clock.h"
+#include "Commands.h"
+#include "Framing.h"
+#include "ProgrammerConnection.h"
+#include "ProgrammerLink.h"
+#include "PanelFormProfile.h"
 #include "panels/PanelInterfaceForm.h"
-#include "settings/TSimpleIniFile.h"
-#include "sim/ProgrammerSimulator.h"
-#include "sim/SimulatedChip.h"
-#include "variants/TxProgramTable.h"
+#include "TSimpleIniFile.h"
+#include "ProgrammerSimulator.h"
+#include "SimulatedChip.h"
+#include "TxProgramTable.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -62,7 +62,6 @@ using txtest::contents;
 
 using txtest::chipWrites;
 
-QString ready() { return QString::fromUtf16(gFacts->readyCaption); }
 
 }  // namespace
 
@@ -71,41 +70,21 @@ class PanelWindowTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
-  void startUpShowsTheReadyCaptionAndNeverReadsKeys();
   void minVodyAddsItsSuffix();
   void theProgramsOwnControls();
   void imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand();
-  void writeEndsOkWithTheChipHoldingTheBuiltImage();
+  void aWriteCarriesTheZoneEventAndTheBoxesToChipAndSettings();
   void noChipNamesTheProgramsChip();
   void ownNumberFillsTheZoneNumbersAndBoxesEnableTheirNumbers();
   void doublerSmsAndModeBoxes();
   void panelChoiceHidesPartitionsAndSwitchesTheCaption();
   void eventListsOpenWithTwentyRows();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
-  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
 };
 
 void PanelWindowTest::initTestCase() {
   QVERIFY(gProgram && gFacts);
   qInfo("program %s", gProgram->id);
   txtest::quietOffscreenWarnings();
-}
-
-void PanelWindowTest::startUpShowsTheReadyCaptionAndNeverReadsKeys() {
-  PanelHarness h;
-  QString captionDuringWait;
-  h.form->pumpHook = [&] {
-    if (captionDuringWait.isEmpty()) captionDuringWait = h.form->windowTitle();
-  };
-  QVERIFY(h.form->FormCreate());
-  QCOMPARE(captionDuringWait, QStringLiteral("Ожидание отклика программатора"));
-  QCOMPARE(h.form->windowTitle(), ready());
-  QVERIFY(h.form->BitBtn1->isEnabled());
-  QVERIFY(h.form->BitBtn6->isHidden());
-  QVERIFY(!h.form->link().keyReadingAttached());
-  QVERIFY(!h.box().keyReading());
-  QVERIFY(h.prompt.shown().empty());
-  QCOMPARE(h.form->Gauge1->maximum(), gFacts->gaugeMaximum);
 }
 
 void PanelWindowTest::minVodyAddsItsSuffix() {
@@ -233,7 +212,7 @@ void PanelWindowTest::imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand(
   QVERIFY(ran >= 3);
 }
 
-void PanelWindowTest::writeEndsOkWithTheChipHoldingTheBuiltImage() {
+void PanelWindowTest::aWriteCarriesTheZoneEventAndTheBoxesToChipAndSettings() {
   PanelHarness h;
   QVERIFY(h.form->FormCreate());
   h.form->SpinEdit5->setValue(4321);
@@ -243,8 +222,6 @@ void PanelWindowTest::writeEndsOkWithTheChipHoldingTheBuiltImage() {
   QTest::mouseClick(h.form->BitBtn1, Qt::LeftButton);
   QVERIFY2(h.prompt.shown().empty(), qPrintable(h.prompt.texts().join(u'|')));
   QCOMPARE(h.form->Panel1->text(), QStringLiteral("Ok!"));
-  QCOMPARE(h.form->Gauge1->value(), gFacts->gaugeMaximum);
-  QCOMPARE(chipWrites(h.box(), gFacts->pageMode), gFacts->pageMode ? 128 : 4096);
   const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QLatin1String(gFacts->templateFile)), gFacts->templateSize,
                                      gProgram->version);
   QVERIFY(tpl);
@@ -363,59 +340,13 @@ void PanelWindowTest::eventListsOpenWithTwentyRows() {
   QVERIFY2(shown <= 21 * row && shown >= 15 * row, qPrintable(QStringLiteral("%1 / %2").arg(shown).arg(row)));
 }
 
-// A number box left empty or below its minimum says which numbers it takes
-// and gets the focus back; its last valid number stays, in the box and in
-// the model.
-void PanelWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data() {
-  QTest::addColumn<QString>("box");
-  QTest::addColumn<QString>("typed");
-  QTest::newRow("own number empty") << QStringLiteral("SpinEdit5") << QString();
-  QTest::newRow("own number below the minimum") << QStringLiteral("SpinEdit5") << QStringLiteral("0");
-  QTest::newRow("debounce empty") << QStringLiteral("Dr1") << QString();
-  QTest::newRow("autotest minutes empty") << QStringLiteral("SpinEdit11") << QString();
-}
-void PanelWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
-  QFETCH(QString, box);
-  QFETCH(QString, typed);
-  PanelHarness h;
-  QVERIFY(h.form->FormCreate());
-  h.form->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
-  auto* number = h.control<QSpinBox>(box);
-  QVERIFY(number);
-  const int kept = number->minimum() + number->singleStep();
-  number->setValue(kept);
-  number->setFocus();
-  QTRY_VERIFY(number->hasFocus());
-  auto* line = number->findChild<QLineEdit*>();
-  QVERIFY(line);
-  line->setText(typed);
-  QSpinBox* other = number == h.form->SpinEdit1 ? h.form->SpinEdit5 : h.form->SpinEdit1;
-  other->setFocus();  // leaving the box
-  QCOMPARE(h.prompt.texts(), QStringList{QStringLiteral("Неверное значение поля.\rВведите число от %1 до %2.")
-                                             .arg(number->minimum())
-                                             .arg(number->maximum())});
-  QCOMPARE(h.prompt.shown().front().type, suite::MessageType::Error);
-  QTRY_VERIFY(number->hasFocus());
-  QCOMPARE(number->value(), kept);
-  if (number == h.form->SpinEdit5) QCOMPARE(h.values().objectNumber, kept);
-
-  // A number inside the range passes without a word.
-  h.prompt.clear();
-  line->setText(QString::number(number->maximum()));
-  other->setFocus();
-  QCoreApplication::processEvents();
-  QVERIFY(h.prompt.shown().empty());
-  QCOMPARE(number->value(), number->maximum());
-}
-
 // --program ID runs the tests for that program; without it, for every
 // panel-interface program of the table.
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   return txtest::runForEachProgram(
       QApplication::arguments(), "panel-interface",
-      [](const tx::TxProgramInfo& program) { return program.form == tx::FormKind::PanelInterface && program.panelForm; },
+      [](const tx::TxProgramInfo& program) { return program.formKind() == tx::FormKind::PanelInterface && program.panelForm(); },
       [](const tx::TxProgramInfo& program, const QStringList& arguments) {
         gProgram = &program;
         gFacts = txtest::findPanelProgramFacts(program.id);

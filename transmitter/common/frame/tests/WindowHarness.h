@@ -6,12 +6,12 @@
 // of a file.
 #include "TxFrameEnvironment.h"
 #include "core/PromptService.h"
-#include "link/Clock.h"
-#include "link/Commands.h"
-#include "link/Framing.h"
-#include "link/ProgrammerConnection.h"
-#include "sim/ProgrammerSimulator.h"
-#include "variants/TxProgramTable.h"
+#include "Clock.h"
+#include "Commands.h"
+#include "Framing.h"
+#include "ProgrammerConnection.h"
+#include "ProgrammerSimulator.h"
+#include "TxProgramTable.h"
 
 #include <QByteArray>
 #include <QFile>

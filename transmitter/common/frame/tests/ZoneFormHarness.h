@@ -4,8 +4,8 @@
 // window tests use it.
 #include "KeyReadingPump.h"
 #include "WindowHarness.h"
-#include "image/KeyCode.h"
-#include "sim/SimulatedChip.h"
+#include "KeyCode.h"
+#include "SimulatedChip.h"
 #include "zones/ZoneInputForm.h"
 
 namespace txtest {

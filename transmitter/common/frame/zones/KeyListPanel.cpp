@@ -2,9 +2,9 @@
 
 #include "ButtonGlyphs.h"
 #include "core/PromptService.h"
-#include "zoneform/KeyList.h"
-#include "zoneform/KeyboardCode.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "KeyList.h"
+#include "KeyboardCode.h"
+#include "ZoneProgramModel.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

@@ -8,7 +8,7 @@
 // control goes to the program's ZoneProgramModel, and the form then shows
 // the model's values again.
 #include "TxFormFrame.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "ZoneProgramModel.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "zones/ZoneRowsPanel.h"
 
 #include "EventLists.h"
-#include "image/ZoneParameters.h"
+#include "ZoneParameters.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // and event list of closing, the normally-closed box, the 24-hour box (not
 // for zone 1), the event list and siren box of opening. The program works on
 // four ordered tables of these controls, in slot order, never on single ones.
-#include "zoneform/ZoneFormProfile.h"
+#include "ZoneFormProfile.h"
 
 #include <QWidget>
 

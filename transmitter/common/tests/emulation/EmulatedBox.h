@@ -9,8 +9,8 @@
 // once, but only after every byte the program wrote has reached the box, so
 // the box sees each command before the pause that follows it, as on the
 // line; reads keep their real 100 ms time-outs and add to the clock.
-#include "link/Clock.h"
-#include "sim/ProgrammerSimulator.h"
+#include "Clock.h"
+#include "ProgrammerSimulator.h"
 
 #include <atomic>
 #include <chrono>

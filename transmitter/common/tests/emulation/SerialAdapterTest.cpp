@@ -6,24 +6,25 @@
 #include "EmulatedBox.h"
 #include "UsbSerialAdapter.h"
 
-#include "command/WriteRoad.h"
+#include "WriteRoad.h"
+#include "WriteCommand.h"
 #include "core/ProgressSink.h"
 #include "core/PromptService.h"
-#include "image/KeyCode.h"
-#include "image/TemplateSource.h"
-#include "link/Commands.h"
-#include "link/FormFeedback.h"
-#include "link/PortSetup.h"
-#include "link/ProgrammerConnection.h"
-#include "link/SilentAbort.h"
-#include "model/ProgramModels.h"
-#include "model/TxProgramModel.h"
-#include "settings/CommonSettings.h"
-#include "settings/SettingsLocation.h"
-#include "sim/SimulatedChip.h"
-#include "variants/TxProgramTable.h"
-#include "write/TransmitterWriter.h"
-#include "zoneform/ZoneProgramModel.h"
+#include "KeyCode.h"
+#include "TemplateSource.h"
+#include "Commands.h"
+#include "FormFeedback.h"
+#include "PortSetup.h"
+#include "ProgrammerConnection.h"
+#include "SilentAbort.h"
+#include "ProgramModels.h"
+#include "TxProgramModel.h"
+#include "CommonSettings.h"
+#include "SettingsLocation.h"
+#include "SimulatedChip.h"
+#include "TxProgramTable.h"
+#include "TransmitterWriter.h"
+#include "ZoneProgramModel.h"
 
 #include <gtest/gtest.h>
 
@@ -183,14 +184,13 @@ ProgramRun runProgram(const char* programId, const QString& device, AdapterBench
   prompt.clear();
   const tx::SettingsPlace settings{dir.filePath(QLatin1String(program.settingsFile)), {}, false};
   const tx::TemplateSource source = tx::templateSourceFor(program, dir.path(), dir.path(), connection.simulated());
-  tx::BuildServices build{prompt, feedback, link};
-  run.image = tx::imageForWrite(*model, settings, source, build);
+  tx::WriteServices services{link, feedback, progress, prompt};
+  run.image = tx::takeImage(tx::imageForWrite(*model, settings, source), services);
   if (run.image) {
     prompt.queueAnswer(suite::Yes);
     if (tx::placeholderAccepted(prompt, program, *run.image, tx::ImageUse::Chip)) {
-      tx::WriteServices services{link, feedback, progress, prompt};
       try {
-        run.outcome = tx::writeImage(services, *run.image);
+        run.outcome = tx::writeToChip(services, *run.image);
       } catch (const tx::SilentAbort&) {
       }
     }

@@ -8,9 +8,9 @@
 #include "AboutWindow.h"
 #include "PlasmaEffect.h"
 #include "zones/ZoneInputForm.h"
-#include "variants/TxProgramTable.h"
-#include "events/TxEventList.h"
-#include "link/Clock.h"
+#include "TxProgramTable.h"
+#include "TxEventList.h"
+#include "Clock.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "settings/ZoneSettings.h"
+#include "ZoneSettings.h"
 
-#include "image/ZoneParameters.h"
-#include "settings/KeyScramble.h"
-#include "settings/TSimpleIniFile.h"
-#include "zoneform/ZoneFormProfile.h"
+#include "ZoneParameters.h"
+#include "KeyScramble.h"
+#include "TSimpleIniFile.h"
+#include "ZoneFormProfile.h"
 
 namespace tx {
 namespace {
@@ -76,8 +76,6 @@ std::vector<SettingField> zoneSettingFields(const ZoneFormProfile& profile) {
   if (profile.doublerZone != 0) f.push_back(byteField("Doubler", 0, &ZoneParameters::doubler));
   return f;
 }
-
-QString transmitterSection(int objectNumber) { return QStringLiteral("Tx%1").arg(objectNumber); }
 
 void saveZoneSettings(TSimpleIniFile& ini, const std::vector<SettingField>& fields, const ZoneParameters& params) {
   const QString section = transmitterSection(params.objectNumber);

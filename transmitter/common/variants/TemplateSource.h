@@ -4,7 +4,7 @@
 // program). On the programmer-box simulator a missing file is replaced by the
 // generated placeholder, so that the whole road can be tried without the
 // maker's templates; a file that is there is always the one used.
-#include "image/TemplateFile.h"
+#include "TemplateFile.h"
 
 #include <QString>
 
@@ -18,6 +18,12 @@ struct TemplateSource {
   QString path;
   bool placeholderWhenMissing = false;
 };
+
+// Where a program opens its template: the working folder (bare name) or the
+// program's folder, as the program table says. When the file is not there but
+// in the templates installed with the program (<prefix>/share/quellor/templates
+// for a program in <prefix>/bin), that one; otherwise the table's place.
+QString templatePath(const TxProgramInfo& program, const QString& workingDir, const QString& programDir);
 
 TemplateSource templateSourceFor(const TxProgramInfo& program, const QString& workingDir, const QString& programDir,
                                  bool simulated);

@@ -4,6 +4,8 @@
 // its default on restore and the form value it holds. The key list follows
 // as "Key1".."Key16", scrambled. The rows follow the form's profile: its
 // zone count, the key of its two-frequency box, and the boxes it has.
+#include "TransmitterSection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,8 +33,6 @@ struct SettingField {
 // pairs, "SMS" (with the box), "IgnoreRepeat", the two-frequency key and
 // "Doubler" (with their boxes).
 std::vector<SettingField> zoneSettingFields(const ZoneFormProfile& profile);
-
-QString transmitterSection(int objectNumber);
 
 // Writes every row, then replaces the key list. The caller saves the file.
 void saveZoneSettings(TSimpleIniFile& ini, const std::vector<SettingField>& fields, const ZoneParameters& params);

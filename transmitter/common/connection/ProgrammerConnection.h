@@ -4,9 +4,9 @@
 // built-in programmer-box simulator (--simulate). The program makes one at
 // start, opens it once the "Common" settings are read and closes it when
 // the form closes.
-#include "link/PortSetup.h"
-#include "link/PosixSerialPort.h"
-#include "link/ProgrammerLink.h"
+#include "PortSetup.h"
+#include "PosixSerialPort.h"
+#include "ProgrammerLink.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
-#include "link/ProgrammerConnection.h"
+#include "ProgrammerConnection.h"
 
-#include "link/Clock.h"
-#include "sim/ProgrammerSimulator.h"
-#include "sim/SimulatedSerialPort.h"
-#include "variants/TxProgramTable.h"
+#include "Clock.h"
+#include "ProgrammerSimulator.h"
+#include "SimulatedSerialPort.h"
+#include "TxProgramTable.h"
 
 namespace tx {
 

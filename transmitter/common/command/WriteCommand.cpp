@@ -1,0 +1,54 @@
+#include "WriteCommand.h"
+
+#include "FormFeedback.h"
+#include "ProgrammerLink.h"
+#include "core/PromptService.h"
+#include "TxProgramModel.h"
+
+namespace tx {
+namespace {
+
+void holdKeyReading(ProgrammerLink& link) { link.detachKeyReading(); }
+
+void giveBackKeyReading(ProgrammerLink& link) {
+  if (link.config().keyList) link.StartKeyReading();
+}
+
+}  // namespace
+
+std::optional<TxImage> takeImage(const ImageOutcome& outcome, WriteServices& services) {
+  if (const TxImage* image = std::get_if<TxImage>(&outcome)) {
+    holdKeyReading(services.link);
+    return *image;
+  }
+  const ImageRefusal& refusal = std::get<ImageRefusal>(outcome);
+  if (refusal.stop == ImageStop::TemplateMismatch) {
+    services.feedback.setStatusColour(StatusColour::Red);
+    services.feedback.setStatusText(QStringLiteral("Ошибка!!!"));
+    services.feedback.repaint();
+  }
+  if (templateWasRead(refusal.stop)) holdKeyReading(services.link);
+  services.prompt.error(refusal.message);
+  if (refusal.stop == ImageStop::BadKey) giveBackKeyReading(services.link);
+  return std::nullopt;
+}
+
+WriteOutcome writeToChip(WriteServices& services, const TxImage& image) {
+  const WriteOutcome outcome = writeImage(services, image);
+  giveBackKeyReading(services.link);
+  return outcome;
+}
+
+void runWriteCommand(TxProgramModel& model, const SettingsPlace& settings, const TemplateSource& templateSource,
+                     WriteServices& services, const ImageDelivery& delivery) {
+  const std::optional<TxImage> image = takeImage(imageForWrite(model, settings, templateSource), services);
+  if (!image) return;
+  if (delivery.askForPlaceholder && !placeholderAccepted(services.prompt, model.program(), *image, delivery.use)) {
+    if (delivery.use == ImageUse::Chip) giveBackKeyReading(services.link);
+    return;
+  }
+  if (delivery.deliver) delivery.deliver(*image);
+  if (delivery.use == ImageUse::Chip) writeToChip(services, *image);
+}
+
+}  // namespace tx

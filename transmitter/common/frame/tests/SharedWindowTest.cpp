@@ -1,0 +1,277 @@
+// What the window of every form kind does alike, run for each program of the
+// table (--program ID by each program's tx.ID.window test, or for all of
+// them): start-up waits for the box and ends with the ready caption, a
+// write ends "Ok!" with the chip holding the model's image, "В файл" writes
+// what --image writes, and a number box
+// outside its range says so and keeps the focus. What only one
+// form kind has stays in that kind's own window tests.
+#include "PanelProgramCases.h"
+#include "ProgramForms.h"
+#include "TxFormFrame.h"
+#include "WindowHarness.h"
+#include "ZoneProgramFacts.h"
+
+#include "ComposeResult.h"
+#include "ImageCommand.h"
+#include "KeyReadingPump.h"
+#include "SimulatedChip.h"
+#include "TemplateFile.h"
+#include "ProgrammerLink.h"
+#include "TxProgramModel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+
+const tx::TxProgramInfo* gProgram = nullptr;
+
+// The program's window on the simulated box, made as the program makes it.
+struct AnyWindow {
+  AnyWindow() : form(tx::makeProgramForm(txtest::simulatedEnvironment(*gProgram, dir, &prompt, false, clock))) {
+    form->endProgramHook = [] {};
+  }
+  tx::sim::ProgrammerSimulator& box() { return *form->connection().simulator(); }
+  QString settingsPath() const { return dir.filePath(QLatin1String(gProgram->settingsFile)); }
+
+  QTemporaryDir dir;
+  std::shared_ptr<tx::VirtualClock> clock = std::make_shared<tx::VirtualClock>();
+  suite::RecordingPrompt prompt;
+  std::unique_ptr<tx::TxFormFrame> form;
+};
+
+// The caption after start-up and the progress bar's end, as each kind's
+// hand-written facts give them.
+struct StartFacts {
+  QString readyCaption;
+  int gaugeMaximum;
+};
+
+StartFacts startFacts(const tx::TxProgramInfo& program) {
+  if (const txtest::ZoneProgramFacts* zone = txtest::findZoneProgramFacts(program.id))
+    return {QString::fromUtf16(zone->readyCaption), zone->gaugeMaximum};
+  if (const txtest::PanelProgramFacts* panel = txtest::findPanelProgramFacts(program.id))
+    return {QString::fromUtf16(panel->readyCaption), panel->gaugeMaximum};
+  return {QStringLiteral("Zefra + Orvino"), 4095};  // the panel autotest program
+}
+
+}  // namespace
+
+class SharedWindowTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+  void startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption();
+  void writeEndsOkWithTheChipHoldingTheModelsImage();
+  void saveToFileEqualsTheImageCommand();
+  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
+  void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
+};
+
+void SharedWindowTest::initTestCase() {
+  QVERIFY(gProgram);
+  qInfo("program %s", gProgram->id);
+  txtest::quietOffscreenWarnings();
+}
+
+// The wait shows its caption and the question cursor with the buttons off;
+// then the ready caption, the buttons on, "В файл" hidden, key reading only
+// for a program with a key reader, no message, and the settings file made
+// with the port number.
+void SharedWindowTest::startUpWaitsWithTheQuestionCursorThenShowsTheReadyCaption() {
+  const StartFacts facts = startFacts(*gProgram);
+  AnyWindow w;
+  QString captionDuringWait;
+  Qt::CursorShape cursorDuringWait = Qt::ArrowCursor;
+  bool writeEnabledDuringWait = true;
+  w.form->pumpHook = [&] {
+    if (!captionDuringWait.isEmpty()) return;
+    captionDuringWait = w.form->windowTitle();
+    cursorDuringWait = w.form->cursor().shape();
+    writeEnabledDuringWait = w.form->BitBtn1->isEnabled() || w.form->BitBtn4->isEnabled();
+  };
+  QVERIFY(w.form->FormCreate());
+  QCOMPARE(captionDuringWait, QStringLiteral("Ожидание отклика программатора"));
+  QCOMPARE(cursorDuringWait, Qt::WhatsThisCursor);
+  QVERIFY(!writeEnabledDuringWait);
+  QCOMPARE(w.form->windowTitle(), facts.readyCaption);
+  QCOMPARE(w.form->cursor().shape(), Qt::ArrowCursor);
+  QVERIFY(w.form->BitBtn1->isEnabled());
+  QVERIFY(w.form->BitBtn4->isEnabled());
+  QVERIFY(w.form->BitBtn6->isHidden());
+  QCOMPARE(w.form->Gauge1->maximum(), facts.gaugeMaximum);
+  // A program without a key reader leaves the programmer after its reset.
+  QCOMPARE(w.form->link().keyReadingAttached(), gProgram->keyList);
+  QCOMPARE(w.form->keyPump().active(), gProgram->keyList);
+  QCOMPARE(w.box().keyReading(), gProgram->keyList);
+  QVERIFY(w.prompt.shown().empty());
+  QCOMPARE(txtest::contents(w.settingsPath()), QByteArray("[Common]\r\nComPort=1\r\n"));
+}
+
+// "Запись" of a fresh form: erase and write shown in the status, "Ok!" in
+// green, the bar full, the whole chip written with exactly the image the
+// model composes, the object's section saved, and key reading running again
+// only for a program with a key reader.
+void SharedWindowTest::writeEndsOkWithTheChipHoldingTheModelsImage() {
+  const StartFacts facts = startFacts(*gProgram);
+  AnyWindow w;
+  QVERIFY(w.form->FormCreate());
+  w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit5"))->setValue(4321);
+  w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"))->setValue(2);
+  // A program with a key reader writes only with a key in its list.
+  if (gProgram->keyList) {
+    QVERIFY(w.box().touchKey(tx::sim::keyRom(0x01, {0x5A, 0x22, 0x33, 0x44, 0x55, 0x66}), w.clock->seconds()));
+    w.form->keyPump().poll();
+  }
+  QStringList statuses;
+  w.form->pumpHook = [&] {
+    if (statuses.isEmpty() || statuses.back() != w.form->Panel1->text()) statuses << w.form->Panel1->text();
+  };
+  QTest::mouseClick(w.form->BitBtn1, Qt::LeftButton);
+  QVERIFY2(w.prompt.shown().empty(), qPrintable(w.prompt.texts().join(u'|')));
+  QCOMPARE(w.form->Panel1->text(), QStringLiteral("Ok!"));
+  QCOMPARE(w.form->Panel1->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+  QVERIFY(statuses.contains(QStringLiteral("Стирание")));
+  QVERIFY(statuses.contains(QStringLiteral("Запись")));
+  QCOMPARE(w.form->Gauge1->value(), facts.gaugeMaximum);
+  QCOMPARE(w.form->cursor().shape(), Qt::ArrowCursor);
+  const bool pageMode = gProgram->writeMode == tx::WriteMode::Page;
+  QCOMPARE(txtest::chipWrites(w.box(), pageMode), pageMode ? 128 : 4096);
+  const auto tpl = tx::checkTemplate(tx::placeholderTemplate(QLatin1String(gProgram->templateFile)),
+                                     gProgram->templateSize, gProgram->version);
+  QVERIFY(tpl);
+  const tx::ComposeResult expected = w.form->model().compose(*tpl);
+  QCOMPARE(int(expected.error), int(tx::ComposeError::None));
+  QVERIFY(w.box().chip()->flash().cells() == expected.image.bytes());
+  QVERIFY(txtest::contents(w.settingsPath()).contains("[Tx4321]\r\n"));
+  QCOMPARE(w.form->link().keyReadingAttached(), gProgram->keyList);
+  QCOMPARE(w.box().keyReading(), gProgram->keyList);
+  QVERIFY(!w.form->commandRunning());
+}
+
+// "В файл" of an object saved by "Запись", restored in a fresh window with
+// another start code, writes the same bytes as --image of that object.
+void SharedWindowTest::saveToFileEqualsTheImageCommand() {
+  AnyWindow first;
+  QVERIFY(first.form->FormCreate());
+  first.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit5"))->setValue(2468);
+  if (gProgram->keyList) {
+    QVERIFY(first.box().touchKey(tx::sim::keyRom(0x01, {0x03, 0x22, 0x33, 0x44, 0x55, 0x66}), first.clock->seconds()));
+    first.form->keyPump().poll();
+  }
+  QTest::mouseClick(first.form->BitBtn1, Qt::LeftButton);
+  QCOMPARE(first.form->Panel1->text(), QStringLiteral("Ok!"));
+
+  AnyWindow w;
+  QVERIFY(QFile::copy(first.settingsPath(), w.settingsPath()));
+  QVERIFY(w.form->FormCreate());
+  w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit5"))->setValue(2468);
+  w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"))->setValue(3);
+  QTest::mouseClick(w.form->BitBtn4, Qt::LeftButton);
+  QVERIFY(w.prompt.shown().empty());
+  QTest::keyClick(w.form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+  const QString fromWindow = w.dir.filePath(QStringLiteral("window.tsk"));
+  w.form->saveDialogHook = [&](const QString&) { return std::optional<QString>(fromWindow); };
+  w.prompt.queueAnswer(suite::Yes);  // the placeholder question
+  QTest::mouseClick(w.form->BitBtn6, Qt::LeftButton);
+  const QByteArray windowImage = txtest::contents(fromWindow);
+  QVERIFY(windowImage.size() >= gProgram->templateSize);
+
+  const QString fromCommand = w.dir.filePath(QStringLiteral("command.tsk"));
+  const tx::ImageCommandPlaces places{w.settingsPath(), {}, w.dir.path(), w.dir.path()};
+  QString out, err;
+  QTextStream output(&out), errors(&err);
+  const tx::ImageCommandOptions options = tx::parseImageCommand(
+      {QLatin1String(gProgram->id), "--image", "2468", "--start-code", "3", "-o", fromCommand, "--simulate"});
+  QCOMPARE(tx::runImageCommand(*gProgram, options, places, output, errors), int(tx::ImageWritten));
+  QVERIFY2(err.isEmpty(), qPrintable(err));
+  QCOMPARE(txtest::contents(fromCommand), windowImage);
+}
+
+// An empty number box or one below its minimum says which numbers it takes
+// and gets the focus back; its last valid number stays. The own number
+// (SpinEdit5) in every kind, and the number boxes each kind has besides.
+void SharedWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("typed");
+  QTest::newRow("own number empty") << QStringLiteral("SpinEdit5") << QString();
+  QTest::newRow("own number below the minimum") << QStringLiteral("SpinEdit5") << QStringLiteral("0");
+  switch (gProgram->formKind()) {
+    case tx::FormKind::ZoneInput:
+      break;
+    case tx::FormKind::PanelInterface:
+      QTest::newRow("debounce empty") << QStringLiteral("Dr1") << QString();
+      QTest::newRow("autotest minutes empty") << QStringLiteral("SpinEdit11") << QString();
+      break;
+    case tx::FormKind::PanelAutotest:
+      QTest::newRow("autotest hours empty") << QStringLiteral("SpinEdit9") << QString();
+      break;
+  }
+}
+
+void SharedWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
+  QFETCH(QString, box);
+  QFETCH(QString, typed);
+  AnyWindow w;
+  QVERIFY(w.form->FormCreate());
+  w.form->show();
+  w.form->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+  auto* number = w.form->findChild<QSpinBox*>(box);
+  QVERIFY(number);
+  if (!typed.isEmpty()) QVERIFY(typed.toInt() < number->minimum());
+  const int kept = number->minimum() + number->singleStep();
+  number->setValue(kept);
+  number->setFocus();
+  QTRY_VERIFY(number->hasFocus());
+  auto* line = number->findChild<QLineEdit*>();
+  QVERIFY(line);
+  line->setText(typed);
+  auto* ownNumber = w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit5"));
+  auto* startCode = w.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"));
+  QVERIFY(ownNumber && startCode);
+  QSpinBox* other = number == startCode ? ownNumber : startCode;
+  other->setFocus();  // leaving the box
+  QCOMPARE(w.prompt.texts(), QStringList{QStringLiteral("Неверное значение поля.\rВведите число от %1 до %2.")
+                                             .arg(number->minimum())
+                                             .arg(number->maximum())});
+  QCOMPARE(w.prompt.shown().front().type, suite::MessageType::Error);
+  QTRY_VERIFY(number->hasFocus());
+  QCOMPARE(number->value(), kept);
+  if (number == ownNumber) QCOMPARE(w.form->model().objectNumber(), kept);
+
+  // Numbers inside the range pass without a word.
+  for (const int inside : {number->minimum() + 1, number->maximum()}) {
+    w.prompt.clear();
+    line->setText(QString::number(inside));
+    other->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(w.prompt.shown().empty());
+    QCOMPARE(number->value(), inside);
+    number->setFocus();
+    QTRY_VERIFY(number->hasFocus());
+  }
+}
+
+// --program ID runs the tests for that program; without it, for every
+// program of the table.
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return txtest::runForEachProgram(
+      QApplication::arguments(), "transmitter", [](const tx::TxProgramInfo&) { return true; },
+      [](const tx::TxProgramInfo& program, const QStringList& arguments) {
+        gProgram = &program;
+        SharedWindowTest test;
+        return QTest::qExec(&test, arguments);
+      });
+}
+
+#include "SharedWindowTest.moc"
