@@ -1,7 +1,7 @@
-#include "settings/TSimpleIniFile.h"
+#include "TSimpleIniFile.h"
 
 #include "core/AtomicFile.h"
-#include "settings/SettingsError.h"
+#include "SettingsError.h"
 
 #include <QDir>
 #include <QFileInfo>
