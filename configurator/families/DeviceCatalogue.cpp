@@ -5,32 +5,8 @@
 namespace quellor {
 
 std::unique_ptr<TDevices> createDevice(ModelId id, const DeviceContext& c) {
-  switch (id) {
-    case ModelId::VX500P001: return std::make_unique<TVX500P001>(c);
-    case ModelId::VX500P002: return std::make_unique<TVX500P002>(c);
-    case ModelId::VX500P003: return std::make_unique<TVX500P003>(c);
-    case ModelId::VX500U001: return std::make_unique<TVX500U001>(c);
-    case ModelId::VX500U002: return std::make_unique<TVX500U002>(c);
-    case ModelId::VX500U003: return std::make_unique<TVX500U003>(c);
-    case ModelId::VX500U004: return std::make_unique<TVX500U004>(c);
-    case ModelId::KRM: return std::make_unique<TKRM>(c);
-    case ModelId::Tarsel: return std::make_unique<TTarsel>(c);
-    case ModelId::TarselPT: return std::make_unique<TTarselPT>(c);
-    case ModelId::Tarsel8A: return std::make_unique<TTarsel8A>(c);
-    case ModelId::Tarsel8B: return std::make_unique<TTarsel8B>(c);
-    case ModelId::Tarsel8C: return std::make_unique<TTarsel8C>(c);
-    case ModelId::Tarsel9: return std::make_unique<TTarsel9>(c);
-    case ModelId::TarselIMP: return std::make_unique<TTarselIMP>(c);
-    case ModelId::Orvino: return std::make_unique<TOrvino>(c);
-    case ModelId::Orvino34: return std::make_unique<TOrvino34>(c);
-    case ModelId::OrvinoTech: return std::make_unique<TOrvinoTech>(c);
-    case ModelId::LumedaA: return std::make_unique<TLumedaA>(c);
-    case ModelId::LumedaN: return std::make_unique<TLumedaN>(c);
-    case ModelId::LumedaPT: return std::make_unique<TLumedaPT>(c);
-    case ModelId::Kestra: return std::make_unique<TKestra>(c);
-    case ModelId::BUKTarsel: return std::make_unique<TBUKTarsel>(c);
-  }
-  return nullptr;
+  const ModelInfo& row = modelInfo(id);
+  return row.makeDevice(c, row);
 }
 
 int TDeviceCatalogue::BuildCatalogue() {
