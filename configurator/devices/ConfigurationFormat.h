@@ -3,12 +3,12 @@
 // section in writing order, the image byte each key stands for, the value a
 // reader takes when a key is missing, and the few model-specific entries of
 // the "DEVICES" section.
-#include "DeviceModelTable.h"
 #include "MemoryImage.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace quellor {
@@ -53,6 +53,30 @@ QString addressKey(std::uint16_t address);
 // "$" + four upper-case hexadecimal digits of the word address + "*2".
 QString wordAddressKey(std::uint16_t word);
 
+// Builds key lists from ranges ("first to last, ascending"), single byte
+// addresses and program-word addresses, in the order given.
+class KeyList {
+ public:
+  KeyList& range(std::uint16_t first, std::uint16_t last);
+  KeyList& bytes(std::initializer_list<std::uint16_t> addresses);
+  // Program words: the key "$WWWW*2" stands for byte 2 * word; the key of
+  // maskedWord carries only the bits of mask.
+  KeyList& words(std::initializer_list<std::uint16_t> words, std::uint16_t maskedWord = 0, std::uint8_t mask = 0xFF);
+  std::vector<ConfigKey> take() { return std::move(keys_); }
+
+ private:
+  std::vector<ConfigKey> keys_;
+};
+
+// A format of the "MEMORY" keys given, read with defaults as given.
+ConfigurationFormat keyFormat(std::vector<ConfigKey> keys, std::uint8_t defaultValue,
+                              ReaderDefault readerDefault = ReaderDefault::Constant);
+// The format of a model without parameters: only "Name" and "Type", and the
+// "MEMORY" section as given.
+ConfigurationFormat formatWithoutParameters(MemorySection memory);
+
+enum class ModelId;
+// The format of a model's row.
 const ConfigurationFormat& configurationFormat(ModelId id);
 
 }  // namespace quellor

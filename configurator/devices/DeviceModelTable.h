@@ -1,12 +1,17 @@
 #pragma once
 // The 23 device models in catalogue order, and the six families they belong
-// to, as data: what differs from model to model lives here, not in if-chains.
+// to, as data: what differs from model to model is a field of its row, not an
+// if-chain. The rows themselves live with their families
+// (configurator/families/<family>/<Family>Models.cpp); the catalogue
+// (quellor_families) gathers them into modelTable().
+#include "ConfigurationFormat.h"
 #include "MemoryImage.h"
 
 #include <QString>
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 namespace quellor {
 
@@ -28,19 +33,37 @@ struct FamilyInfo {
   ChipKind chip;
 };
 
+struct DeviceContext;
+struct ParameterMap;
+class TDevices;
+
+// One model: everything that differs from model to model. A family writes its
+// rows with designated initialisers over a parent row of what its models share.
 struct ModelInfo {
-  ModelId id;
-  const char* className;  // written as the file's "Type"; part of the file format
-  const char* key;
-  const char* caption;
-  int picture;
-  Family family;
-  const char* eepImage;      // nullptr: the model has no EEP factory image
-  const char* romImage;
-  const char* romImageLabel;  // how the ROM failure message names the image
+  ModelId id{};
+  const char* className = nullptr;  // written as the file's "Type"; part of the file format
+  const char* builderClassName = nullptr;  // the class name of its parameter builder
+  const char* key = nullptr;
+  const char* caption = nullptr;
+  int picture = 0;
+  Family family{};
+  const char* eepImage = nullptr;       // nullptr: the model has no EEP factory image
+  const char* romImage = nullptr;
+  const char* romImageLabel = nullptr;  // how the ROM failure message names the image
+  // Makes the model's object (of its family's class) for this row.
+  std::unique_ptr<TDevices> (*makeDevice)(const DeviceContext&, const ModelInfo&) = nullptr;
+  ConfigurationFormat format;
+  // The model's parameter map; nullptr: the model has no editable parameters.
+  const ParameterMap& (*parameterMap)() = nullptr;
+  // A step between the factory image and the configuration file when the
+  // inspector loads the model; nullptr for none.
+  void (*afterFactoryImage)(TDevices&) = nullptr;
 };
 
 const FamilyInfo& familyInfo(Family family);
+
+// The rows of all families in catalogue order (row i is model i); defined by
+// the families' catalogue, quellor_families.
 const std::array<ModelInfo, kModelCount>& modelTable();
 const ModelInfo& modelInfo(ModelId id);
 

@@ -16,9 +16,9 @@ QString ConfigurationWriteError::userText() const {
   return reason_.isEmpty() ? message_ : message_ + QStringLiteral("\rПричина: ") + reason_ + u'.';
 }
 
-TDevices::TDevices(const DeviceContext& context, ModelId id)
-    : Image(familyInfo(modelInfo(id).family).romSize, familyInfo(modelInfo(id).family).eepSize),
-      info_(&modelInfo(id)),
+TDevices::TDevices(const DeviceContext& context, const ModelInfo& row)
+    : Image(familyInfo(row.family).romSize, familyInfo(row.family).eepSize),
+      info_(&row),
       context_(context) {
   Key = QString::fromUtf8(info_->key);
   Caption = QString::fromUtf8(info_->caption);

@@ -2,8 +2,9 @@
 // The device model classes. Every model owns its memory image and knows four
 // operations, in this slot order: fill the image from its factory image, lay a
 // configuration file over it, write the configuration file, program the
-// device. The model differences (keys, images, sizes) are data in
-// DeviceModelTable and ConfigurationFormat; the classes give them their names.
+// device. The model differences (keys, images, sizes, file format) are the
+// fields of the model's row (ModelInfo); a family's class gives its models
+// their common behaviour, and an object knows the row it was made for.
 #include "ConfigurationFormat.h"
 #include "DeviceContext.h"
 #include "DeviceModelTable.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 namespace quellor {
@@ -65,7 +67,7 @@ class TDevices : public TDevicesAbstract {
   ModelId id() const { return info_->id; }
   QString ClassName() const { return QString::fromLatin1(info_->className); }
   const FamilyInfo& family() const { return familyInfo(info_->family); }
-  const ConfigurationFormat& format() const { return configurationFormat(info_->id); }
+  const ConfigurationFormat& format() const { return info_->format; }
   const DeviceContext& context() const { return context_; }
   // True when a part of the memory image came from a placeholder image.
   bool UsesPlaceholderImage() const { return placeholderImage_; }
@@ -74,7 +76,7 @@ class TDevices : public TDevicesAbstract {
   QByteArray newConfigurationBytes() const;
 
  protected:
-  TDevices(const DeviceContext& context, ModelId id);
+  TDevices(const DeviceContext& context, const ModelInfo& row);
 
   // The shared implementations the families' slots run.
   std::int32_t loadFactoryImages();
@@ -95,11 +97,12 @@ class TDevices : public TDevicesAbstract {
   bool placeholderImage_ = false;
 };
 
-// --- Family bases -----------------------------------------------------------
+// --- Family classes -----------------------------------------------------------
 
-class TKRM : public TDevices {
+// A model object whose four slots run the shared implementations over its row.
+class TModelDevice : public TDevices {
  public:
-  explicit TKRM(const DeviceContext& c) : TDevices(c, ModelId::KRM) {}
+  TModelDevice(const DeviceContext& c, const ModelInfo& row) : TDevices(c, row) {}
   std::int32_t LoadFactoryImage() override { return loadFactoryImages(); }
   std::int32_t LoadConfiguration() override { return loadConfigurationFile(); }
   std::int32_t SaveConfiguration() override { return saveConfigurationFile(); }
@@ -108,29 +111,17 @@ class TKRM : public TDevices {
   }
 };
 
-class TTarsel : public TDevices {
- public:
-  explicit TTarsel(const DeviceContext& c) : TTarsel(c, ModelId::Tarsel) {}
-  std::int32_t LoadFactoryImage() override { return loadFactoryImages(); }
-  std::int32_t LoadConfiguration() override { return loadConfigurationFile(); }
-  std::int32_t SaveConfiguration() override { return saveConfigurationFile(); }
-  std::int32_t ProgramDevice(suite::ProgressSink& p, std::int32_t port) override {
-    return programWithDriver(p, port);
-  }
+// The class of each family; a model of it is an object of the class made for
+// the model's row (the model's own class name is its row's className).
+class TKRM final : public TModelDevice { using TModelDevice::TModelDevice; };
+class TTarsel final : public TModelDevice { using TModelDevice::TModelDevice; };
+class TLumeda final : public TModelDevice { using TModelDevice::TModelDevice; };
+class TVX500 final : public TModelDevice { using TModelDevice::TModelDevice; };
+class TKestra final : public TModelDevice { using TModelDevice::TModelDevice; };
 
- protected:
-  TTarsel(const DeviceContext& c, ModelId id) : TDevices(c, id) {}
-};
-
-class TOrvino : public TDevices {
+class TOrvino final : public TModelDevice {
  public:
-  explicit TOrvino(const DeviceContext& c) : TOrvino(c, ModelId::Orvino) {}
-  std::int32_t LoadFactoryImage() override { return loadFactoryImages(); }
-  std::int32_t LoadConfiguration() override { return loadConfigurationFile(); }
-  std::int32_t SaveConfiguration() override { return saveConfigurationFile(); }
-  std::int32_t ProgramDevice(suite::ProgressSink& p, std::int32_t port) override {
-    return programWithDriver(p, port);
-  }
+  using TModelDevice::TModelDevice;
 
   // The Apollo-detectors option (a "DEVICES" entry of TOrvino files) and the
   // factory values of ROM bytes 0x32, 0x34, 0x36 and 0x38 that it replaces.
@@ -138,79 +129,14 @@ class TOrvino : public TDevices {
   std::array<std::uint8_t, 4> FactoryWords{};
 
  protected:
-  TOrvino(const DeviceContext& c, ModelId id) : TDevices(c, id) {}
   void readDeviceEntries(const ProfileFile& file) override;
   void writeDeviceEntries(ProfileFile& file) const override;
 };
 
-class TLumeda : public TDevices {
- public:
-  std::int32_t ProgramDevice(suite::ProgressSink& p, std::int32_t port) override {
-    return programWithDriver(p, port);
-  }
-  static constexpr const char* kFamilyKey = "Lumeda";
-  static constexpr const char* kFamilyCaption = "Люмеда";
-
- protected:
-  TLumeda(const DeviceContext& c, ModelId id) : TDevices(c, id) {}
-};
-
-class TVX500 : public TDevices {
- public:
-  std::int32_t ProgramDevice(suite::ProgressSink& p, std::int32_t port) override {
-    return programWithDriver(p, port);
-  }
-  static constexpr const char* kFamilyKey = "VX500";
-  static constexpr const char* kFamilyCaption = "VX500";
-
- protected:
-  TVX500(const DeviceContext& c, ModelId id) : TDevices(c, id) {}
-};
-
-class TKestra : public TDevices {
- public:
-  explicit TKestra(const DeviceContext& c) : TDevices(c, ModelId::Kestra) {}
-  std::int32_t LoadFactoryImage() override { return loadFactoryImages(); }
-  std::int32_t LoadConfiguration() override { return loadConfigurationFile(); }
-  std::int32_t SaveConfiguration() override { return saveConfigurationFile(); }
-  std::int32_t ProgramDevice(suite::ProgressSink& p, std::int32_t port) override {
-    return programWithDriver(p, port);
-  }
-};
-
-// --- Models that only differ in their data -------------------------------------
-
-// A catalogue model of a family base: its own image names and file keys.
-template <class Base, ModelId Id>
-class DeviceModel : public Base {
- public:
-  explicit DeviceModel(const DeviceContext& c) : Base(c, Id) {}
-  std::int32_t LoadFactoryImage() override { return this->loadFactoryImages(); }
-  std::int32_t LoadConfiguration() override { return this->loadConfigurationFile(); }
-  std::int32_t SaveConfiguration() override { return this->saveConfigurationFile(); }
-};
-
-class TTarselPT final : public DeviceModel<TTarsel, ModelId::TarselPT> { using DeviceModel::DeviceModel; };
-class TTarsel8A final : public DeviceModel<TTarsel, ModelId::Tarsel8A> { using DeviceModel::DeviceModel; };
-class TTarsel8B final : public DeviceModel<TTarsel, ModelId::Tarsel8B> { using DeviceModel::DeviceModel; };
-class TTarsel8C final : public DeviceModel<TTarsel, ModelId::Tarsel8C> { using DeviceModel::DeviceModel; };
-class TTarsel9 final : public DeviceModel<TTarsel, ModelId::Tarsel9> { using DeviceModel::DeviceModel; };
-class TTarselIMP final : public DeviceModel<TTarsel, ModelId::TarselIMP> { using DeviceModel::DeviceModel; };
-class TBUKTarsel final : public DeviceModel<TTarsel, ModelId::BUKTarsel> { using DeviceModel::DeviceModel; };
-
-class TOrvino34 final : public DeviceModel<TOrvino, ModelId::Orvino34> { using DeviceModel::DeviceModel; };
-class TOrvinoTech final : public DeviceModel<TOrvino, ModelId::OrvinoTech> { using DeviceModel::DeviceModel; };
-
-class TLumedaA final : public DeviceModel<TLumeda, ModelId::LumedaA> { using DeviceModel::DeviceModel; };
-class TLumedaN final : public DeviceModel<TLumeda, ModelId::LumedaN> { using DeviceModel::DeviceModel; };
-class TLumedaPT final : public DeviceModel<TLumeda, ModelId::LumedaPT> { using DeviceModel::DeviceModel; };
-
-class TVX500P001 final : public DeviceModel<TVX500, ModelId::VX500P001> { using DeviceModel::DeviceModel; };
-class TVX500P002 final : public DeviceModel<TVX500, ModelId::VX500P002> { using DeviceModel::DeviceModel; };
-class TVX500P003 final : public DeviceModel<TVX500, ModelId::VX500P003> { using DeviceModel::DeviceModel; };
-class TVX500U001 final : public DeviceModel<TVX500, ModelId::VX500U001> { using DeviceModel::DeviceModel; };
-class TVX500U002 final : public DeviceModel<TVX500, ModelId::VX500U002> { using DeviceModel::DeviceModel; };
-class TVX500U003 final : public DeviceModel<TVX500, ModelId::VX500U003> { using DeviceModel::DeviceModel; };
-class TVX500U004 final : public DeviceModel<TVX500, ModelId::VX500U004> { using DeviceModel::DeviceModel; };
+// The makeDevice of a row whose models are objects of Family.
+template <class FamilyClass>
+std::unique_ptr<TDevices> makeDevice(const DeviceContext& c, const ModelInfo& row) {
+  return std::make_unique<FamilyClass>(c, row);
+}
 
 }  // namespace quellor

@@ -1,10 +1,10 @@
 #pragma once
-// The class name of the parameter builder of a model: "TIns" + the model's
-// class name without its leading "T" + "Devices" (TTarsel -> TInsTarselDevices).
+// The class name of the parameter builder of a model, as its row gives it
+// (TTarsel -> TInsTarselDevices).
 #include "DeviceModelTable.h"
 
 namespace quellor {
 
-const char* builderClassName(ModelId id);
+inline const char* builderClassName(ModelId id) { return modelInfo(id).builderClassName; }
 
 }  // namespace quellor

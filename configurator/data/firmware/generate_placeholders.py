@@ -2,6 +2,11 @@
 """Write the placeholder factory images that Quellor embeds.
 
 Usage: generate_placeholders.py OUTDIR
+       generate_placeholders.py --manifest
+
+With --manifest it writes, instead of the images, one line per image:
+name, family, part (ROM or EEP), the part's size and the image's length.
+The configurator's tests compare these lines with its models' rows.
 
 The maker's factory firmware images are product data that this project does
 not have.  In their place the configurator carries placeholder images of the
@@ -39,10 +44,13 @@ class Image:
     shipped part of the image.
     """
 
-    def __init__(self, name, length, part_size):
+    def __init__(self, name, length, part_size, family=None, part=None):
         if not 0 < length <= part_size:
             raise ValueError(f"{name}: length {length} does not fit its part of {part_size} bytes")
         self.name = name
+        self.family = family
+        self.part = part
+        self.part_size = part_size
         self.data = bytearray(FILLER[a % len(FILLER)] for a in range(length))
         self.touched = set()
 
@@ -120,7 +128,7 @@ NO_FREE_SIGNATURE = {
 
 def new_image(name, family, eep=False):
     rom_part, eep_part = PART_SIZES[family]
-    return Image(name, IMAGE_LENGTHS[name], eep_part if eep else rom_part)
+    return Image(name, IMAGE_LENGTHS[name], eep_part if eep else rom_part, family, "EEP" if eep else "ROM")
 
 
 # ---------------------------------------------------------------------------
@@ -487,8 +495,11 @@ IMAGE_NAMES = (
     " VX500U001 VX500U002 VX500U003 VX500U004 KESTRAEEP KESTRAROM").split()
 
 
-def build_images():
-    """All placeholder images, name -> bytes, in IMAGE_NAMES order."""
+def build_images(manifest=None):
+    """All placeholder images, name -> bytes, in IMAGE_NAMES order.
+
+    With a list as manifest, appends each image's manifest line to it.
+    """
     built = {}
     for family in (krm_images, tarsel_images, orvino_images, lumeda_images,
                    vx500_images, kestra_images):
@@ -499,12 +510,19 @@ def build_images():
                     and not image.free_signature_offsets()):
                 raise ValueError(f"{image.name}: no signature outside the parameter bytes")
             built[image.name] = bytes(image.data)
+            if manifest is not None:
+                manifest.append(f"{image.name} {image.family} {image.part} {image.part_size} {len(image.data)}")
     if sorted(built) != sorted(IMAGE_NAMES):
         raise ValueError("image set differs from the expected names")
     return {name: built[name] for name in IMAGE_NAMES}
 
 
 def main(argv):
+    if len(argv) == 2 and argv[1] == "--manifest":
+        lines = []
+        build_images(lines)
+        sys.stdout.write("".join(line + "\n" for line in lines))
+        return 0
     if len(argv) != 2:
         sys.stderr.write(f"usage: {os.path.basename(argv[0])} OUTDIR\n")
         return 2

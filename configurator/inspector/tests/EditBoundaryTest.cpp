@@ -30,7 +30,7 @@ Numbered disarmReactions() {
 class EditBoundary : public ::testing::Test {
  protected:
   void load(const ParameterMap& map) {
-    builder = std::make_unique<TInsMapDevices>(ModelId::Tarsel, map);
+    builder = std::make_unique<TInsMapDevices>(modelInfo(ModelId::Tarsel), map);
     device = world.device(ModelId::Tarsel);
     ASSERT_EQ(builder->LoadParameters(world.host, *device), 0);
     before = device->Image.rom;

@@ -58,9 +58,7 @@ ParameterMap apolloMap() {
              b.row(nullptr, other);
              b.row(nullptr, fails);
            }},
-          RuleList(std::move(rules)),
-          0,
-          [](TDevices& d) { d.Image.rom[kApolloByte] = d.Image.rom[kOtherByte] = 0; }};
+          RuleList(std::move(rules))};
 }
 
 struct Listener final : EditRecordListener {
@@ -70,10 +68,20 @@ struct Listener final : EditRecordListener {
   void editRecordsInvalidated() override { ++invalidated; }
 };
 
+// The Orvino panel's row with the test's own step after the factory image.
+const ModelInfo& apolloRow() {
+  static const ModelInfo row = [] {
+    ModelInfo r = modelInfo(ModelId::Orvino);
+    r.afterFactoryImage = [](TDevices& d) { d.Image.rom[kApolloByte] = d.Image.rom[kOtherByte] = 0; };
+    return r;
+  }();
+  return row;
+}
+
 class EditRecords : public ::testing::Test {
  protected:
   void SetUp() override {
-    builder = std::make_unique<TInsMapDevices>(ModelId::Orvino, map);
+    builder = std::make_unique<TInsMapDevices>(apolloRow(), map);
     device = world.device(ModelId::Orvino);
     ASSERT_EQ(builder->LoadParameters(world.host, *device), 0);
     world.host.setEditRecordListener(&listener);
@@ -201,7 +209,7 @@ TEST_F(EditRecords, AnEditCommittedInsideAnotherBelongsToTheOuterRecord) {
                         ruleFor(Param{"Other", "Другая строка", BitCheck{kOtherByte, 0}})});
     return m;
   }();
-  TInsMapDevices committingBuilder(ModelId::Orvino, committing);
+  TInsMapDevices committingBuilder(apolloRow(), committing);
   ASSERT_EQ(committingBuilder.LoadParameters(world.host, *device), 0);
   EditResult inner;
   world.window.onCommit = [&] { inner = world.host.edit(QStringLiteral("Other"), QStringLiteral("1")); };

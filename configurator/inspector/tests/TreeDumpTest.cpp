@@ -16,6 +16,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <map>
 
 namespace quellor {
 namespace {
@@ -222,16 +223,25 @@ TEST(TreeDump, AMismatchShowsItsFirstDifferenceAsAUnifiedDiffHunk) {
 
 // --- Golden trees -------------------------------------------------------------
 
-QString goldenFolder() { return QStringLiteral(QUELLOR_GOLDEN_TREES_DIR); }
+// Each family keeps the golden trees of its models in its own folder.
+QString goldenFolder(Family family) {
+  static const std::map<Family, const char*> kFolders = {
+      {Family::KRM, "krm"},       {Family::Tarsel, "tarsel"}, {Family::Orvino, "orvino"},
+      {Family::Lumeda, "lumeda"}, {Family::VX500, "vx500"},   {Family::Kestra, "kestra"},
+  };
+  return QStringLiteral(QUELLOR_FAMILIES_DIR) + u'/' + QLatin1String(kFolders.at(family)) +
+         QStringLiteral("/tests/golden");
+}
+QString goldenFolder(ModelId id) { return goldenFolder(modelInfo(id).family); }
 QString goldenFileName(ModelId id) { return QString::fromLatin1(builderClassName(id)) + QStringLiteral(".txt"); }
 bool updatingGolden() { return qEnvironmentVariable("QUELLOR_UPDATE_GOLDEN") == QLatin1String("1"); }
 
 // Writes the file only when its content changes.
-bool writeGolden(const QString& path, const QByteArray& content) {
+bool writeGolden(const QString& folder, const QString& path, const QByteArray& content) {
   QFile old(path);
   if (old.open(QIODevice::ReadOnly) && old.readAll() == content) return true;
   QSaveFile file(path);
-  return QDir().mkpath(goldenFolder()) && file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
+  return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
          file.commit();
 }
 
@@ -245,10 +255,10 @@ TEST_P(GoldenTree, TheTreeOfANewConfigurationEqualsItsGoldenFile) {
   ASSERT_FALSE(HasFatalFailure());
   world.settle();  // the dependent rows as the window shows them
   const QByteArray dump = treeDump(*world.host.inspector()).toUtf8();
-  const QString path = goldenFolder() + u'/' + goldenFileName(id);
+  const QString path = goldenFolder(id) + u'/' + goldenFileName(id);
 
   if (updatingGolden()) {
-    ASSERT_TRUE(writeGolden(path, dump)) << path;
+    ASSERT_TRUE(writeGolden(goldenFolder(id), path, dump)) << path;
     return;
   }
   QFile file(path);
@@ -267,19 +277,21 @@ TEST_P(GoldenTree, TheTreeOfANewConfigurationEqualsItsGoldenFile) {
 INSTANTIATE_TEST_SUITE_P(EveryModelWithAMap, GoldenTree, ::testing::ValuesIn(test::modelsWithMaps()),
                          test::builderTestName);
 
-// A golden file whose model lost its map (or was renamed) fails instead of
-// lying there unchecked; the update removes it.
+// A golden file whose model lost its map (or was renamed, or belongs to
+// another family) fails instead of lying there unchecked; the update removes it.
 TEST(GoldenFolder, HoldsOnlyTreesOfModelsWithAMap) {
-  QStringList expected;
-  for (ModelId id : test::modelsWithMaps()) expected << goldenFileName(id);
-  QDir folder(goldenFolder());
-  ASSERT_TRUE(folder.exists()) << goldenFolder();
-  for (const QString& name : folder.entryList(QDir::Files)) {
-    if (expected.contains(name)) continue;
-    if (updatingGolden())
-      EXPECT_TRUE(folder.remove(name)) << name;
-    else
-      ADD_FAILURE() << name << " in " << goldenFolder() << " is not the tree of a model with a parameter map";
+  std::map<QString, QStringList> expected;  // folder -> its files
+  for (ModelId id : test::modelsWithMaps()) expected[goldenFolder(id)] << goldenFileName(id);
+  for (const auto& [path, names] : expected) {
+    QDir folder(path);
+    ASSERT_TRUE(folder.exists()) << path;
+    for (const QString& name : folder.entryList(QDir::Files)) {
+      if (names.contains(name)) continue;
+      if (updatingGolden())
+        EXPECT_TRUE(folder.remove(name)) << name;
+      else
+        ADD_FAILURE() << name << " in " << path << " is not the tree of a model of its family with a parameter map";
+    }
   }
 }
 

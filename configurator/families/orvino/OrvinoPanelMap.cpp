@@ -205,8 +205,7 @@ ParameterMap makePanelMap() {
   };
   return {.sections = std::move(sections),
           .rules = RuleList(std::move(rules)),
-          .refreshTag = kOrvinoRefresh,
-          .afterFactoryImage = keepFactoryTiming};
+          .refreshTag = kOrvinoRefresh};
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ OutputModuleDescription outputModuleDescription(ModelId id) {
     case ModelId::BUKTarsel: return valveUnit();
     default: break;
   }
-  throw MapError(QStringLiteral("У модели %1 нет карты модуля выходов.").arg(QString::fromUtf8(modelInfo(id).key)));
+  // Only the rows of the five models above name these maps.
+  throw MapError(QStringLiteral("У модели %1 нет карты модуля выходов.").arg(static_cast<int>(id)));
 }
 
 ParameterMap outputModuleMap(const OutputModuleDescription& d) {

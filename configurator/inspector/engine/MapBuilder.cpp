@@ -6,7 +6,7 @@ namespace quellor {
 
 std::int32_t TInsMapDevices::LoadParameters(InspectorHost& window, TDevices& device) {
   LoadSteps steps;
-  steps.afterFactoryImage = map_.afterFactoryImage;
+  steps.afterFactoryImage = model_.afterFactoryImage;
   steps.buildRows = [this](RowBuilder& rows) {
     for (const Section& section : map_.sections) section(rows);
   };

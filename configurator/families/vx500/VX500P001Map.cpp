@@ -1,11 +1,9 @@
-#include "InsVX500Devices.h"
+#include "VX500P001Map.h"
 
-#include "Devices.h"
 #include "ItemLists.h"
-#include "LoadSkeleton.h"
-#include "RuleList.h"
+#include "RowBuilder.h"
 
-namespace quellor {
+namespace quellor::vx500 {
 namespace {
 
 // ROM bytes of the P001 parameters (the same addresses as in the Orvino family).
@@ -32,8 +30,8 @@ void buildP001Rows(RowBuilder& b) {
         resetTime());
 }
 
-const RuleList& p001Rules() {
-  static const RuleList kRules({
+RuleList p001Rules() {
+  return RuleList({
       {QStringLiteral("^(TimeReadyFire_sl){1}(\\d{1})$"),
        [](const RuleCall& call) {
          const std::optional<int> n = call.group(2, 1, kLoops);
@@ -42,20 +40,13 @@ const RuleList& p001Rules() {
       {QStringLiteral("^TimeResetFire$"),
        [](const RuleCall& call) { return resetTime().write(call.rom(), call.value); }},
   });
-  return kRules;
 }
 
 }  // namespace
 
-std::int32_t TInsVX500P001Devices::LoadParameters(InspectorHost& window, TDevices& device) {
-  LoadSteps steps;
-  steps.buildRows = buildP001Rows;
-  return loadWithSkeleton(*this, window, device, steps);
+const ParameterMap& p001Map() {
+  static const ParameterMap map{.sections = {buildP001Rows}, .rules = p001Rules()};
+  return map;
 }
 
-SetResult TInsVX500P001Devices::SetParameter(const QString& name, const QString& value, TDevices& device,
-                                             InspectorHost& window) {
-  return p001Rules().dispatch(name, value, device, window);
-}
-
-}  // namespace quellor
+}  // namespace quellor::vx500

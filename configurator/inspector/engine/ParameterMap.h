@@ -1,7 +1,6 @@
 #pragma once
 // A model's parameter map as data: its row sections in display order, its
-// ordered rules, the refresh tag armed once the inspector is shown, and an
-// optional step between the factory image and the configuration file. One
+// ordered rules and the refresh tag armed once the inspector is shown. One
 // builder (TInsMapDevices) runs any map.
 #include "RuleList.h"
 
@@ -22,7 +21,6 @@ struct ParameterMap {
   RuleList rules;
   // Armed when the inspector is shown; 0 for none.
   int refreshTag = 0;
-  std::function<void(TDevices&)> afterFactoryImage = {};
 };
 
 }  // namespace quellor
