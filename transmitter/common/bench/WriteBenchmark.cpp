@@ -40,7 +40,7 @@ tx::TxImage imageFor(const tx::TxProgramInfo& program) {
   for (int k = 0; k < 16; ++k)
     params.keys << tx::keyTextOfRom(tx::sim::keyRom(0x01, {static_cast<std::uint8_t>(k), 0x10, 0x20, 0x30, 0x40, 0x50}));
   const tx::ComposeResult result = tx::composeZoneImage(*tpl, *tx::findZoneVariant(program.id), params,
-                                                        tx::TxEventList::forKind(program.eventList));
+                                                        tx::TxEventList::withChanges(program.eventChanges.value()));
   if (result.error != tx::ComposeError::None) std::abort();
   return result.image;
 }

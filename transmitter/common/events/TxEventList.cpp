@@ -1,6 +1,5 @@
 #include "TxEventList.h"
 
-#include <stdexcept>
 
 namespace tx {
 namespace {
@@ -111,17 +110,28 @@ constexpr EventOverlayEntry kClasses[] = {
   {224, 225, nullptr, 2}, {250, 251, nullptr, 2},
 };
 
-// The changes of the other programs' forms.
-constexpr EventOverlayEntry kRlk[] = {{218, 218, nullptr, 1}};
-constexpr EventOverlayEntry kRvk[] = {{28, 31, nullptr, 1}, {89, 89, u"ТЕСТ СИСТЕМЫ", -1}};
-constexpr EventOverlayEntry kZefra[] = {{28, 31, nullptr, 1}, {89, 89, u"ТЕСТ СИСТЕМЫ", -1}, {218, 218, nullptr, 1}};
-constexpr EventOverlayEntry kPanel[] = {
+// The changes programs make, one table per EventChange.
+constexpr EventOverlayEntry kPanelInterface[] = {
   {56, 56, nullptr, 2}, {122, 124, nullptr, 2}, {188, 188, nullptr, 2},
   {192, 192, u"ПЕРЕУСТ.ПОЖ.СИСТЕМ", 1}, {193, 193, u"К.З. СИРЕНЫ", 2},
   {218, 218, nullptr, 1}, {252, 255, nullptr, 2},
 };
-constexpr EventOverlayEntry kPanelRsk[] = {{90, 90, nullptr, 2}};
-constexpr EventOverlayEntry kPanelTest[] = {{89, 89, u"ТЕСТ СИСТЕМЫ", -1}};
+constexpr EventOverlayEntry k28To31InClass1[] = {{28, 31, nullptr, 1}};
+constexpr EventOverlayEntry k89IsSystemTest[] = {{89, 89, u"ТЕСТ СИСТЕМЫ", -1}};
+constexpr EventOverlayEntry k90InClass2[] = {{90, 90, nullptr, 2}};
+constexpr EventOverlayEntry k218InClass1[] = {{218, 218, nullptr, 1}};
+
+struct ChangeTable {
+  EventChange change;
+  std::span<const EventOverlayEntry> entries;
+};
+constexpr ChangeTable kChangeTables[] = {
+  {kPanelInterfaceEvents, kPanelInterface},
+  {kEvents28To31InClass1, k28To31InClass1},
+  {kEvent89IsSystemTest, k89IsSystemTest},
+  {kEvent90InClass2, k90InClass2},
+  {kEvent218InClass1, k218InClass1},
+};
 // clang-format on
 
 QString padded(const QString& name) { return name.leftJustified(TxEventList::kNameWidth, u' '); }
@@ -155,19 +165,11 @@ TxEventList TxEventList::withOverlay(std::span<const EventOverlayEntry> overlay)
   return list;
 }
 
-TxEventList TxEventList::forKind(EventListKind kind) {
-  const TxEventList& base = standard();
-  switch (kind) {
-    case EventListKind::Standard: return base;
-    case EventListKind::Rlk: return base.withOverlay(kRlk);
-    case EventListKind::Rvk: return base.withOverlay(kRvk);
-    case EventListKind::Zefra: return base.withOverlay(kZefra);
-    case EventListKind::Panel: return base.withOverlay(kPanel);
-    case EventListKind::PanelRsk: return base.withOverlay(kPanel).withOverlay(kPanelRsk);
-    case EventListKind::PanelTest: return base.withOverlay(kPanel).withOverlay(kPanelTest);
-    case EventListKind::None: break;
-  }
-  throw std::invalid_argument("this program has no event list");
+TxEventList TxEventList::withChanges(EventChanges changes) {
+  TxEventList list = standard();
+  for (const ChangeTable& table : kChangeTables)
+    if (changes & table.change) list = list.withOverlay(table.entries);
+  return list;
 }
 
 std::optional<std::uint8_t> TxEventList::eventCode(int index) {

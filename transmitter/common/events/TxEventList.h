@@ -13,8 +13,19 @@
 
 namespace tx {
 
-// Which changes to the standard event list a program's forms use.
-enum class EventListKind { Standard, Rlk, Rvk, Zefra, Panel, PanelRsk, PanelTest, None };
+// The changes a program's forms make to the standard event list, named by
+// what they change; a program's list is the standard one with the changes it
+// names applied in the order of this list (they touch no entry twice with
+// different results, so the order only reads naturally).
+enum EventChange : unsigned {
+  kPanelInterfaceEvents = 1u << 0,  // the panel interfaces' classes and names (56, 122-124, 188, 192, 193, 218, 252-255)
+  kEvents28To31InClass1 = 1u << 1,
+  kEvent89IsSystemTest = 1u << 2,   // 89 named "ТЕСТ СИСТЕМЫ"
+  kEvent90InClass2 = 1u << 3,
+  kEvent218InClass1 = 1u << 4,
+};
+// A set of EventChange flags; 0 is the standard list.
+using EventChanges = unsigned;
 
 struct EventOverlayEntry {
   int first;
@@ -30,8 +41,8 @@ class TxEventList {
 
   // The list as `txrvkex` carries it.
   static const TxEventList& standard();
-  // The list of a program's forms (standard list plus the program's overlays).
-  static TxEventList forKind(EventListKind kind);
+  // The list of a program's forms: the standard list with `changes` applied.
+  static TxEventList withChanges(EventChanges changes);
 
   TxEventList withOverlay(std::span<const EventOverlayEntry> overlay) const;
 

@@ -12,7 +12,7 @@ namespace tx {
 PanelProgramModel::PanelProgramModel(const TxProgramInfo& program)
     : TxProgramModel(program),
       profile_(*program.panelForm()),
-      events_(TxEventList::forKind(program.eventList)),
+      events_(TxEventList::withChanges(program.eventChanges.value())),
       fields_(panelSettingFields(profile_)),
       values_(panelFormDefaults(profile_)) {}
 

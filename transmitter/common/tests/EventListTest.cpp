@@ -58,41 +58,48 @@ TEST(EventList, EventCodeIsIndexMinusOneAndIndexZeroHasNone) {
 }
 
 TEST(EventList, ProgramOverlaysChangeOnlyTheirEntries) {
+  // The sets of changes the programs' rows name.
+  constexpr tx::EventChanges kRlk = tx::kEvent218InClass1;
+  constexpr tx::EventChanges kRvk = tx::kEvents28To31InClass1 | tx::kEvent89IsSystemTest;
+  constexpr tx::EventChanges kZefra = kRvk | tx::kEvent218InClass1;
+  constexpr tx::EventChanges kPanel = tx::kPanelInterfaceEvents;
+  constexpr tx::EventChanges kPanelRsk = kPanel | tx::kEvent90InClass2;
+  constexpr tx::EventChanges kPanelTest = kPanel | tx::kEvent89IsSystemTest;
   struct Change {
-    tx::EventListKind kind;
+    tx::EventChanges changes;
     int index;
     const char16_t* name;  // nullptr: as standard
     int eventClass;
   };
   const Change changes[] = {
-      {tx::EventListKind::Rlk, 218, nullptr, 1},
-      {tx::EventListKind::Rvk, 28, nullptr, 1},
-      {tx::EventListKind::Rvk, 31, nullptr, 1},
-      {tx::EventListKind::Rvk, 89, u"ТЕСТ СИСТЕМЫ", 1},
-      {tx::EventListKind::Rvk, 218, nullptr, 2},
-      {tx::EventListKind::Zefra, 30, nullptr, 1},
-      {tx::EventListKind::Zefra, 218, nullptr, 1},
-      {tx::EventListKind::Panel, 56, nullptr, 2},
-      {tx::EventListKind::Panel, 192, u"ПЕРЕУСТ.ПОЖ.СИСТЕМ", 1},
-      {tx::EventListKind::Panel, 193, u"К.З. СИРЕНЫ", 2},
-      {tx::EventListKind::Panel, 254, nullptr, 2},
-      {tx::EventListKind::Panel, 89, u"ЗАПРОС БАЛАНСА", 1},
-      {tx::EventListKind::PanelRsk, 90, nullptr, 2},
-      {tx::EventListKind::PanelRsk, 122, nullptr, 2},
-      {tx::EventListKind::PanelTest, 89, u"ТЕСТ СИСТЕМЫ", 1},
-      {tx::EventListKind::PanelTest, 188, nullptr, 2},
-      {tx::EventListKind::PanelTest, 90, nullptr, 1},
+      {kRlk, 218, nullptr, 1},
+      {kRvk, 28, nullptr, 1},
+      {kRvk, 31, nullptr, 1},
+      {kRvk, 89, u"ТЕСТ СИСТЕМЫ", 1},
+      {kRvk, 218, nullptr, 2},
+      {kZefra, 30, nullptr, 1},
+      {kZefra, 218, nullptr, 1},
+      {kPanel, 56, nullptr, 2},
+      {kPanel, 192, u"ПЕРЕУСТ.ПОЖ.СИСТЕМ", 1},
+      {kPanel, 193, u"К.З. СИРЕНЫ", 2},
+      {kPanel, 254, nullptr, 2},
+      {kPanel, 89, u"ЗАПРОС БАЛАНСА", 1},
+      {kPanelRsk, 90, nullptr, 2},
+      {kPanelRsk, 122, nullptr, 2},
+      {kPanelTest, 89, u"ТЕСТ СИСТЕМЫ", 1},
+      {kPanelTest, 188, nullptr, 2},
+      {kPanelTest, 90, nullptr, 1},
   };
   const tx::TxEventList& standard = tx::TxEventList::standard();
   for (const Change& c : changes) {
-    const tx::TxEventList list = tx::TxEventList::forKind(c.kind);
-    EXPECT_EQ(list.classOf(c.index), c.eventClass) << int(c.kind) << " " << c.index;
+    const tx::TxEventList list = tx::TxEventList::withChanges(c.changes);
+    EXPECT_EQ(list.classOf(c.index), c.eventClass) << c.changes << " " << c.index;
     const QString name = c.name ? QString::fromUtf16(c.name) : unpadded(standard.name(c.index));
-    EXPECT_EQ(unpadded(list.name(c.index)), name) << int(c.kind) << " " << c.index;
+    EXPECT_EQ(unpadded(list.name(c.index)), name) << c.changes << " " << c.index;
     EXPECT_EQ(list.name(c.index).size(), 18);
   }
   // Untouched entries stay as in the standard list.
-  const tx::TxEventList rvk = tx::TxEventList::forKind(tx::EventListKind::Rvk);
+  const tx::TxEventList rvk = tx::TxEventList::withChanges(kRvk);
   int differences = 0;
   for (int i = 0; i < 256; ++i)
     if (rvk.classOf(i) != standard.classOf(i) || rvk.name(i) != standard.name(i)) ++differences;

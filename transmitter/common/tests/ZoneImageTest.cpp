@@ -56,7 +56,7 @@ class ZoneImage : public ::testing::Test {
   std::optional<tx::TxImage> build(const tx::ZoneParameters& p, const char* id = "txrvkex") {
     const tx::TxProgramInfo& program = *tx::findTxProgram(id);
     const tx::TemplateSource source{dir.filePath(QLatin1String(program.templateFile)), false};
-    const tx::TxEventList events = tx::TxEventList::forKind(program.eventList);
+    const tx::TxEventList events = tx::TxEventList::withChanges(program.eventChanges.value());
     tx::WriteServices services = rig.services();
     return tx::takeImage(tx::buildImage(program, source,
                                         [&](const tx::TransmitterTemplate& tpl) {

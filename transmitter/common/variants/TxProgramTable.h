@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -45,7 +46,8 @@ struct TxProgramInfo {
   int captionVersion[3] = {-1, -1, -1};    // {-1,-1,-1}: no version in the caption
   bool readsMinVody = true;                // "Common"/"МинВоды"
   const char16_t* minVodySuffix = nullptr; // appended to the caption when set
-  EventListKind eventList = EventListKind::Standard;
+  // Changes to the standard event list; none for a form without events.
+  std::optional<EventChanges> eventChanges = EventChanges{0};
   FormProfile form;
   bool aboutWindow = true;                 // F1 opens the About window
 

@@ -11,7 +11,7 @@ namespace tx {
 ZoneProgramModel::ZoneProgramModel(const TxProgramInfo& program)
     : TxProgramModel(program),
       profile_(*program.zoneForm()),
-      events_(TxEventList::forKind(program.eventList)),
+      events_(TxEventList::withChanges(program.eventChanges.value())),
       fields_(zoneSettingFields(profile_)),
       values_(zoneFormDefaults(profile_)) {}
 
