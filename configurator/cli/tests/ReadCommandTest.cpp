@@ -2,6 +2,7 @@
 // and read back saves the keys it was made with, for every family; a chip
 // with another model's firmware is reported as such; an empty chip gives no
 // configuration; the memory as read is saved on request.
+#include "ModelCatalogue.h"
 #include "QuellorCli.h"
 
 #include "CliRunner.h"
