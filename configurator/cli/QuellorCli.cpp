@@ -3,6 +3,7 @@
 #include "CommandFiles.h"
 #include "DiffCommand.h"
 #include "IntelHex.h"
+#include "ModelCatalogue.h"
 #include "OpenedConfiguration.h"
 #include "ParameterEdits.h"
 #include "ProgramCommand.h"

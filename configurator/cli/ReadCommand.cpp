@@ -2,6 +2,7 @@
 
 #include "ChipLink.h"
 #include "CommandFiles.h"
+#include "ModelCatalogue.h"
 #include "StreamPrompt.h"
 #include "TerminalRun.h"
 

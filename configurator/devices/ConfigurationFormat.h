@@ -75,8 +75,4 @@ ConfigurationFormat keyFormat(std::vector<ConfigKey> keys, std::uint8_t defaultV
 // "MEMORY" section as given.
 ConfigurationFormat formatWithoutParameters(MemorySection memory);
 
-enum class ModelId;
-// The format of a model's row.
-const ConfigurationFormat& configurationFormat(ModelId id);
-
 }  // namespace quellor

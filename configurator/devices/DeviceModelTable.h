@@ -3,7 +3,7 @@
 // to, as data: what differs from model to model is a field of its row, not an
 // if-chain. The rows themselves live with their families
 // (configurator/families/<family>/<Family>Models.cpp); the catalogue
-// (quellor_families) gathers them into modelTable().
+// (quellor_families, ModelCatalogue.h) gathers them into modelTable().
 #include "ConfigurationFormat.h"
 #include "MemoryImage.h"
 
@@ -61,10 +61,5 @@ struct ModelInfo {
 };
 
 const FamilyInfo& familyInfo(Family family);
-
-// The rows of all families in catalogue order (row i is model i); defined by
-// the families' catalogue, quellor_families.
-const std::array<ModelInfo, kModelCount>& modelTable();
-const ModelInfo& modelInfo(ModelId id);
 
 }  // namespace quellor

@@ -72,9 +72,8 @@ std::int32_t TDevices::loadConfigurationFile() {
 std::int32_t TDevices::saveConfigurationFile() {
   // Keys of the file that this model does not write are kept, so the file is
   // read first; one that exists but cannot be read is not overwritten.
-  QString unreadable;
-  std::optional<ProfileFile> file = ProfileFile::read(FileName, &unreadable);
-  if (!file) throw ConfigurationWriteError(FileName, unreadable);
+  suite::Result<ProfileFile> file = ProfileFile::read(FileName);
+  if (!file) throw ConfigurationWriteError(FileName, file.message());
 
   writeConfiguration(*file);
   if (const suite::WriteResult saved = file->save(FileName); !saved.ok())

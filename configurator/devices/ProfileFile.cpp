@@ -11,13 +11,10 @@ ProfileFile ProfileFile::fromBytes(const QByteArray& bytes) {
   return ProfileFile(*suite::IniText::parse(bytes, suite::IniRules::profile()));
 }
 
-std::optional<ProfileFile> ProfileFile::read(const QString& fileName, QString* failure) {
+suite::Result<ProfileFile> ProfileFile::read(const QString& fileName) {
   const suite::ReadResult file = suite::readIniFile(fileName);
   if (file.failure == suite::ReadFailure::Missing) return ProfileFile{};
-  if (!file.ok()) {
-    if (failure) *failure = file.reason;
-    return std::nullopt;
-  }
+  if (!file.ok()) return suite::failure(file.reason);
   return fromBytes(file.bytes);
 }
 

@@ -10,6 +10,7 @@
 // and every line is written with CR LF.
 #include "core/AtomicFile.h"
 #include "core/IniText.h"
+#include "core/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,8 +32,8 @@ class ProfileFile {
 
   // Reads a file. A missing file gives an empty profile with exists() false;
   // a file that cannot be read, is not a regular file or is larger than
-  // kMaxFileSize gives nothing, and failure (when given) says why.
-  static std::optional<ProfileFile> read(const QString& fileName, QString* failure = nullptr);
+  // kMaxFileSize gives the reason for the user.
+  static suite::Result<ProfileFile> read(const QString& fileName);
 
   // The text that stands for a key, or nothing when section or key is missing.
   std::optional<QString> value(const QString& section, const QString& key) const;

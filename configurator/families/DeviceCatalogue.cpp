@@ -1,5 +1,6 @@
 #include "DeviceCatalogue.h"
 
+#include "ModelCatalogue.h"
 #include "ProfileFile.h"
 
 namespace quellor {

@@ -1,7 +1,7 @@
 // The catalogue: the rows of all families, each at the index of its ModelId.
 // A missing or repeated row stops the program at its first use, so the
 // catalogue cannot silently disagree with the enumeration.
-#include "DeviceModelTable.h"
+#include "ModelCatalogue.h"
 
 #include "KestraModels.h"
 #include "KrmModels.h"

@@ -1,6 +1,7 @@
 #include "BuilderList.h"
 
 #include "MapBuilder.h"
+#include "ModelCatalogue.h"
 #include "NoParameters.h"
 
 namespace quellor {

@@ -2,6 +2,7 @@
 // The class name of the parameter builder of a model, as its row gives it
 // (TTarsel -> TInsTarselDevices).
 #include "DeviceModelTable.h"
+#include "ModelCatalogue.h"
 
 namespace quellor {
 

@@ -4,6 +4,7 @@
 #include "DeviceCatalogue.h"
 #include "Devices.h"
 #include "FactoryImageStore.h"
+#include "ModelCatalogue.h"
 
 #include <algorithm>
 #include <stdexcept>

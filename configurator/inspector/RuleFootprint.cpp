@@ -6,6 +6,7 @@
 #include "FactoryImageStore.h"
 #include "InspectorHost.h"
 #include "InspectorWindow.h"
+#include "ModelCatalogue.h"
 #include "ParameterTree.h"
 
 #include <algorithm>

@@ -30,7 +30,8 @@ OpenedDevice openConfigurationFile(TDeviceCatalogue& catalogue, const QString& f
   catalogue.BuildCatalogue();
   // A file that cannot be read at all says so, rather than pass for a file
   // of no known model.
-  if (!ProfileFile::read(fileName, &opened.reason)) {
+  if (const suite::Result<ProfileFile> file = ProfileFile::read(fileName); !file) {
+    opened.reason = file.message();
     opened.outcome = OpenedDevice::Outcome::Unreadable;
     return opened;
   }

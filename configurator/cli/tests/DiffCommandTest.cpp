@@ -122,7 +122,7 @@ TEST(DiffBytes, BytesThatDifferUnderEqualValuesAreReportedAfterTheRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    std::optional<ProfileFile> file = ProfileFile::read(b);
+    suite::Result<ProfileFile> file = ProfileFile::read(b);
     ASSERT_TRUE(file);
     file->writeString(kSectionMemory, QStringLiteral("$2F27"), QString::number(c.value));
     ASSERT_TRUE(file->save(b).ok());

@@ -2,6 +2,7 @@
 // created, shows its parameters, exports its images, and programs on the
 // simulator, leaving the chip holding exactly the exported images.
 #include "DeviceModelTable.h"
+#include "ModelCatalogue.h"
 #include "QuellorCli.h"
 
 #include "CliRunner.h"

@@ -2,6 +2,7 @@
 // and read back saves the keys it was made with, for every family; a chip
 // with another model's firmware is reported as such; an empty chip gives no
 // configuration; the memory as read is saved on request.
+#include "ModelCatalogue.h"
 #include "QuellorCli.h"
 
 #include "CliRunner.h"
@@ -24,7 +25,7 @@ struct ReadCli : ::testing::Test, test::CliRunner {
         << err.toStdString();
     const ConfigurationFormat& format = configurationFormat(m.id);
     if (format.memory == MemorySection::Keys) {
-      std::optional<ProfileFile> tlc = ProfileFile::read(file);
+      suite::Result<ProfileFile> tlc = ProfileFile::read(file);
       const ConfigKey& key = format.writeKeys.front();
       const int value = tlc->readInteger(kSectionMemory, key.name, 0);
       tlc->writeString(kSectionMemory, key.name, QString::number((value ^ 0x5A) & key.mask));
@@ -58,7 +59,7 @@ TEST_F(ReadCli, EveryFamilyReadsBackTheKeysItWasProgrammedWith) {
     EXPECT_FALSE(err.contains(QStringLiteral("другая версия прошивки"))) << m.className;
     EXPECT_EQ(err.contains(QStringLiteral("Тип микросхемы определить не удалось")), m.family == Family::Tarsel);
 
-    const std::optional<ProfileFile> a = ProfileFile::read(original), b = ProfileFile::read(back);
+    const suite::Result<ProfileFile> a = ProfileFile::read(original), b = ProfileFile::read(back);
     ASSERT_TRUE(a && b) << m.className;
     EXPECT_EQ(b->value(kSectionDevices, kKeyType), a->value(kSectionDevices, kKeyType)) << m.className;
     const ConfigurationFormat& format = configurationFormat(id);

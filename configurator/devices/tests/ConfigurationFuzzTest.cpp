@@ -2,6 +2,7 @@
 // file holds, reading ends, leaves a catalogue index or -1, and never touches
 // bytes outside a model's key list.
 #include "DeviceTestSupport.h"
+#include "ModelCatalogue.h"
 
 #include <gtest/gtest.h>
 

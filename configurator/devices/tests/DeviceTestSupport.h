@@ -4,6 +4,7 @@
 // file helpers.
 #include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
+#include "ModelCatalogue.h"
 
 #include "core/PromptService.h"
 

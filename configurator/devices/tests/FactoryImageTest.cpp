@@ -1,4 +1,5 @@
 #include "DeviceTestSupport.h"
+#include "ModelCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 // sizes of the rows' families.
 #include "DeviceCatalogue.h"
 #include "Devices.h"
+#include "ModelCatalogue.h"
 
 #include <QProcess>
 #include <QSet>

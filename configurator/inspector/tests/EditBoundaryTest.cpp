@@ -6,6 +6,7 @@
 #include "MapBuilder.h"
 #include "MapError.h"
 #include "MapRules.h"
+#include "ModelCatalogue.h"
 #include "RefusalTexts.h"
 #include "RowBuilder.h"
 #include "TarselSpecialMode.h"

@@ -5,6 +5,7 @@
 #include "EditRecord.h"
 #include "MapBuilder.h"
 #include "MapRules.h"
+#include "ModelCatalogue.h"
 #include "RefreshRules.h"
 #include "RowBuilder.h"
 

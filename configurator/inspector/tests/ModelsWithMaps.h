@@ -6,6 +6,7 @@
 #include "BuilderNames.h"
 
 #include "InspectorTestSupport.h"
+#include "ModelCatalogue.h"
 
 #include <ostream>
 #include <string>

@@ -6,6 +6,7 @@
 // QUELLOR_UPDATE_GOLDEN=1 rewrites the golden files instead of comparing
 // (scripts/update-golden-trees.sh).
 #include "Devices.h"
+#include "ModelCatalogue.h"
 #include "TreeDump.h"
 
 #include "InspectorTestSupport.h"

@@ -9,6 +9,7 @@
 #include "DeviceCatalogue.h"
 #include "DeviceReader.h"
 #include "FactoryImageStore.h"
+#include "ModelCatalogue.h"
 #include "ProgrammingDriver.h"
 #include "RealClock.h"
 #include "VirtualPortKit.h"

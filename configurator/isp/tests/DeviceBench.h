@@ -5,6 +5,7 @@
 #include "DeviceCatalogue.h"
 #include "FactoryImageStore.h"
 #include "IspTestSupport.h"
+#include "ModelCatalogue.h"
 #include "ProgrammingDriver.h"
 
 #include <functional>

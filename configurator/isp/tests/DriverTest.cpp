@@ -4,6 +4,7 @@
 #include "ChipSimulator.h"
 #include "DeviceBench.h"
 #include "ElapsedTime.h"
+#include "ModelCatalogue.h"
 #include "ProgrammingResults.h"
 #include "ProgrammingTexts.h"
 

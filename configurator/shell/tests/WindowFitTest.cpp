@@ -4,6 +4,7 @@
 // configuration file. Each window lies wholly on the screen, no layout is
 // squeezed below its smallest size, and every control can be reached: it
 // is shown whole, or its scroll area scrolls it into view.
+#include "ModelCatalogue.h"
 #include "ShellWindowFixture.h"
 
 #include "DataResources.h"

@@ -1,5 +1,6 @@
 #include "WindowRead.h"
 
+#include "ModelCatalogue.h"
 #include "ScreenFit.h"
 #include "TfrmMain.h"
 

@@ -153,8 +153,8 @@ int runImageCommand(const TxProgramInfo& program, const ImageCommandOptions& opt
   const ImageOutcome outcome =
       buildImage(program, source, [&](const TransmitterTemplate& tpl) { return model->compose(tpl); });
   if (const ImageRefusal* refusal = std::get_if<ImageRefusal>(&outcome)) return refuse(refusal->message);
-  QString error;
-  if (!saveImageFile(options.output, std::get<TxImage>(outcome), &error)) return refuse(error);
+  if (const suite::Result<void> saved = saveImageFile(options.output, std::get<TxImage>(outcome)); !saved)
+    return refuse(saved.message());
   output << QStringLiteral("Объект %1, код запуска %2: образ записан в %3")
                 .arg(options.objectNumber)
                 .arg(options.startCode)

@@ -374,8 +374,7 @@ void TxFormFrame::saveToFile(const TxImage& image) {
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().front();
   }
   if (!path) return;
-  QString error;
-  if (!saveImageFile(*path, image, &error)) prompt_->error(error);
+  if (const suite::Result<void> saved = saveImageFile(*path, image); !saved) prompt_->error(saved.message());
 }
 
 void TxFormFrame::BitBtn4Click() {

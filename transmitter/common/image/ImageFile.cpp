@@ -12,11 +12,11 @@ QString defaultImageFileName(const QString& folder, const char* prefix, int obje
   return QDir(folder).filePath(QLatin1String(prefix) + QString::number(objectNumber) + QStringLiteral(".tsk"));
 }
 
-bool saveImageFile(const QString& path, const TxImage& image, QString* error) {
+suite::Result<void> saveImageFile(const QString& path, const TxImage& image) {
   const auto* data = reinterpret_cast<const char*>(image.bytes().data());
   const suite::WriteResult written = suite::writeFileAtomically(path, QByteArray(data, image.length()));
-  if (!written.ok() && error) *error = written.message();
-  return written.ok();
+  if (!written.ok()) return suite::failure(written.message());
+  return {};
 }
 
 }  // namespace tx

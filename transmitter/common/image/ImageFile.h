@@ -1,6 +1,7 @@
 #pragma once
 // "В файл": the first L bytes of the image, without the 0xFF padding.
 #include "TxImage.h"
+#include "core/Result.h"
 
 #include <QString>
 
@@ -13,7 +14,7 @@ inline constexpr const char* kImageFileSuffix = "tsk";
 // folder + prefix + object number + ".tsk", e.g. ".../RVKEx1001.tsk".
 QString defaultImageFileName(const QString& folder, const char* prefix, int objectNumber);
 
-// Writes atomically; on failure returns false and a Russian message.
-bool saveImageFile(const QString& path, const TxImage& image, QString* error);
+// Writes atomically; a failure carries the message for the user.
+suite::Result<void> saveImageFile(const QString& path, const TxImage& image);
 
 }  // namespace tx

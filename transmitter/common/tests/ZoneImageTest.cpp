@@ -352,15 +352,16 @@ TEST_F(ZoneImage, SaveToFileWritesTheFirstLBytes) {
   ASSERT_TRUE(image);
   const QString path = tx::defaultImageFileName(dir.path(), "RVKEx", p.objectNumber);
   EXPECT_EQ(QDir(dir.path()).relativeFilePath(path), QStringLiteral("RVKEx1234.tsk"));
-  QString error;
-  ASSERT_TRUE(tx::saveImageFile(path, *image, &error)) << error.toStdString();
+  const suite::Result<void> saved = tx::saveImageFile(path, *image);
+  ASSERT_TRUE(saved) << saved.message().toStdString();
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray written = f.readAll();
   EXPECT_EQ(written.size(), 2371 + 7);
   EXPECT_EQ(written, QByteArray(reinterpret_cast<const char*>(image->bytes().data()), image->length()));
-  EXPECT_FALSE(tx::saveImageFile(dir.filePath(QStringLiteral("no/such/dir/x.tsk")), *image, &error));
-  EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось записать файл")));
+  const suite::Result<void> refused = tx::saveImageFile(dir.filePath(QStringLiteral("no/such/dir/x.tsk")), *image);
+  EXPECT_FALSE(refused);
+  EXPECT_TRUE(refused.message().startsWith(QStringLiteral("Не удалось записать файл")));
 }
 
 }  // namespace

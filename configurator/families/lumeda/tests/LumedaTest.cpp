@@ -7,6 +7,7 @@
 #include "LumedaFields.h"
 
 #include "InspectorTestSupport.h"
+#include "ModelCatalogue.h"
 
 #include <QFile>
 

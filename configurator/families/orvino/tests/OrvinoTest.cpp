@@ -6,6 +6,7 @@
 #include "Encodings.h"
 
 #include "InspectorTestSupport.h"
+#include "ModelCatalogue.h"
 
 #include <QFile>
 

@@ -8,6 +8,7 @@
 #include "MapBuilder.h"
 
 #include "InspectorTestSupport.h"
+#include "ModelCatalogue.h"
 
 #include <QFile>
 

@@ -8,6 +8,7 @@
 // Each ioctl crosses a socket, so a run covers the first flash page(s) and
 // the first EEPROM bytes of the image (MemoryWindow), not the whole memory:
 // the road through driver, port kit and ioctls is the same for every byte.
+#include "ModelCatalogue.h"
 #include "PpdevBench.h"
 
 #include "DeviceCatalogue.h"
