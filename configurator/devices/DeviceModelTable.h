@@ -52,7 +52,7 @@ struct ModelInfo {
   const char* romImageLabel = nullptr;  // how the ROM failure message names the image
   // Makes the model's object (of its family's class) for this row.
   std::unique_ptr<TDevices> (*makeDevice)(const DeviceContext&, const ModelInfo&) = nullptr;
-  ConfigurationFormat format;
+  ConfigurationFormat format{};
   // The model's parameter map; nullptr: the model has no editable parameters.
   const ParameterMap& (*parameterMap)() = nullptr;
   // A step between the factory image and the configuration file when the

@@ -21,7 +21,7 @@ struct CableChoice {
   enum class Kind { Lpt, Ftdi, Usbasp };
   Kind kind = Kind::Lpt;
   std::int32_t lptPort = 0;  // 0: the remembered port
-  QString serial;            // FTDI: empty picks the first adapter found
+  QString serial{};          // FTDI: empty picks the first adapter found
 
   bool isUsb() const { return kind != Kind::Lpt; }
   QString text() const;

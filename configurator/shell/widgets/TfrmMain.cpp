@@ -302,7 +302,7 @@ void TfrmMain::buildStatusBar() {
   for (const auto& [width, alignment] : layout) {
     // The last panel holds the firmware notice, whole where the bar has
     // room. The others are as wide as the form says or as their text needs.
-    const bool last = panels_.size() == std::size(layout);
+    const bool last = panels_.size() == static_cast<qsizetype>(std::size(layout));
     QLabel* panel = last ? new StatusNotice : new QLabel;
     panel->setAlignment(alignment);
     panel->setFrameShape(QFrame::StyledPanel);
