@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <variant>
 
 namespace {
 
@@ -19,6 +20,8 @@ TEST(ProgramTable, TwelveProgramsWithTheirWriteModeAndChip) {
     EXPECT_EQ(p.chip == tx::ChipType::AT89LP4052, lp.count(id) == 1) << p.id;
     EXPECT_EQ(p.keyList, keys.count(id) == 1) << p.id;
     EXPECT_EQ(tx::findTxProgram(id), &p);
+    // Every row names its form's profile (a variant left unset holds a null one).
+    EXPECT_FALSE(std::visit([](const auto* profile) { return profile == nullptr; }, p.form)) << p.id;
   }
   EXPECT_EQ(tx::findTxProgram(u"txnone"), nullptr);
 }

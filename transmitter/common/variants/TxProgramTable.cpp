@@ -171,14 +171,6 @@ constexpr std::array<TxProgramInfo, 12> kPrograms{{
 }};
 // clang-format on
 
-// Every row names its form's profile.
-constexpr bool everyRowHasItsForm() {
-  for (const TxProgramInfo& program : kPrograms)
-    if (std::visit([](const auto* profile) { return profile == nullptr; }, program.form)) return false;
-  return true;
-}
-static_assert(everyRowHasItsForm());
-
 }  // namespace
 
 std::span<const TxProgramInfo> txPrograms() { return kPrograms; }
