@@ -37,17 +37,10 @@ class MeasuringClock final : public Clock {
   std::int64_t ReadTimeStamp() override { return real_.ReadTimeStamp(); }
   double MeasureCpuMHz() override { return mhz_; }
   void DelayMicroseconds(std::uint32_t microseconds, double speed) override {
-    const double mandated = static_cast<double>(microseconds) * speed / mhz_ * 1000.0;
-    mandatedNs_ += mandated;
-    if (!split_) {
-      real_.DelayMicroseconds(microseconds, speed);
-      return;
-    }
-    const std::int64_t start = real_.nowNanoseconds();
-    real_.DelayMicroseconds(microseconds, speed);
-    const auto waited = static_cast<double>(real_.nowNanoseconds() - start);
-    waitedNs_ += waited;
-    (microseconds >= RealClock::kSleepFromUs ? longOverrunNs_ : shortOverrunNs_) += waited - mandated;
+    measureWait(microseconds, speed, [&] { real_.DelayMicroseconds(microseconds, speed); });
+  }
+  void DelayMicrosecondsSince(std::int64_t since, std::uint32_t microseconds, double speed) override {
+    measureWait(microseconds, speed, [&] { real_.DelayMicrosecondsSince(since, microseconds, speed); });
   }
   void Sleep(std::uint32_t milliseconds, const suite::EventPump& pump) override {
     mandatedNs_ += milliseconds * 1e6;
@@ -66,6 +59,21 @@ class MeasuringClock final : public Clock {
   void reset() { mandatedNs_ = waitedNs_ = longOverrunNs_ = shortOverrunNs_ = 0; }
 
  private:
+  template <class Wait>
+  void measureWait(std::uint32_t microseconds, double speed, Wait wait) {
+    const double mandated = static_cast<double>(microseconds) * speed / mhz_ * 1000.0;
+    mandatedNs_ += mandated;
+    if (!split_) {
+      wait();
+      return;
+    }
+    const std::int64_t start = real_.nowNanoseconds();
+    wait();
+    const auto waited = static_cast<double>(real_.nowNanoseconds() - start);
+    waitedNs_ += waited;
+    (microseconds >= RealClock::kSleepFromUs ? longOverrunNs_ : shortOverrunNs_) += waited - mandated;
+  }
+
   RealClock real_;
   double mhz_;
   bool split_;

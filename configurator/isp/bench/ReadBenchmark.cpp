@@ -32,6 +32,10 @@ class MandatedClock final : public Clock {
     waitNs_ += static_cast<double>(microseconds) * speed / mhz_ * 1000.0;
     real_.DelayMicroseconds(microseconds, speed);
   }
+  void DelayMicrosecondsSince(std::int64_t since, std::uint32_t microseconds, double speed) override {
+    waitNs_ += static_cast<double>(microseconds) * speed / mhz_ * 1000.0;
+    real_.DelayMicrosecondsSince(since, microseconds, speed);
+  }
   void Sleep(std::uint32_t milliseconds, const suite::EventPump& pump) override {
     sleepNs_ += milliseconds * 1e6;
     real_.Sleep(milliseconds, pump);

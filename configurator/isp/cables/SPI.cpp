@@ -20,13 +20,21 @@ bool TSPI::ReadMiso() { return env_.port.GetPin(cable::kMiso); }
 
 void TSPI::Delay(std::uint32_t microseconds) { env_.clock.DelayMicroseconds(microseconds, ClockSpeed); }
 
-void TSPI::halfPeriod() { Delay(HalfPeriod > 0 ? static_cast<std::uint32_t>(HalfPeriod) : 0u); }
+void TSPI::edge(std::uint8_t pin, bool level) {
+  env_.port.SetPin(pin, level);
+  lastEdge_ = env_.clock.ReadTimeStamp();
+}
+
+void TSPI::halfPeriod() {
+  env_.clock.DelayMicrosecondsSince(lastEdge_, HalfPeriod > 0 ? static_cast<std::uint32_t>(HalfPeriod) : 0u,
+                                    ClockSpeed);
+}
 
 void TSPI::WriteByte(std::uint8_t value) {
   for (int bit = 7; bit >= 0; --bit) {
-    SetMosi((value >> bit) & 1u);
+    edge(cable::kMosi, (value >> bit) & 1u);
     halfPeriod();
-    SetSck(true);
+    edge(cable::kSck, true);
     halfPeriod();
     SetSck(false);
   }
@@ -35,10 +43,10 @@ void TSPI::WriteByte(std::uint8_t value) {
 std::uint8_t TSPI::ReadByte() {
   std::uint8_t value = 0;
   for (int i = 0; i < 8; ++i) {
-    SetSck(true);
+    edge(cable::kSck, true);
     halfPeriod();
     const bool bit = ReadMiso();
-    SetSck(false);
+    edge(cable::kSck, false);
     halfPeriod();
     value = static_cast<std::uint8_t>((value << 1) | (bit ? 1 : 0));
   }

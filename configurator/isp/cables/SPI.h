@@ -42,9 +42,15 @@ class TSPI {
 
  private:
   std::int32_t claim(std::uint16_t port);
+  // Sets a clock or data line and reads the counter once the port has taken
+  // the change: the half-period that follows is counted from that edge, so
+  // the calls between the edge and the wait do not lengthen it.
+  void edge(std::uint8_t pin, bool level);
+  // Waits until a half-period has passed since the last edge.
   void halfPeriod();
 
   IspEnvironment env_;
+  std::int64_t lastEdge_ = 0;
 };
 
 }  // namespace quellor::isp

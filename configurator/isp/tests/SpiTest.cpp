@@ -1,11 +1,15 @@
 // TSPI: bit order and clocking of the bytes, and the port claim with its
 // countdown and wait rules.
+#include "CableWiring.h"
+#include "CpuSpeed.h"
 #include "IspTestSupport.h"
 #include "ProgrammingTexts.h"
+#include "RealClock.h"
 #include "SPI.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace quellor::isp::test {
@@ -51,6 +55,81 @@ TEST(Spi, ReadByteLeavesMosiAsTheLastWrittenBit) {
   spi.WriteByte(0x01);
   spi.ReadByte();
   EXPECT_TRUE(world.kit.port().pinLevel(7));
+}
+
+// The real counter with a fixed clock figure, so that no test measures it.
+class FixedFigureClock final : public Clock {
+ public:
+  std::int64_t ReadTimeStamp() override { return real_.ReadTimeStamp(); }
+  double MeasureCpuMHz() override { return 1000.0; }
+  void DelayMicroseconds(std::uint32_t us, double speed) override { real_.DelayMicroseconds(us, speed); }
+  void DelayMicrosecondsSince(std::int64_t since, std::uint32_t us, double speed) override {
+    real_.DelayMicrosecondsSince(since, us, speed);
+  }
+  void Sleep(std::uint32_t ms, const suite::EventPump& pump) override { real_.Sleep(ms, pump); }
+  std::int64_t nowNanoseconds() override { return real_.nowNanoseconds(); }
+
+ private:
+  RealClock real_{1000.0};
+};
+
+// Notes the real counter once each line change has been made.
+struct StampedEdge {
+  std::uint8_t pin;
+  bool level;
+  std::int64_t at;
+};
+
+class StampingPortKit final : public PortKit {
+ public:
+  explicit StampingPortKit(PortKit& inner) : inner_(inner) {}
+  bool OpenTVicPort() override { return inner_.OpenTVicPort(); }
+  void CloseTVicPort() override { inner_.CloseTVicPort(); }
+  bool IsDriverOpened() const override { return inner_.IsDriverOpened(); }
+  std::uint16_t GetLPTNumPorts() override { return inner_.GetLPTNumPorts(); }
+  void SetLPTNumber(std::uint16_t number) override { inner_.SetLPTNumber(number); }
+  std::uint16_t GetLPTBasePort() override { return inner_.GetLPTBasePort(); }
+  void LPTInit() override { inner_.LPTInit(); }
+  bool GetPin(std::uint8_t pin) override { return inner_.GetPin(pin); }
+  void SetPin(std::uint8_t pin, bool level) override {
+    inner_.SetPin(pin, level);
+    edges.push_back({pin, level, ReadTimeStamp()});
+  }
+  bool isSimulated() const override { return inner_.isSimulated(); }
+  std::vector<StampedEdge> edges;
+
+ private:
+  PortKit& inner_;
+};
+
+// The half-periods are counted from the line change before them, on the
+// real counter: however the calls around a wait are timed, each SCK edge
+// comes at least a half-period after the change it follows (MOSI before a
+// rising edge, the rising edge before a falling one, in a read also the
+// falling edge before the next rising one).
+TEST(SpiTiming, EachClockEdgeComesAHalfPeriodAfterTheChangeBeforeIt) {
+  IspWorld world;
+  StampingPortKit port(world.kit);
+  FixedFigureClock clock;
+  TSPI spi(IspEnvironment{port, clock, &world.prompt, world.pump, &world.label, &world.claim});
+  spi.HalfPeriod = 3;
+  const auto ticks = static_cast<std::int64_t>(std::llround(3 * spi.ClockSpeed));
+  // Every SCK edge after `from` against the change just before it.
+  const auto spacedByHalfPeriods = [&](std::size_t from) {
+    std::size_t checked = 0;
+    for (std::size_t i = from + 1; i < port.edges.size(); ++i) {
+      if (port.edges[i].pin != cable::kSck) continue;
+      EXPECT_GE(port.edges[i].at - port.edges[i - 1].at, ticks) << "edge " << i;
+      ++checked;
+    }
+    return checked;
+  };
+
+  spi.WriteByte(0xAC);
+  EXPECT_EQ(spacedByHalfPeriods(0), 16u) << "8 rising and 8 falling edges";
+  const std::size_t readFrom = port.edges.size();
+  spi.ReadByte();
+  EXPECT_EQ(spacedByHalfPeriods(readFrom), 15u) << "every edge of the read after its first";
 }
 
 TEST(SpiClaim, FirstClaimCountsDownSevenSecondsAndLaterClaimsDoNot) {

@@ -21,6 +21,15 @@ class Clock {
   // Returns once `microseconds` × `speed` counter ticks have passed; never
   // sooner. Does not service the window.
   virtual void DelayMicroseconds(std::uint32_t microseconds, double speed) = 0;
+  // Returns once `microseconds` × `speed` counter ticks have passed since the
+  // counter read `since` (a ReadTimeStamp taken right after the line change
+  // the wait is counted from); never sooner. The time spent between that
+  // reading and this call is part of the wait instead of being added to it.
+  // Clocks whose time does not run between calls wait from the call.
+  virtual void DelayMicrosecondsSince(std::int64_t since, std::uint32_t microseconds, double speed) {
+    static_cast<void>(since);
+    DelayMicroseconds(microseconds, speed);
+  }
   // A system sleep of at least `milliseconds`; the window is serviced while
   // it lasts.
   virtual void Sleep(std::uint32_t milliseconds, const suite::EventPump& pump) = 0;

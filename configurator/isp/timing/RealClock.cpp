@@ -17,12 +17,20 @@ double RealClock::MeasureCpuMHz() {
 }
 
 void RealClock::DelayMicroseconds(std::uint32_t microseconds, double speed) {
+  waitTicks(isp::ReadTimeStamp(), microseconds, speed);
+}
+
+void RealClock::DelayMicrosecondsSince(std::int64_t since, std::uint32_t microseconds, double speed) {
+  waitTicks(since, microseconds, speed);
+}
+
+void RealClock::waitTicks(std::int64_t start, std::uint32_t microseconds, double speed) {
   const auto ticks = static_cast<std::int64_t>(std::llround(static_cast<double>(microseconds) * speed));
-  const std::int64_t start = isp::ReadTimeStamp();
   if (mhz_ > 0.0 && microseconds >= kSleepFromUs) {
     // The measured figure overstates the counter rate a little, so this
     // sleep is, if anything, short; the spin below finds the real end.
-    const auto sleepNs = static_cast<std::int64_t>(static_cast<double>(ticks) / mhz_ * 1000.0) - kSpinLastNs;
+    const std::int64_t left = ticks - (isp::ReadTimeStamp() - start);
+    const auto sleepNs = static_cast<std::int64_t>(static_cast<double>(left) / mhz_ * 1000.0) - kSpinLastNs;
     if (sleepNs > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(sleepNs));
   }
   while (isp::ReadTimeStamp() - start < ticks) {

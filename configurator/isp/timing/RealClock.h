@@ -17,6 +17,7 @@ class RealClock final : public Clock {
   // its waits run long; one that sleeps is scheduled again promptly. The end
   // is always found on the counter, so no wait is shorter than asked.
   void DelayMicroseconds(std::uint32_t microseconds, double speed) override;
+  void DelayMicrosecondsSince(std::int64_t since, std::uint32_t microseconds, double speed) override;
   // Sleeps in slices of at most 20 ms towards one deadline, servicing the
   // window after each.
   void Sleep(std::uint32_t milliseconds, const suite::EventPump& pump) override;
@@ -26,6 +27,8 @@ class RealClock final : public Clock {
   static constexpr std::int64_t kSpinLastNs = 300'000;
 
  private:
+  void waitTicks(std::int64_t start, std::uint32_t microseconds, double speed);
+
   double mhz_;
 };
 
