@@ -213,7 +213,9 @@ TEST_F(Documents, FilesThatCannotBeReadOrReplacedAreRefusedAndLeftAsTheyAre) {
   const QString fifo = world.path(QStringLiteral("pipe.tlc"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   script.saves.push_back(fifo);
-  EXPECT_THROW(docs.devSave(ConfigurationDocuments::NameFlag, tarsel), ConfigurationWriteError);
+  EXPECT_EQ(docs.devSave(ConfigurationDocuments::NameFlag, tarsel), ConfigurationDocuments::kNotWritten);
+  EXPECT_EQ(world.prompt.texts().last(),
+            QStringLiteral("Не могу записать в %1\rПричина: %2.").arg(fifo, suite::notRegularFileReason()));
   EXPECT_FALSE(QFileInfo(fifo).isFile());
   EXPECT_FALSE(QFileInfo::exists(world.path(QStringLiteral("pipe.BAK"))));
   EXPECT_TRUE(open()->Modified);
@@ -222,7 +224,9 @@ TEST_F(Documents, FilesThatCannotBeReadOrReplacedAreRefusedAndLeftAsTheyAre) {
 TEST_F(Documents, AFailedSaveKeepsTheConfigurationModifiedAndOpen) {
   newTarsel();
   script.saves.push_back(world.path(QStringLiteral("missing/a.tlc")));
-  EXPECT_THROW(docs.devSave(ConfigurationDocuments::SaveFlag, tarsel), ConfigurationWriteError);
+  EXPECT_EQ(docs.devSave(ConfigurationDocuments::SaveFlag, tarsel), ConfigurationDocuments::kNotWritten);
+  EXPECT_EQ(world.prompt.texts().last(),
+            QStringLiteral("Не могу записать в %1\rПричина: папка не найдена.").arg(world.path(QStringLiteral("missing/a.tlc"))));
   EXPECT_TRUE(open()->Modified);
   EXPECT_EQ(docs.IsOpened(), tarsel);
 }

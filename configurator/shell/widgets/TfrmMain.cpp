@@ -331,8 +331,6 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
     } else if (sender->objectName() == QLatin1String("mnuRead") && ports_.read) {
       ports_.read();
     }
-  } catch (const ConfigurationWriteError& error) {
-    prompt_.error(error.userText());
   } catch (const std::exception& error) {
     prompt_.error(QString::fromLocal8Bit(error.what()));
   }
@@ -526,12 +524,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   if (inspector_ && inspector_->hasInspector()) inspector_->commitEdit();
-  std::int32_t result = -1;
-  try {
-    result = documents_->devClose();
-  } catch (const ConfigurationWriteError& error) {
-    prompt_.error(error.userText());
-  }
+  const std::int32_t result = documents_->devClose();
   if (result < 0) {
     event->ignore();
     return;
