@@ -51,6 +51,7 @@ std::int32_t ConfigurationDocuments::devOpen(OpenMode mode, std::int32_t index) 
       return -2;
     case OpenedDevice::Outcome::UnknownModel: return -2;
     case OpenedDevice::Outcome::NoSuchModel: return -1;
+    case OpenedDevice::Outcome::MapMismatch: prompt_.error(opened.reason); return -5;
     case OpenedDevice::Outcome::Damaged:
       prompt_.error(QStringLiteral("Файл ") + opened.device->FileName + QStringLiteral(" поврежден.") + u'\r' +
                     QStringLiteral("Загрузка невозможна."));

@@ -29,7 +29,8 @@ class ConfigurationDocuments {
   std::int32_t IsOpened() const;
   // New: -1 when the previous configuration stayed open, else 0.
   std::int32_t CreateNewF();
-  // 0 loaded; -1 cancelled; -2 the file names no known model; -5 not loadable.
+  // 0 loaded; -1 cancelled; -2 the file names no known model; -5 not loadable
+  // (the user has been shown why).
   std::int32_t devOpen(OpenMode mode, std::int32_t index);
   // Result of devSave and OnlyFileName when the file cannot be written; the
   // user has been shown why, and the configuration stays modified.

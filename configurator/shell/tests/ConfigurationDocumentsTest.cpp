@@ -23,11 +23,13 @@ struct Script : DocumentDialogs, ParameterHost {
   QStringList asked;
   int inspectors = 0;
   bool failLoad = false;
+  QString mapMismatch;  // when set, the map does not fit and this is why
 
   std::optional<int> chooseModel() override { return take(models, "model"); }
   std::optional<QString> chooseFileToOpen() override { return take(opens, "open"); }
   std::optional<QString> chooseFileToSave() override { return take(saves, "save"); }
-  std::int32_t loadParameters(int, TDevices& device) override {
+  suite::Result<std::int32_t> loadParameters(int, TDevices& device) override {
+    if (!mapMismatch.isEmpty()) return suite::failure(mapMismatch);
     if (failLoad) return -10;
     if (const std::int32_t r = device.LoadFactoryImage(); r < 0) return r;
     if (device.FileName != kDefaultFileName) device.LoadConfiguration();
@@ -189,6 +191,14 @@ TEST_F(Documents, FilesOfUnknownModelsAndUnloadableConfigurations) {
   EXPECT_EQ(docs.devOpen(ConfigurationDocuments::OpenMode::Open, 0), -5);
   EXPECT_EQ(world.prompt.texts().last(),
             QStringLiteral("Файл ") + file + QStringLiteral(" поврежден.\rЗагрузка невозможна."));
+  EXPECT_EQ(docs.IsOpened(), -1);
+
+  // A map that does not fit its model: the open ends with the map's text.
+  script.failLoad = false;
+  script.mapMismatch = QStringLiteral("Адрес 0x3000 вне образа памяти");
+  script.opens.push_back(file);
+  EXPECT_EQ(docs.devOpen(ConfigurationDocuments::OpenMode::Open, 0), -5);
+  EXPECT_EQ(world.prompt.texts().last(), script.mapMismatch);
   EXPECT_EQ(docs.IsOpened(), -1);
   EXPECT_EQ(docs.devOpen(ConfigurationDocuments::OpenMode::New, -1), -1);
 }

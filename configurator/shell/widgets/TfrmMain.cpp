@@ -77,13 +77,13 @@ class StatusBarSink final : public suite::ProgressSink {
 class TfrmMain::InspectorForwarder final : public ParameterHost {
  public:
   explicit InspectorForwarder(TfrmMain& window) : window_(window) {}
-  std::int32_t loadParameters(int index, TDevices& device) override {
+  suite::Result<std::int32_t> loadParameters(int index, TDevices& device) override {
     if (!window_.inspector_) return -1;
     if (window_.pendingReadFile_.isEmpty()) return window_.inspector_->loadParameters(index, device);
     // A configuration read from a device: the keys read are laid over the
     // factory image as an opened file's are, and it stays a new one.
     device.FileName = window_.pendingReadFile_;
-    const std::int32_t loaded = window_.inspector_->loadParameters(index, device);
+    suite::Result<std::int32_t> loaded = window_.inspector_->loadParameters(index, device);
     device.FileName = kDefaultFileName;
     device.Modified = true;
     return loaded;
