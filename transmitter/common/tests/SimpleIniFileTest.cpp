@@ -121,7 +121,7 @@ TEST_F(IniFile, LineAboveTheFirstHeaderEndsTheTaskWithAMessageAndWritesNothing) 
   const QByteArray bad("ComPort=1\r\n[Common]\r\n");
   put(bad);
   const suite::Result<void> task =
-      EXPECT_TRUE(tx::runSettingsTask(path(), {}, [](tx::TSimpleIniFile& ini) { ini.WriteString("Common", "a", "b"); }).ok());
+      tx::runSettingsTask(path(), {}, [](tx::TSimpleIniFile& ini) { ini.WriteString("Common", "a", "b"); });
   ASSERT_FALSE(task.ok()) << "no error";
   EXPECT_TRUE(task.message().contains(QStringLiteral("перед первым заголовком"))) << task.message().toStdString();
   EXPECT_TRUE(task.message().contains(QStringLiteral("строка 1")));
