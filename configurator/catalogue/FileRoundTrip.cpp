@@ -41,8 +41,8 @@ FileRoundTrip reopenSaved(const TDevices& device, const ParameterTree* shown) {
   HeadlessInspectorWindow window;
   InspectorHost host(window);
   try {
-    saved->SaveConfiguration();
-    if (builder->LoadParameters(host, *reopened) < 0 || !host.inspector()) return trip;
+    if (!saved->saveConfigurationFile() || builder->LoadParameters(host, *reopened) < 0 || !host.inspector())
+      return trip;
   } catch (...) {
     return trip;  // a file that cannot be written or a map that does not fit: nothing to compare
   }

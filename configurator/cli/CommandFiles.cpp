@@ -23,7 +23,7 @@ int saveNewConfiguration(const TDevices& device, const QString& output, QTextStr
   if (written.error == EEXIST)
     err << QStringLiteral("Файл %1 появился, пока создавалась конфигурация, и не перезаписан.").arg(output) << Qt::endl;
   else
-    err << suite::withLineBreaks(ConfigurationWriteError(output, written.reason).userText()) << Qt::endl;
+    err << suite::withLineBreaks(configurationWriteMessage(output, written.reason)) << Qt::endl;
   return 1;
 }
 

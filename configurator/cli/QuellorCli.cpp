@@ -201,10 +201,8 @@ std::unique_ptr<OpenedConfiguration> QuellorCli::open(const QString& fileName, S
 }
 
 int QuellorCli::save(TDevices& device) {
-  try {
-    device.SaveConfiguration();
-  } catch (const ConfigurationWriteError& e) {
-    err_ << suite::withLineBreaks(e.userText()) << Qt::endl;
+  if (const suite::Result<void> saved = device.saveConfigurationFile(); !saved) {
+    err_ << suite::withLineBreaks(saved.message()) << Qt::endl;
     return kCliFailed;
   }
   return kCliOk;

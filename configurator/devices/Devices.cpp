@@ -7,13 +7,9 @@
 
 namespace quellor {
 
-ConfigurationWriteError::ConfigurationWriteError(const QString& fileName, QString reason)
-    : std::runtime_error("configuration file cannot be written"),
-      message_(QStringLiteral("Не могу записать в %1").arg(fileName)),
-      reason_(std::move(reason)) {}
-
-QString ConfigurationWriteError::userText() const {
-  return reason_.isEmpty() ? message_ : message_ + QStringLiteral("\rПричина: ") + reason_ + u'.';
+QString configurationWriteMessage(const QString& fileName, const QString& reason) {
+  const QString message = QStringLiteral("Не могу записать в %1").arg(fileName);
+  return reason.isEmpty() ? message : message + QStringLiteral("\rПричина: ") + reason + u'.';
 }
 
 TDevices::TDevices(const DeviceContext& context, const ModelInfo& row)
@@ -69,16 +65,16 @@ std::int32_t TDevices::loadConfigurationFile() {
   return 0;
 }
 
-std::int32_t TDevices::saveConfigurationFile() {
+suite::Result<void> TDevices::saveConfigurationFile() const {
   // Keys of the file that this model does not write are kept, so the file is
   // read first; one that exists but cannot be read is not overwritten.
   suite::Result<ProfileFile> file = ProfileFile::read(FileName);
-  if (!file) throw ConfigurationWriteError(FileName, file.message());
+  if (!file) return suite::failure(configurationWriteMessage(FileName, file.message()));
 
   writeConfiguration(*file);
   if (const suite::WriteResult saved = file->save(FileName); !saved.ok())
-    throw ConfigurationWriteError(FileName, saved.reason);
-  return 0;
+    return suite::failure(configurationWriteMessage(FileName, saved.reason));
+  return {};
 }
 
 void TDevices::writeConfiguration(ProfileFile& file) const {

@@ -10,12 +10,13 @@
 #include "DeviceModelTable.h"
 #include "MemoryImage.h"
 
+#include "core/Result.h"
+
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 namespace quellor {
 
@@ -26,22 +27,14 @@ inline constexpr std::int32_t kFactoryImageNotLoadable = -10;
 // Result of ProgramDevice when the program runs without a programming driver.
 inline constexpr std::int32_t kProgrammingUnavailable = -4;
 
-// Raised when a configuration file cannot be written. The configuration stays
-// modified.
-class ConfigurationWriteError : public std::runtime_error {
- public:
-  explicit ConfigurationWriteError(const QString& fileName, QString reason = {});
-  // "Не могу записать в FILE".
-  const QString& message() const { return message_; }
-  // Why, when it is known ("нет места на диске"); may be empty.
-  const QString& reason() const { return reason_; }
-  // The message for the user: the message, then the reason on a line of its own.
-  QString userText() const;
+// Result of SaveConfiguration when the configuration file cannot be written;
+// saveConfigurationFile says why. The configuration stays modified.
+inline constexpr std::int32_t kConfigurationNotWritable = -2;
 
- private:
-  QString message_;
-  QString reason_;
-};
+// The message for a configuration file that cannot be written: "Не могу
+// записать в FILE", then the reason, when it is known ("нет места на диске"),
+// on a line of its own.
+QString configurationWriteMessage(const QString& fileName, const QString& reason = {});
 
 class TDevicesAbstract {
  public:
@@ -74,6 +67,10 @@ class TDevices : public TDevicesAbstract {
   // The text of a new configuration file holding only this configuration,
   // as SaveConfiguration writes it into a file that is not there yet.
   QByteArray newConfigurationBytes() const;
+  // Writes the configuration into FileName, keeping the keys of the file that
+  // this model does not write; a file that exists but cannot be read is not
+  // overwritten. On failure, configurationWriteMessage for the user.
+  suite::Result<void> saveConfigurationFile() const;
 
  protected:
   TDevices(const DeviceContext& context, const ModelInfo& row);
@@ -81,7 +78,6 @@ class TDevices : public TDevicesAbstract {
   // The shared implementations the families' slots run.
   std::int32_t loadFactoryImages();
   std::int32_t loadConfigurationFile();
-  std::int32_t saveConfigurationFile();
   std::int32_t programWithDriver(suite::ProgressSink& progress, std::int32_t port);
 
   // Extra "DEVICES" entries of a family; none by default.
@@ -105,7 +101,7 @@ class TModelDevice : public TDevices {
   TModelDevice(const DeviceContext& c, const ModelInfo& row) : TDevices(c, row) {}
   std::int32_t LoadFactoryImage() override { return loadFactoryImages(); }
   std::int32_t LoadConfiguration() override { return loadConfigurationFile(); }
-  std::int32_t SaveConfiguration() override { return saveConfigurationFile(); }
+  std::int32_t SaveConfiguration() override { return saveConfigurationFile() ? 0 : kConfigurationNotWritable; }
   std::int32_t ProgramDevice(suite::ProgressSink& p, std::int32_t port) override {
     return programWithDriver(p, port);
   }

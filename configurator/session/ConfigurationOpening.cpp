@@ -13,7 +13,13 @@ OpenedDevice load(TDeviceCatalogue& catalogue, int index, const ParameterLoader&
     return opened;
   }
   opened.index = index;
-  if (loader(index, *opened.device) < 0) {
+  const suite::Result<std::int32_t> loaded = loader(index, *opened.device);
+  if (!loaded) {
+    opened.outcome = OpenedDevice::Outcome::MapMismatch;
+    opened.reason = loaded.message();
+    return opened;
+  }
+  if (*loaded < 0) {
     opened.outcome = OpenedDevice::Outcome::Damaged;
     return opened;
   }

@@ -4,6 +4,8 @@
 // tells its user what came of it in its own words.
 #include "DeviceCatalogue.h"
 
+#include "core/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -20,6 +22,7 @@ struct OpenedDevice {
     UnknownModel,  // the file names no model of the catalogue
     NoSuchModel,   // a new configuration of an index outside the catalogue
     Damaged,       // the model's parameters cannot be loaded from it
+    MapMismatch,   // the model's parameter map does not fit it: reason is the map's text
   };
   Outcome outcome = Outcome::NoSuchModel;
   int index = -1;              // catalogue index, once the model is known
@@ -30,13 +33,14 @@ struct OpenedDevice {
 };
 
 // Loads the model at a catalogue index into its device and shows (or holds)
-// its parameters; a negative result: the configuration cannot be loaded.
-using ParameterLoader = std::function<std::int32_t(int index, TDevices& device)>;
+// its parameters; a negative value: the configuration cannot be loaded; a
+// failure: the model's parameter map does not fit it, and why.
+using ParameterLoader = std::function<suite::Result<std::int32_t>(int index, TDevices& device)>;
 
 // Make the catalogue afresh, then open a configuration: from fileName (its
 // model found from the file, its device given the name as passed) or a new
 // one of the model at index. Its parameters are loaded through load and the
-// device marked open. What load throws is passed on.
+// device marked open.
 OpenedDevice openConfigurationFile(TDeviceCatalogue& catalogue, const QString& fileName, const ParameterLoader& load);
 OpenedDevice openNewConfiguration(TDeviceCatalogue& catalogue, int index, const ParameterLoader& load);
 

@@ -3,7 +3,7 @@
 #include "BuilderList.h"
 #include "ConfigurationOpening.h"
 #include "InsDevices.h"
-#include "MapError.h"
+#include "LoadedInspector.h"
 
 #include <QFileInfo>
 
@@ -33,15 +33,13 @@ bool OpenedConfiguration::create(int index) {
 bool OpenedConfiguration::take(const QString& fileName,
                                const std::function<OpenedDevice(const ParameterLoader&)>& open) {
   const ParameterLoader load = [this](int index, TDevices& device) {
-    return builders_.at(index)->LoadParameters(host_, device);
+    return loadInspector(*builders_.at(index), host_, device);
   };
-  OpenedDevice opened;
-  try {
-    opened = open(load);
-  } catch (const MapError& e) {
-    // A map that does not fit its model ends the command with its text, as
-    // the window's command boundary shows it.
-    error_ = e.text();
+  const OpenedDevice opened = open(load);
+  // A map that does not fit its model ends the command with its text, as the
+  // window shows it.
+  if (opened.outcome == OpenedDevice::Outcome::MapMismatch) {
+    error_ = opened.reason;
     return false;
   }
   index_ = opened.index;
@@ -54,7 +52,8 @@ bool OpenedConfiguration::take(const QString& fileName,
     case OpenedDevice::Outcome::UnknownModel:
       error_ = QStringLiteral("Файл %1 не является файлом конфигурации известной модели").arg(fileName);
       return false;
-    case OpenedDevice::Outcome::NoSuchModel: return false;
+    case OpenedDevice::Outcome::NoSuchModel:
+    case OpenedDevice::Outcome::MapMismatch: return false;
     case OpenedDevice::Outcome::Damaged:
       error_ = QStringLiteral("Файл %1 поврежден.\nЗагрузка невозможна.").arg(device_->FileName);
       return false;

@@ -79,20 +79,20 @@ TEST(ConfigurationFile, WritesPlainKeyValueLinesInSectionOrder) {
   byteAt(*p001, 0x86) = 0;
   byteAt(*p001, 0x88) = 17;
   byteAt(*p001, 0x8A) = 255;
-  p001->SaveConfiguration();
+  ASSERT_EQ(p001->SaveConfiguration(), 0);
   EXPECT_EQ(test::readFile(p001->FileName),
             QByteArray("[DEVICES]\r\nName=VX500P001\r\nType=TVX500P001\r\n"
                        "[MEMORY]\r\n$0043*2=0\r\n$0044*2=17\r\n$0045*2=255\r\n"));
 
   auto kestra = world.loaded(ModelId::Kestra);
   kestra->FileName = world.path(QStringLiteral("kestra.tlc"));
-  kestra->SaveConfiguration();
+  ASSERT_EQ(kestra->SaveConfiguration(), 0);
   EXPECT_EQ(test::readFile(kestra->FileName), QByteArray("[DEVICES]\r\nName=KESTRA\r\nType=TKestra\r\n"));
 
   // The marker key of the models without parameters, in Windows-1251.
   auto u001 = world.loaded(ModelId::VX500U001);
   u001->FileName = world.path(QStringLiteral("u001.tlc"));
-  u001->SaveConfiguration();
+  ASSERT_EQ(u001->SaveConfiguration(), 0);
   EXPECT_EQ(test::readFile(u001->FileName),
             QByteArray("[DEVICES]\r\nName=VX500U001\r\nType=TVX500U001\r\n[MEMORY]\r\n"
                        "\xcd\xe5\xf2 \xe8\xe7\xec\xe5\xed\xff\xe5\xec\xfb\xf5 "
@@ -101,7 +101,7 @@ TEST(ConfigurationFile, WritesPlainKeyValueLinesInSectionOrder) {
   auto orvino = world.loaded(ModelId::Orvino);
   static_cast<TOrvino&>(*orvino).DetectorsApollo = 1;
   orvino->FileName = world.path(QStringLiteral("orvino.tlc"));
-  orvino->SaveConfiguration();
+  ASSERT_EQ(orvino->SaveConfiguration(), 0);
   EXPECT_TRUE(test::readFile(orvino->FileName)
                   .startsWith("[DEVICES]\r\nName=ORVINO\r\nType=TOrvino\r\nDetectorsApollo=1\r\n[MEMORY]\r\n$0018*2="));
 }
@@ -130,7 +130,7 @@ TEST(ConfigurationFile, MissingKeysTakeEachModelsDefault) {
 
   // "Name" missing is written back as "-1".
   krm->FileName = world.path(QStringLiteral("krm.tlc"));
-  krm->SaveConfiguration();
+  ASSERT_EQ(krm->SaveConfiguration(), 0);
   EXPECT_TRUE(test::readFile(krm->FileName).startsWith("[DEVICES]\r\nName=-1\r\nType=TKRM\r\n"));
 }
 
@@ -159,7 +159,7 @@ TEST(ConfigurationFile, OrvinoMaskedKeyCarriesOnlyItsBits) {
   auto orvino = world.loaded(ModelId::Orvino);
   orvino->Image.rom[0x98] = 0xFE;  // bit 0 cleared by the user
   orvino->FileName = world.path(QStringLiteral("o.tlc"));
-  orvino->SaveConfiguration();
+  ASSERT_EQ(orvino->SaveConfiguration(), 0);
   EXPECT_TRUE(test::readFile(orvino->FileName).contains("\r\n$004C*2=0\r\n"));
   EXPECT_EQ(world.opened(ModelId::Orvino, orvino->FileName)->Image.rom[0x98], 0xFE);
 
@@ -191,7 +191,7 @@ TEST(ConfigurationFile, KrmStoresItsEepImageWithoutTheGaps) {
   auto krm = world.loaded(ModelId::KRM);
   krm->FileName = world.path(QStringLiteral("krm.tlc"));
   for (auto& b : krm->Image.eep) b = 0xA5;
-  krm->SaveConfiguration();
+  ASSERT_EQ(krm->SaveConfiguration(), 0);
   const ProfileFile file = *ProfileFile::read(krm->FileName);
   for (int a : {0xF4, 0xF5, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD})
     EXPECT_FALSE(file.value(QStringLiteral("MEMORY"), addressKey(static_cast<std::uint16_t>(a)))) << a;
@@ -252,7 +252,7 @@ TEST(ConfigurationFile, AFileFromTheWindowsProgramsOpensWithTheSameBytes) {
 
   // Saved in place: existing lines updated where they stand, new ones appended
   // after the last entry of their section.
-  lumeda->SaveConfiguration();
+  ASSERT_EQ(lumeda->SaveConfiguration(), 0);
   const QByteArray bytes = test::readFile(file);
   EXPECT_TRUE(bytes.startsWith("[DEVICES]\r\nName=\xcb\xfe\xec\xe5\xe4\xe0-\xcd\r\nType=TLumedaN\r\n\r\n"
                                "[MEMORY]\r\n$3F8A=1\r\n$3F8B=2\r\n$3F8C=16\r\n$3F8D=255\r\n"));
@@ -264,11 +264,11 @@ TEST(ConfigurationFile, SavingOverAnotherModelsFileKeepsItsKeysAndReplacesTheTyp
   test::DeviceWorld world;
   auto orvino = world.loaded(ModelId::Orvino);
   orvino->FileName = world.path(QStringLiteral("shared.tlc"));
-  orvino->SaveConfiguration();
+  ASSERT_EQ(orvino->SaveConfiguration(), 0);
 
   auto tarsel = world.loaded(ModelId::TarselPT);
   tarsel->FileName = orvino->FileName;
-  tarsel->SaveConfiguration();
+  ASSERT_EQ(tarsel->SaveConfiguration(), 0);
   const ProfileFile file = *ProfileFile::read(orvino->FileName);
   EXPECT_EQ(file.value(QStringLiteral("DEVICES"), QStringLiteral("Type")), QStringLiteral("TTarselPT"));
   EXPECT_EQ(file.value(QStringLiteral("DEVICES"), QStringLiteral("Name")), QStringLiteral("TarselPT"));
@@ -283,23 +283,23 @@ TEST(ConfigurationFile, AFileThatCannotBeWrittenGivesTheMessageAndStaysAsItWas) 
   test::DeviceWorld world;
   auto d = world.loaded(ModelId::Tarsel);
   d->FileName = world.path(QStringLiteral("no/such/folder/x.tlc"));
-  try {
-    d->SaveConfiguration();
-    ADD_FAILURE() << "no error";
-  } catch (const ConfigurationWriteError& e) {
-    EXPECT_EQ(e.message(), QStringLiteral("Не могу записать в ") + d->FileName);
-  }
+  const suite::Result<void> saved = d->saveConfigurationFile();
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.message(), QStringLiteral("Не могу записать в ") + d->FileName + QStringLiteral("\rПричина: папка не найдена."));
+  EXPECT_EQ(d->SaveConfiguration(), kConfigurationNotWritable);
   EXPECT_TRUE(d->Modified);
 
   // A folder where the file should be, and a file too large to be a
   // configuration: neither is touched.
   ASSERT_TRUE(QDir(world.dir.path()).mkdir(QStringLiteral("dir.tlc")));
   d->FileName = world.path(QStringLiteral("dir.tlc"));
-  EXPECT_THROW(d->SaveConfiguration(), ConfigurationWriteError);
+  EXPECT_TRUE(d->saveConfigurationFile().message().startsWith(QStringLiteral("Не могу записать в ") + d->FileName));
+  EXPECT_EQ(d->SaveConfiguration(), kConfigurationNotWritable);
   const QByteArray big(ProfileFile::kMaxFileSize + 10, 'x');
   d->FileName = world.path(QStringLiteral("big.tlc"));
   test::writeFile(d->FileName, big);
-  EXPECT_THROW(d->SaveConfiguration(), ConfigurationWriteError);
+  EXPECT_TRUE(d->saveConfigurationFile().message().startsWith(QStringLiteral("Не могу записать в ") + d->FileName));
+  EXPECT_EQ(d->SaveConfiguration(), kConfigurationNotWritable);
   EXPECT_EQ(test::readFile(d->FileName), big);
 }
 
@@ -312,13 +312,9 @@ TEST(ConfigurationFile, ASaveThatCouldNotBeReadBackIsRefusedWithItsReason) {
   const QByteArray nearlyFull = "[OTHER]\r\nPad=" + QByteArray(ProfileFile::kMaxFileSize - 32, 'p') + "\r\n";
   test::writeFile(d->FileName, nearlyFull);
   ASSERT_TRUE(ProfileFile::read(d->FileName));
-  try {
-    d->SaveConfiguration();
-    ADD_FAILURE() << "no error";
-  } catch (const ConfigurationWriteError& e) {
-    EXPECT_EQ(e.message(), QStringLiteral("Не могу записать в ") + d->FileName);
-    EXPECT_EQ(e.userText(), e.message() + QStringLiteral("\rПричина: файл слишком большой."));
-  }
+  const suite::Result<void> saved = d->saveConfigurationFile();
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.message(), QStringLiteral("Не могу записать в ") + d->FileName + QStringLiteral("\rПричина: файл слишком большой."));
   EXPECT_EQ(test::readFile(d->FileName), nearlyFull);
 }
 

@@ -42,7 +42,7 @@ TEST(ConfigurationFuzz, RandomAndMutatedFilesNeverBreakTheReader) {
     auto d = world.loaded(m.id);
     d->FileName = world.path(QStringLiteral("seed.tlc"));
     QFile::remove(d->FileName);
-    d->SaveConfiguration();
+    ASSERT_EQ(d->SaveConfiguration(), 0);
     seeds.push_back(test::readFile(d->FileName));
   }
 
@@ -68,7 +68,7 @@ TEST(ConfigurationFuzz, RandomAndMutatedFilesNeverBreakTheReader) {
     ASSERT_EQ(read->Image.eep, allowed.eep) << round;
 
     // Saving over whatever was there keeps the file readable as this model.
-    read->SaveConfiguration();
+    ASSERT_EQ(read->SaveConfiguration(), 0);
     ASSERT_EQ(GetTypeDevicesOfFile(catalogue, file), static_cast<int>(id)) << round;
   }
 }

@@ -14,6 +14,7 @@
 
 #include <ostream>
 #include <random>
+#include <stdexcept>
 
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -1,8 +1,9 @@
 #pragma once
 // A parameter map that does not fit its model: an address outside the memory
 // image, a row that a rule needs but the inspector lacks. Thrown by the map's
-// code and caught where the edit or the command began; the text says what
-// is wrong in the user's language.
+// code and caught inside the engine: where the edit began (InspectorHost) or
+// where the inspector is built (loadInspector), which hand on its text, in
+// the user's language, as a refusal or a failed Result.
 #include <QString>
 
 #include <stdexcept>

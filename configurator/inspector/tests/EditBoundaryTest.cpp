@@ -3,6 +3,7 @@
 // the edit that forced it, and in both cases the memory image and the rows
 // stay as they were.
 #include "Devices.h"
+#include "LoadedInspector.h"
 #include "MapBuilder.h"
 #include "MapError.h"
 #include "MapRules.h"
@@ -89,6 +90,35 @@ TEST_F(EditBoundary, ARuleWritingOutsideTheImageFailsTheEditAndPutsBackWhatItWro
   // The next edit works as usual.
   EXPECT_TRUE(edit("Shown", "1").accepted());
   EXPECT_EQ(device->Image.rom.at(0x2F24), before.at(0x2F24) | 0x02);
+}
+
+TEST_F(EditBoundary, AMapThatDoesNotFitItsModelFailsTheLoadWithItsTextAndNoExceptionLeavesTheEngine) {
+  // A row beyond the image throws while the rows are built; the engine's edge
+  // hands on its text. A map that fits gives LoadParameters' own result.
+  const Param beyond{"Beyond", "За образом", BitCheck{0x3000, 0}};
+  const ParameterMap outside{{[=](RowBuilder& b) { b.row(nullptr, beyond); }}, RuleList({ruleFor(beyond)})};
+  const ParameterMap fits = splitMap();
+  struct Case {
+    const char* name;
+    const ParameterMap& map;
+    bool ok;
+    QString message;
+  };
+  const Case cases[] = {
+      {"beyond the image", outside, false, QStringLiteral("Адрес 0x3000 вне образа памяти устройства.")},
+      {"inside the image", fits, true, QString()},
+  };
+  for (const Case& c : cases) {
+    builder = std::make_unique<TInsMapDevices>(modelInfo(ModelId::Tarsel), c.map);
+    device = world.device(ModelId::Tarsel);
+    suite::Result<std::int32_t> loaded = suite::failure(QStringLiteral("not run"));
+    EXPECT_NO_THROW(loaded = loadInspector(*builder, world.host, *device)) << c.name;
+    EXPECT_EQ(loaded.ok(), c.ok) << c.name;
+    EXPECT_EQ(loaded.message(), c.message) << c.name;
+    if (loaded) {
+      EXPECT_EQ(*loaded, 0) << c.name;
+    }
+  }
 }
 
 // Switching the special mode on forces the disarm reaction ("Snit_rel1", row

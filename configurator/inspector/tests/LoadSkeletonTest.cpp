@@ -4,6 +4,8 @@
 
 #include "InspectorTestSupport.h"
 
+#include <stdexcept>
+
 namespace quellor {
 namespace {
 

@@ -52,7 +52,7 @@ class UndoRun {
 
   State state() {
     State s{device_->Image.rom, device_->Image.eep, readModelFields(*device_), treeDump(*world_.host.inspector()), {}};
-    device_->SaveConfiguration();
+    EXPECT_EQ(device_->SaveConfiguration(), 0);
     QFile f(device_->FileName);
     if (f.open(QIODevice::ReadOnly)) s.file = f.readAll();
     return s;

@@ -27,7 +27,7 @@ struct Opening : ::testing::Test {
     f.write(bytes);
     return path;
   }
-  ParameterLoader loader(std::int32_t result) {
+  ParameterLoader loader(suite::Result<std::int32_t> result) {
     return [this, result](int index, TDevices&) {
       loadedIndex = index;
       return result;
@@ -46,7 +46,7 @@ TEST_F(Opening, AFileComesToItsModelOrSaysWhyNot) {
   struct Case {
     const char* name;
     QString path;
-    std::int32_t loaded;
+    suite::Result<std::int32_t> loaded;
     Outcome outcome;
     bool modelKnown;
   };
@@ -54,6 +54,8 @@ TEST_F(Opening, AFileComesToItsModelOrSaysWhyNot) {
   const Case cases[] = {
       {"a known model loads and is open", tarsel, 0, Outcome::Opened, true},
       {"a known model whose parameters do not load", tarsel, -1, Outcome::Damaged, true},
+      {"a known model whose map does not fit it", tarsel, suite::failure(QStringLiteral("Адрес 0x3000 вне образа")),
+       Outcome::MapMismatch, true},
       {"a file of no known model", file("other.tlc", "[DEVICES]\r\nType=TNothing\r\n"), 0, Outcome::UnknownModel,
        false},
       {"a missing file names no model", dir.filePath(QStringLiteral("missing.tlc")), 0, Outcome::UnknownModel, false},
@@ -65,7 +67,10 @@ TEST_F(Opening, AFileComesToItsModelOrSaysWhyNot) {
     EXPECT_EQ(opened.outcome, c.outcome) << c.name;
     EXPECT_EQ(opened.device != nullptr, c.modelKnown) << c.name;
     EXPECT_EQ(loadedIndex, c.modelKnown ? catalogue.indexOfClassName(QStringLiteral("TTarsel")) : -1) << c.name;
-    EXPECT_EQ(opened.reason.isEmpty(), c.outcome != Outcome::Unreadable) << c.name;
+    EXPECT_EQ(opened.reason.isEmpty(), c.outcome != Outcome::Unreadable && c.outcome != Outcome::MapMismatch) << c.name;
+    if (!c.loaded.ok()) {
+      EXPECT_EQ(opened.reason, c.loaded.message()) << c.name;
+    }
     if (opened.device) {
       EXPECT_EQ(opened.device, catalogue.at(opened.index)) << c.name;
       EXPECT_EQ(opened.device->FileName, c.path) << c.name;

@@ -51,6 +51,7 @@ std::int32_t ConfigurationDocuments::devOpen(OpenMode mode, std::int32_t index) 
       return -2;
     case OpenedDevice::Outcome::UnknownModel: return -2;
     case OpenedDevice::Outcome::NoSuchModel: return -1;
+    case OpenedDevice::Outcome::MapMismatch: prompt_.error(opened.reason); return -5;
     case OpenedDevice::Outcome::Damaged:
       prompt_.error(QStringLiteral("Файл ") + opened.device->FileName + QStringLiteral(" поврежден.") + u'\r' +
                     QStringLiteral("Загрузка невозможна."));
@@ -73,7 +74,10 @@ std::int32_t ConfigurationDocuments::devSave(unsigned mode, std::int32_t index) 
     if (replace < 0) return replace;
     device->FileName = *chosen;
   }
-  device->SaveConfiguration();
+  if (const suite::Result<void> saved = device->saveConfigurationFile(); !saved) {
+    prompt_.error(saved.message());
+    return kNotWritten;
+  }
   device->Modified = false;
   setCaption(captionOf(*device));
   return 1;
@@ -91,7 +95,10 @@ std::int32_t ConfigurationDocuments::OnlyFileName(const QString& path) {
   if (!QFileInfo::exists(path)) return 2;
   // A device, FIFO or folder is never moved aside to make room for a
   // configuration.
-  if (!QFileInfo(path).isFile()) throw ConfigurationWriteError(path, suite::notRegularFileReason());
+  if (!QFileInfo(path).isFile()) {
+    prompt_.error(configurationWriteMessage(path, suite::notRegularFileReason()));
+    return kNotWritten;
+  }
   const QString text = QStringLiteral("Файл с именем \"") + QFileInfo(path).fileName() +
                        QStringLiteral("\" уже существует.") + u'\r' + QStringLiteral("Заменить?");
   if (prompt_.show(suite::MessageType::Confirmation, text, suite::Ok | suite::Cancel) != suite::Ok) return -1;
@@ -112,7 +119,7 @@ std::int32_t ConfigurationDocuments::devClose() {
                      suite::Yes | suite::No | suite::Cancel);
     if (answer != suite::Yes && answer != suite::No) return -1;  // Cancel, or the box closed
     if (answer == suite::Yes) {
-      if (devSave(SaveFlag | NameFlag, index) == -1) return -1;
+      if (devSave(SaveFlag | NameFlag, index) < 0) return -1;
       result = 2;
     }
   }

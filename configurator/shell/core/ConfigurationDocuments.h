@@ -29,14 +29,20 @@ class ConfigurationDocuments {
   std::int32_t IsOpened() const;
   // New: -1 when the previous configuration stayed open, else 0.
   std::int32_t CreateNewF();
-  // 0 loaded; -1 cancelled; -2 the file names no known model; -5 not loadable.
+  // 0 loaded; -1 cancelled; -2 the file names no known model; -5 not loadable
+  // (the user has been shown why).
   std::int32_t devOpen(OpenMode mode, std::int32_t index);
-  // 1 saved (or nothing to do); -1 cancelled. Throws ConfigurationWriteError
-  // when the file cannot be written.
+  // Result of devSave and OnlyFileName when the file cannot be written; the
+  // user has been shown why, and the configuration stays modified.
+  static constexpr std::int32_t kNotWritten = -2;
+
+  // 1 saved (or nothing to do); -1 cancelled; kNotWritten.
   std::int32_t devSave(unsigned mode, std::int32_t index);
-  // 2 no such file; 1 it existed and the user agreed to replace it; -1 refused.
+  // 2 no such file; 1 it existed and the user agreed to replace it; -1 refused;
+  // kNotWritten when it is not a regular file.
   std::int32_t OnlyFileName(const QString& path);
-  // 3 nothing open; 1 closed without saving; 2 saved and closed; -1 cancelled.
+  // 3 nothing open; 1 closed without saving; 2 saved and closed; -1 cancelled
+  // or not saved, and still open.
   std::int32_t devClose();
 
   // The window caption for the current state.

@@ -3,6 +3,8 @@
 // the file dialogs, and the parameter inspector that loads and shows a
 // configuration. The window implements them with real dialogs; tests script
 // them.
+#include "core/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -27,8 +29,9 @@ class ParameterHost {
  public:
   virtual ~ParameterHost() = default;
   // Loads the configuration of the model at index into device and shows its
-  // parameters; a negative result means it cannot be loaded.
-  virtual std::int32_t loadParameters(int index, TDevices& device) = 0;
+  // parameters; a negative value means it cannot be loaded, a failure that
+  // the model's parameter map does not fit it.
+  virtual suite::Result<std::int32_t> loadParameters(int index, TDevices& device) = 0;
   // Removes the inspector of the closed configuration.
   virtual void destroyInspector() = 0;
 };

@@ -23,11 +23,13 @@ struct Script : DocumentDialogs, ParameterHost {
   QStringList asked;
   int inspectors = 0;
   bool failLoad = false;
+  QString mapMismatch;  // when set, the map does not fit and this is why
 
   std::optional<int> chooseModel() override { return take(models, "model"); }
   std::optional<QString> chooseFileToOpen() override { return take(opens, "open"); }
   std::optional<QString> chooseFileToSave() override { return take(saves, "save"); }
-  std::int32_t loadParameters(int, TDevices& device) override {
+  suite::Result<std::int32_t> loadParameters(int, TDevices& device) override {
+    if (!mapMismatch.isEmpty()) return suite::failure(mapMismatch);
     if (failLoad) return -10;
     if (const std::int32_t r = device.LoadFactoryImage(); r < 0) return r;
     if (device.FileName != kDefaultFileName) device.LoadConfiguration();
@@ -190,6 +192,14 @@ TEST_F(Documents, FilesOfUnknownModelsAndUnloadableConfigurations) {
   EXPECT_EQ(world.prompt.texts().last(),
             QStringLiteral("Файл ") + file + QStringLiteral(" поврежден.\rЗагрузка невозможна."));
   EXPECT_EQ(docs.IsOpened(), -1);
+
+  // A map that does not fit its model: the open ends with the map's text.
+  script.failLoad = false;
+  script.mapMismatch = QStringLiteral("Адрес 0x3000 вне образа памяти");
+  script.opens.push_back(file);
+  EXPECT_EQ(docs.devOpen(ConfigurationDocuments::OpenMode::Open, 0), -5);
+  EXPECT_EQ(world.prompt.texts().last(), script.mapMismatch);
+  EXPECT_EQ(docs.IsOpened(), -1);
   EXPECT_EQ(docs.devOpen(ConfigurationDocuments::OpenMode::New, -1), -1);
 }
 
@@ -213,7 +223,9 @@ TEST_F(Documents, FilesThatCannotBeReadOrReplacedAreRefusedAndLeftAsTheyAre) {
   const QString fifo = world.path(QStringLiteral("pipe.tlc"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   script.saves.push_back(fifo);
-  EXPECT_THROW(docs.devSave(ConfigurationDocuments::NameFlag, tarsel), ConfigurationWriteError);
+  EXPECT_EQ(docs.devSave(ConfigurationDocuments::NameFlag, tarsel), ConfigurationDocuments::kNotWritten);
+  EXPECT_EQ(world.prompt.texts().last(),
+            QStringLiteral("Не могу записать в %1\rПричина: %2.").arg(fifo, suite::notRegularFileReason()));
   EXPECT_FALSE(QFileInfo(fifo).isFile());
   EXPECT_FALSE(QFileInfo::exists(world.path(QStringLiteral("pipe.BAK"))));
   EXPECT_TRUE(open()->Modified);
@@ -222,7 +234,9 @@ TEST_F(Documents, FilesThatCannotBeReadOrReplacedAreRefusedAndLeftAsTheyAre) {
 TEST_F(Documents, AFailedSaveKeepsTheConfigurationModifiedAndOpen) {
   newTarsel();
   script.saves.push_back(world.path(QStringLiteral("missing/a.tlc")));
-  EXPECT_THROW(docs.devSave(ConfigurationDocuments::SaveFlag, tarsel), ConfigurationWriteError);
+  EXPECT_EQ(docs.devSave(ConfigurationDocuments::SaveFlag, tarsel), ConfigurationDocuments::kNotWritten);
+  EXPECT_EQ(world.prompt.texts().last(),
+            QStringLiteral("Не могу записать в %1\rПричина: папка не найдена.").arg(world.path(QStringLiteral("missing/a.tlc"))));
   EXPECT_TRUE(open()->Modified);
   EXPECT_EQ(docs.IsOpened(), tarsel);
 }

@@ -1,6 +1,7 @@
 #include "InspectorPresenter.h"
 
 #include "InsDevices.h"
+#include "LoadedInspector.h"
 #include "InspectorView.h"
 #include "TfrmMain.h"
 
@@ -19,11 +20,11 @@ InspectorPresenter::InspectorPresenter(TfrmMain& window, BuilderAt builders)
 
 InspectorPresenter::~InspectorPresenter() { host_.closeInspector(); }
 
-std::int32_t InspectorPresenter::loadParameters(int index, TDevices& device) {
+suite::Result<std::int32_t> InspectorPresenter::loadParameters(int index, TDevices& device) {
   TInsDevices* builder = builders_ ? builders_(index) : nullptr;
   if (!builder) return -1;
-  const std::int32_t result = builder->LoadParameters(host_, device);
-  if (result < 0) {
+  const suite::Result<std::int32_t> result = loadInspector(*builder, host_, device);
+  if (result && *result < 0) {
     host_.closeInspector();
     setWindowEnabled(true);
   }

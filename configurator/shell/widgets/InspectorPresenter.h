@@ -31,7 +31,7 @@ class InspectorPresenter final : public QObject, public InspectorPanel, public I
   ~InspectorPresenter() override;
 
   // InspectorPanel
-  std::int32_t loadParameters(int index, TDevices& device) override;
+  suite::Result<std::int32_t> loadParameters(int index, TDevices& device) override;
   void destroyInspector() override;
   void commitEdit() override;
   bool hasInspector() const override { return host_.inspector() != nullptr; }

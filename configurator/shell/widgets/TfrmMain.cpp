@@ -77,13 +77,13 @@ class StatusBarSink final : public suite::ProgressSink {
 class TfrmMain::InspectorForwarder final : public ParameterHost {
  public:
   explicit InspectorForwarder(TfrmMain& window) : window_(window) {}
-  std::int32_t loadParameters(int index, TDevices& device) override {
+  suite::Result<std::int32_t> loadParameters(int index, TDevices& device) override {
     if (!window_.inspector_) return -1;
     if (window_.pendingReadFile_.isEmpty()) return window_.inspector_->loadParameters(index, device);
     // A configuration read from a device: the keys read are laid over the
     // factory image as an opened file's are, and it stays a new one.
     device.FileName = window_.pendingReadFile_;
-    const std::int32_t loaded = window_.inspector_->loadParameters(index, device);
+    suite::Result<std::int32_t> loaded = window_.inspector_->loadParameters(index, device);
     device.FileName = kDefaultFileName;
     device.Modified = true;
     return loaded;
@@ -331,8 +331,6 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
     } else if (sender->objectName() == QLatin1String("mnuRead") && ports_.read) {
       ports_.read();
     }
-  } catch (const ConfigurationWriteError& error) {
-    prompt_.error(error.userText());
   } catch (const std::exception& error) {
     prompt_.error(QString::fromLocal8Bit(error.what()));
   }
@@ -526,12 +524,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     return;
   }
   if (inspector_ && inspector_->hasInspector()) inspector_->commitEdit();
-  std::int32_t result = -1;
-  try {
-    result = documents_->devClose();
-  } catch (const ConfigurationWriteError& error) {
-    prompt_.error(error.userText());
-  }
+  const std::int32_t result = documents_->devClose();
   if (result < 0) {
     event->ignore();
     return;

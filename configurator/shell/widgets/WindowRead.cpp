@@ -80,7 +80,10 @@ void WindowRead::run() {
   }
   adoptReadImage(*device, read->image, images_);
   device->FileName = dir.filePath(QStringLiteral("read.tlc"));
-  device->SaveConfiguration();
+  if (const suite::Result<void> saved = device->saveConfigurationFile(); !saved) {
+    prompt_.error(saved.message());
+    return;
+  }
   if (window_.openReadConfiguration(static_cast<int>(model), device->FileName) == 0)
     prompt_.show(suite::MessageType::Information, isp::text::kReadSuccess, suite::Ok);
 }

@@ -23,6 +23,7 @@ enum class ImageStop {
   TemplateMismatch,  // missing, unreadable, wrong length or version
   BlockSize,         // the parameter block does not end at the template's end
   BadKey,            // a key of the key list is no valid key
+  SettingsFailed,    // the object's settings could not be read or saved (before the template)
 };
 
 struct ImageRefusal {

@@ -6,7 +6,6 @@
 #include "ProgramModels.h"
 #include "TxProgramModel.h"
 #include "CommonSettings.h"
-#include "SettingsError.h"
 #include "TSimpleIniFile.h"
 #include "TransmitterSection.h"
 #include "TxProgramTable.h"
@@ -127,26 +126,30 @@ int runImageCommand(const TxProgramInfo& program, const ImageCommandOptions& opt
 
   // A form that has just started, "Восст." for the object (unless
   // --defaults), with the start code of the command line.
-  try {
-    const TSimpleIniFile ini(places.settingsFile, places.settingsFallback);
-    // "Восст." of an object that was never saved fills the form with
-    // defaults; a script asking for that object's image means the saved one.
-    const QString section = transmitterSection(options.objectNumber);
-    if (!options.defaults && !ini.SectionExists(section))
-      return refuse(QStringLiteral("Объект %1 не сохранён: в файле настроек %2 нет раздела [%3]. "
-                                   "Образ из начальных значений формы строится с --defaults")
-                        .arg(options.objectNumber)
-                        .arg(QDir::toNativeSeparators(places.settingsFile), section));
-    // Read only: the command leaves "ComPort" and everything else as it is.
-    CommonSettings common;
-    if (program.readsMinVody) common.minVody = ini.ReadByte(QStringLiteral("Common"), QStringLiteral("МинВоды"), 0) != 0;
-    model->commonSettingsRead(common);
-    model->setObjectNumber(options.objectNumber);
-    model->setStartCode(options.startCode);
-    if (!options.defaults) model->restoreObject(ini);
-  } catch (const SettingsError& e) {
-    return refuse(e.message());
-  }
+  std::optional<QString> notSaved;
+  const suite::Result<void> restored =
+      readSettingsTask(places.settingsFile, places.settingsFallback, [&](const TSimpleIniFile& ini) {
+        // "Восст." of an object that was never saved fills the form with
+        // defaults; a script asking for that object's image means the saved one.
+        const QString section = transmitterSection(options.objectNumber);
+        if (!options.defaults && !ini.SectionExists(section)) {
+          notSaved = QStringLiteral("Объект %1 не сохранён: в файле настроек %2 нет раздела [%3]. "
+                                    "Образ из начальных значений формы строится с --defaults")
+                         .arg(options.objectNumber)
+                         .arg(QDir::toNativeSeparators(places.settingsFile), section);
+          return;
+        }
+        // Read only: the command leaves "ComPort" and everything else as it is.
+        CommonSettings common;
+        if (program.readsMinVody)
+          common.minVody = ini.ReadByte(QStringLiteral("Common"), QStringLiteral("МинВоды"), 0) != 0;
+        model->commonSettingsRead(common);
+        model->setObjectNumber(options.objectNumber);
+        model->setStartCode(options.startCode);
+        if (!options.defaults) model->restoreObject(ini);
+      });
+  if (!restored) return refuse(restored.message());
+  if (notSaved) return refuse(*notSaved);
 
   if (const std::optional<QString> failed = model->writeCheck()) return refuse(*failed);
 

@@ -10,7 +10,10 @@ namespace tx {
 
 ImageOutcome imageForWrite(TxProgramModel& model, const SettingsPlace& settings, const TemplateSource& templateSource) {
   if (const std::optional<QString> failed = model.writeCheck()) return ImageRefusal{ImageStop::CheckFailed, *failed};
-  runSettingsTask(settings.path, settings.readFallback, [&](TSimpleIniFile& ini) { model.saveObject(ini); });
+  if (const suite::Result<void> saved =
+          runSettingsTask(settings.path, settings.readFallback, [&](TSimpleIniFile& ini) { model.saveObject(ini); });
+      !saved)
+    return ImageRefusal{ImageStop::SettingsFailed, saved.message()};
   return buildImage(model.program(), templateSource,
                     [&](const TransmitterTemplate& tpl) { return model.compose(tpl); });
 }

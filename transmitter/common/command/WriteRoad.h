@@ -18,7 +18,7 @@ struct SettingsPlace;
 struct TemplateSource;
 struct TxProgramInfo;
 
-// A settings file that cannot be read or saved throws SettingsError.
+// A settings file that cannot be read or saved stops it (SettingsFailed).
 ImageOutcome imageForWrite(TxProgramModel& model, const SettingsPlace& settings, const TemplateSource& templateSource);
 
 enum class ImageUse { Chip, File };

@@ -16,7 +16,6 @@
 #include "ProgrammerConnection.h"
 #include "TxProgramModel.h"
 #include "SilentAbort.h"
-#include "SettingsError.h"
 #include "TSimpleIniFile.h"
 #include "TxProgramTable.h"
 #include "TransmitterWriter.h"
@@ -204,12 +203,11 @@ void TxFormFrame::pump() {
 }
 
 bool TxFormFrame::FormCreate() {
-  try {
-    runSettingsTask(env_.settings.path, env_.settings.readFallback,
-                    [this](TSimpleIniFile& ini) { common_ = readCommonSettings(ini, env_.program->readsMinVody); });
-  } catch (const SettingsError& e) {
-    prompt_->error(e.message());
-  }
+  if (const suite::Result<void> read =
+          runSettingsTask(env_.settings.path, env_.settings.readFallback,
+                          [this](TSimpleIniFile& ini) { common_ = readCommonSettings(ini, env_.program->readsMinVody); });
+      !read)
+    prompt_->error(read.message());
   model_->commonSettingsRead(common_);
   showModel();
   connection_->open(common_.comPort);
@@ -302,8 +300,6 @@ void TxFormFrame::runCommand(const std::function<void()>& body, bool allowedWhil
   } catch (const SilentAbort&) {
     // Its message has been shown.
   } catch (const ProgramExit&) {
-  } catch (const SettingsError& e) {
-    prompt_->error(e.message());
   } catch (const std::exception& e) {
     feedback_->setCursorShape(CursorShape::Default);
     prompt_->error(QStringLiteral("Внутренняя ошибка программы: %1").arg(QString::fromLocal8Bit(e.what())));
@@ -379,8 +375,12 @@ void TxFormFrame::saveToFile(const TxImage& image) {
 
 void TxFormFrame::BitBtn4Click() {
   runCommand([this] {
-    const TSimpleIniFile ini(env_.settings.path, env_.settings.readFallback);
-    model_->restoreObject(ini);
+    const suite::Result<void> restored = readSettingsTask(
+        env_.settings.path, env_.settings.readFallback, [this](const TSimpleIniFile& ini) { model_->restoreObject(ini); });
+    if (!restored) {
+      prompt_->error(restored.message());
+      return;
+    }
     showModel();
   });
 }

@@ -35,6 +35,8 @@ class TxProgramModel {
   // program in its order; restoring reads every value first (a damaged
   // value throws SettingsError and changes nothing), then puts the values
   // in one by one as the controls would take them, handlers included.
+  // Both run inside runSettingsTask or readSettingsTask, where the
+  // SettingsError ends the task with its message.
   virtual void saveObject(TSimpleIniFile& ini) const = 0;
   virtual void restoreObject(const TSimpleIniFile& ini) = 0;
   // The image of the values over a checked template.

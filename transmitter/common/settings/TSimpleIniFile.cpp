@@ -101,11 +101,35 @@ bool TSimpleIniFile::ValueExists(const QString& section, const QString& key) con
   return text_.hasKey(section, key);
 }
 
-void runSettingsTask(const QString& fileName, const QString& readFallback,
-                     const std::function<void(TSimpleIniFile&)>& task) {
-  TSimpleIniFile ini(fileName, readFallback);
-  task(ini);
-  ini.save();
+namespace {
+
+// Runs body; a SettingsError it throws becomes the failure's message.
+suite::Result<void> settingsTask(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const SettingsError& e) {
+    return suite::failure(e.message());
+  }
+  return {};
+}
+
+}  // namespace
+
+suite::Result<void> runSettingsTask(const QString& fileName, const QString& readFallback,
+                                    const std::function<void(TSimpleIniFile&)>& task) {
+  return settingsTask([&] {
+    TSimpleIniFile ini(fileName, readFallback);
+    task(ini);
+    ini.save();
+  });
+}
+
+suite::Result<void> readSettingsTask(const QString& fileName, const QString& readFallback,
+                                     const std::function<void(const TSimpleIniFile&)>& task) {
+  return settingsTask([&] {
+    const TSimpleIniFile ini(fileName, readFallback);
+    task(ini);
+  });
 }
 
 }  // namespace tx

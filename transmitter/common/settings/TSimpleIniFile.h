@@ -6,13 +6,17 @@
 // One object serves one task (start-up, save of one transmitter, restore of
 // one transmitter). The task ends with save(), which writes the file only
 // when something was written or deleted. An object dropped because the task
-// failed writes nothing, so a failed task leaves the file as it was; use
-// runSettingsTask() to get both behaviours in one call.
+// failed writes nothing, so a failed task leaves the file as it was. The
+// layer's callers go through runSettingsTask() and readSettingsTask(), which
+// give both behaviours in one call and return why a task failed: the
+// SettingsError the object and the readers of the forms throw stays inside
+// the task.
 //
 // A thin layer over the suite's INI engine with its verbatim rules: names and
 // values as they stand, an empty value deletes the key, a line above the first
 // header makes the file damaged, integers are decimal only.
 #include "core/IniText.h"
+#include "core/Result.h"
 
 #include <QString>
 
@@ -64,10 +68,15 @@ class TSimpleIniFile {
   suite::IniText text_{suite::IniRules::verbatim()};
 };
 
-// Creates the object, runs task on it and saves. An exception from the task
-// (or from loading) leaves the file untouched and is passed on.
-void runSettingsTask(const QString& fileName, const QString& readFallback,
-                     const std::function<void(TSimpleIniFile&)>& task);
+// Creates the object, runs task on it and saves. A file that cannot be read
+// or written, or a SettingsError from the task, ends it: the file is left as
+// it was and the failure is the message to show.
+suite::Result<void> runSettingsTask(const QString& fileName, const QString& readFallback,
+                                    const std::function<void(TSimpleIniFile&)>& task);
+// Creates the object and runs a task that only reads it; nothing is written.
+// Fails as runSettingsTask does.
+suite::Result<void> readSettingsTask(const QString& fileName, const QString& readFallback,
+                                     const std::function<void(const TSimpleIniFile&)>& task);
 
 // Parses a whole text as a decimal 32-bit integer with an optional sign.
 bool parseDecimalInt(const QString& text, int* value);

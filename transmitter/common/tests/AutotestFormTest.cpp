@@ -7,7 +7,6 @@
 #include "AutotestProgramModel.h"
 #include "TemplateFile.h"
 #include "ProgramModels.h"
-#include "SettingsError.h"
 #include "TSimpleIniFile.h"
 #include "TxProgramTable.h"
 
@@ -37,7 +36,7 @@ class AutotestForm : public ::testing::Test {
  protected:
   QString path() const { return dir.filePath(QStringLiteral("Orvino1.dat")); }
   void store(const QString& section, const QString& key, const QString& value) {
-    tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { ini.WriteString(section, key, value); });
+    EXPECT_TRUE(tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { ini.WriteString(section, key, value); }).ok());
   }
   QTemporaryDir dir;
   tx::AutotestProgramModel model{orvino()};
@@ -80,10 +79,10 @@ TEST_F(AutotestForm, SavingWritesServedPanelsAndDeletesTheKeysOfTheOthers) {
   model.setServed(7, true);
   model.setPanelObjectNumber(7, 3003);
   model.setSms(true);
-  tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { model.saveObject(ini); });
+  EXPECT_TRUE(tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { model.saveObject(ini); }).ok());
   model.setServed(5, false);
   model.setAutotestHours(12);
-  tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { model.saveObject(ini); });
+  EXPECT_TRUE(tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { model.saveObject(ini); }).ok());
   EXPECT_EQ(tx::TSimpleIniFile(path()).toBytes(),
             QByteArray("[Tx1001]\r\nObj7=3003\r\nTimeTestHour=12\r\nTimeTestMin=0\r\nSMS=1\r\n"));
 }
@@ -135,13 +134,11 @@ TEST_F(AutotestForm, ADamagedSectionIsRefusedNamingItsKeyAndChangesNothing) {
     store("Tx1001", c.key, QString::fromUtf8(c.value));
     model.setServed(6, true);
     const tx::AutotestParameters before = model.values();
-    try {
-      model.restoreObject(tx::TSimpleIniFile(path()));
-      ADD_FAILURE() << c.key << "=" << c.value << " was taken";
-    } catch (const tx::SettingsError& e) {
-      EXPECT_TRUE(e.message().startsWith(QStringLiteral("Ошибка в файле настроек "))) << e.message().toStdString();
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
-    }
+    const suite::Result<void> restored =
+        tx::readSettingsTask(path(), {}, [&](const tx::TSimpleIniFile& ini) { model.restoreObject(ini); });
+    EXPECT_FALSE(restored.ok()) << c.key << "=" << c.value << " was taken";
+    EXPECT_TRUE(restored.message().startsWith(QStringLiteral("Ошибка в файле настроек "))) << restored.message().toStdString();
+    EXPECT_TRUE(restored.message().contains(QString::fromUtf8(c.says))) << restored.message().toStdString();
     EXPECT_EQ(served(model), [&] {
       std::vector<bool> b;
       for (const tx::ServedPanel& p : before.panels) b.push_back(p.served);

@@ -93,12 +93,12 @@ TEST(ImageCommandOfAnUnsavedObject, IsRefusedUnlessTheDefaultsAreAskedFor) {
     places.workingDir = dir.path();
     places.programDir = dir.path();
     // Another object is saved: the file is there, the section is not.
-    tx::runSettingsTask(places.settingsFile, {}, [&](tx::TSimpleIniFile& ini) {
+    EXPECT_TRUE(tx::runSettingsTask(places.settingsFile, {}, [&](tx::TSimpleIniFile& ini) {
       const std::unique_ptr<tx::TxProgramModel> other = tx::makeProgramModel(program);
       ASSERT_TRUE(other);
       other->setObjectNumber(1001);
       other->saveObject(ini);
-    });
+    }).ok());
     const QString out = dir.filePath(QStringLiteral("out.tsk"));
     const auto run = [&](QStringList args, QString* errors) {
       args.prepend(QLatin1String(program.id));
@@ -156,10 +156,10 @@ class ImageCommand : public ::testing::Test {
     f.write(tx::placeholderTemplate(QStringLiteral("RVK_Ex.tsk")));
   }
   void save(const tx::ZoneParameters& p, bool minVody = false) {
-    tx::runSettingsTask(places.settingsFile, {}, [&](tx::TSimpleIniFile& ini) {
+    EXPECT_TRUE(tx::runSettingsTask(places.settingsFile, {}, [&](tx::TSimpleIniFile& ini) {
       if (minVody) ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("МинВоды"), 1);
       tx::saveZoneSettings(ini, tx::zoneSettingFields(txtest::zoneForm("txrvkex")), p);
-    });
+    }).ok());
   }
   int run(QStringList args) {
     args.prepend(QStringLiteral("txrvkex"));

@@ -307,9 +307,9 @@ const std::vector<PanelImageCase>& panelImageCases() {
   return cases;
 }
 
-void writeCaseSettings(const QString& path, const PanelImageCase& c) {
+bool writeCaseSettings(const QString& path, const PanelImageCase& c) {
   const tx::TxProgramInfo& program = *tx::findTxProgram(c.program);
-  tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) {
+  return tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) {
     ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1);
     if (c.minVody) ini.WriteByte(QStringLiteral("Common"), QStringLiteral("МинВоды"), 1);
     if (c.fresh) {
@@ -323,7 +323,7 @@ void writeCaseSettings(const QString& path, const PanelImageCase& c) {
       const qsizetype eq = line.indexOf(u'=');
       ini.WriteString(tx::transmitterSection(c.object), line.left(eq), line.mid(eq + 1));
     }
-  });
+  }).ok();
 }
 
 QString compareBlock(const QByteArray& image, int P, const PanelImageCase& c) {

@@ -72,8 +72,8 @@ inline QString unsavedObjectRefusalStart(int object) {
 
 // Writes the case's "Common" (МинВоды) and its object's section into the
 // settings file at path: the fresh form's values as its save writes them,
-// or the case's lines.
-void writeCaseSettings(const QString& path, const PanelImageCase& c);
+// or the case's lines. False when the file could not be written.
+[[nodiscard]] bool writeCaseSettings(const QString& path, const PanelImageCase& c);
 // Empty when the image file's bytes hold every expected byte at P + offset,
 // else a description of the first difference.
 QString compareBlock(const QByteArray& image, int P, const PanelImageCase& c);

@@ -11,7 +11,6 @@
 #include "PanelImage.h"
 #include "PanelProgramModel.h"
 #include "CommonSettings.h"
-#include "SettingsError.h"
 #include "TSimpleIniFile.h"
 #include "ZoneSettings.h"
 #include "TxProgramTable.h"
@@ -70,7 +69,7 @@ TEST(PanelPrograms, SaveWritesEveryKeyInTheProgramsOrder) {
     const QString path = dir.filePath(QLatin1String(facts.settingsFile));
     tx::PanelProgramModel model(program(facts.id));
     model.setObjectNumber(4321);
-    tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) { model.saveObject(ini); });
+    EXPECT_TRUE(tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) { model.saveObject(ini); }).ok());
     EXPECT_EQ(sectionKeys(path, QStringLiteral("Tx4321")), facts.keys) << facts.id;
   }
 }
@@ -81,7 +80,7 @@ TEST(PanelPrograms, ImageCasesThroughTheModel) {
     SCOPED_TRACE(std::string(c.program) + ": " + c.name);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.dat"));
-    txtest::writeCaseSettings(path, c);
+    ASSERT_TRUE(txtest::writeCaseSettings(path, c));
     const tx::TxProgramInfo& p = program(c.program);
     tx::PanelProgramModel model(p);
     const tx::TSimpleIniFile ini(path);
@@ -89,12 +88,10 @@ TEST(PanelPrograms, ImageCasesThroughTheModel) {
         {.comPort = 1, .minVody = ini.ReadByte(QStringLiteral("Common"), QStringLiteral("МинВоды"), 0) != 0});
     model.setObjectNumber(c.object);
     if (c.atRestore) {
-      try {
-        model.restoreObject(ini);
-        ADD_FAILURE() << "restored";
-      } catch (const tx::SettingsError& e) {
-        EXPECT_TRUE(e.message().contains(c.refusal)) << e.message().toStdString();
-      }
+      const suite::Result<void> restored =
+          tx::readSettingsTask(path, {}, [&](const tx::TSimpleIniFile& read) { model.restoreObject(read); });
+      EXPECT_FALSE(restored.ok()) << "restored";
+      EXPECT_TRUE(restored.message().contains(c.refusal)) << restored.message().toStdString();
       continue;
     }
     model.restoreObject(ini);
@@ -179,12 +176,12 @@ TEST(PanelPrograms, ModeButtonsRestoreAsRadioButtons) {
   for (const Case& c : cases) {
     const QString path = dir.filePath(QStringLiteral("txrsk.dat"));
     QFile::remove(path);
-    tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) {
+    EXPECT_TRUE(tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) {
       for (int k = 1; k <= 32; ++k)
         ini.WriteInteger(QStringLiteral("Tx1001"), QStringLiteral("TxPart%1").arg(k), 2000 + k);
       for (const QString& line : c.lines)
         ini.WriteString(QStringLiteral("Tx1001"), line.section(u'=', 0, 0), line.section(u'=', 1));
-    });
+    }).ok());
     tx::PanelProgramModel model(program("txrsk"));
     model.restoreObject(tx::TSimpleIniFile(path));
     EXPECT_TRUE(model.values().mode == c.mode) << c.lines.join(u' ').toStdString();
@@ -206,9 +203,9 @@ TEST(PanelPrograms, SpectraHidesAndUnchecksPartitionsThreeToEightAndNamesTheCapt
   // "Восст." of a section with every partition checked keeps 3-8 off.
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("Mono_Dig.dat"));
-  tx::runSettingsTask(path, {}, [](tx::TSimpleIniFile& ini) {
+  EXPECT_TRUE(tx::runSettingsTask(path, {}, [](tx::TSimpleIniFile& ini) {
     ini.WriteInteger(QStringLiteral("Tx1001"), QStringLiteral("TxPartEnable3"), 1);
-  });
+  }).ok());
   model.restoreObject(tx::TSimpleIniFile(path));
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(model.values().partitionOn[std::size_t(k - 1)], k <= 2) << k;
   model.setPartitionOn(4, true);  // a hidden box cannot be checked
@@ -250,12 +247,12 @@ TEST(PanelPrograms, DuplicatePanelNumbersFirstPairUncheckedOnesDoNotCount) {
 TEST(PanelPrograms, RestoreKeepsTheControlsRangesAndRefusesDamagedNumbersNamingTheKey) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("Mono_Dig.dat"));
-  tx::runSettingsTask(path, {}, [](tx::TSimpleIniFile& ini) {
+  EXPECT_TRUE(tx::runSettingsTask(path, {}, [](tx::TSimpleIniFile& ini) {
     const QString s = QStringLiteral("Tx1001");
     ini.WriteInteger(s, QStringLiteral("Event3"), 300);
     ini.WriteInteger(s, QStringLiteral("TimeTestMin"), 75);
     ini.WriteInteger(s, QStringLiteral("Obj2"), 4000);
-  });
+  }).ok());
   tx::PanelProgramModel model(program("txrnk"));
   model.restoreObject(tx::TSimpleIniFile(path));
   EXPECT_EQ(model.values().events[2], 0);
@@ -274,20 +271,18 @@ TEST(PanelPrograms, RestoreKeepsTheControlsRangesAndRefusesDamagedNumbersNamingT
   };
   for (const auto& d : damages) {
     QFile::remove(path);
-    tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) {
+    EXPECT_TRUE(tx::runSettingsTask(path, {}, [&](tx::TSimpleIniFile& ini) {
       ini.WriteInteger(QStringLiteral("Tx1001"), QStringLiteral("Obj2"), 4000);
       ini.WriteString(QStringLiteral("Tx1001"), QLatin1String(d.key), QLatin1String(d.value));
-    });
+    }).ok());
     tx::PanelProgramModel damaged(program("txrnk"));
     damaged.setEvent(1, 9);
     const tx::PanelParameters before = damaged.values();
-    try {
-      damaged.restoreObject(tx::TSimpleIniFile(path));
-      ADD_FAILURE() << d.key << " was taken";
-    } catch (const tx::SettingsError& e) {
-      EXPECT_TRUE(e.message().startsWith(QStringLiteral("Ошибка в файле настроек"))) << d.key;
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(d.named))) << e.message().toStdString();
-    }
+    const suite::Result<void> restored =
+        tx::readSettingsTask(path, {}, [&](const tx::TSimpleIniFile& ini) { damaged.restoreObject(ini); });
+    EXPECT_FALSE(restored.ok()) << d.key << " was taken";
+    EXPECT_TRUE(restored.message().startsWith(QStringLiteral("Ошибка в файле настроек"))) << d.key;
+    EXPECT_TRUE(restored.message().contains(QString::fromUtf8(d.named))) << restored.message().toStdString();
     EXPECT_TRUE(damaged.values() == before) << d.key;
   }
 }

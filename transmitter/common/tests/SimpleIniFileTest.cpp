@@ -1,5 +1,4 @@
 #include "core/Cp1251.h"
-#include "SettingsError.h"
 #include "SettingsLocation.h"
 #include "TSimpleIniFile.h"
 
@@ -111,23 +110,21 @@ TEST_F(IniFile, UnchangedWriteStillSavesButReadingDoesNot) {
 }
 
 TEST_F(IniFile, MissingFileReadsEmptyAndIsCreatedByTheFirstSave) {
-  tx::runSettingsTask(path("sub/new.dat"), {}, [](tx::TSimpleIniFile& ini) {
+  EXPECT_TRUE(tx::runSettingsTask(path("sub/new.dat"), {}, [](tx::TSimpleIniFile& ini) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1), 1);
     ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1);
-  });
+  }).ok());
   EXPECT_EQ(contents("sub/new.dat"), QByteArray("[Common]\r\nComPort=1\r\n"));
 }
 
 TEST_F(IniFile, LineAboveTheFirstHeaderEndsTheTaskWithAMessageAndWritesNothing) {
   const QByteArray bad("ComPort=1\r\n[Common]\r\n");
   put(bad);
-  try {
-    tx::runSettingsTask(path(), {}, [](tx::TSimpleIniFile& ini) { ini.WriteString("Common", "a", "b"); });
-    FAIL() << "no error";
-  } catch (const tx::SettingsError& e) {
-    EXPECT_TRUE(e.message().contains(QStringLiteral("перед первым заголовком"))) << e.message().toStdString();
-    EXPECT_TRUE(e.message().contains(QStringLiteral("строка 1")));
-  }
+  const suite::Result<void> task =
+      tx::runSettingsTask(path(), {}, [](tx::TSimpleIniFile& ini) { ini.WriteString("Common", "a", "b"); });
+  ASSERT_FALSE(task.ok()) << "no error";
+  EXPECT_TRUE(task.message().contains(QStringLiteral("перед первым заголовком"))) << task.message().toStdString();
+  EXPECT_TRUE(task.message().contains(QStringLiteral("строка 1")));
   EXPECT_EQ(contents(), bad);
 }
 
@@ -147,12 +144,9 @@ TEST_F(IniFile, AFileThatIsNoSettingsFileOrCannotBeSavedEndsTheTaskAndKeepsTheOl
   };
   const Case cases[] = {{fifo, "это не обычный файл"}, {path("huge.dat"), "файл слишком большой"}};
   for (const Case& c : cases) {
-    try {
-      tx::TSimpleIniFile ini(c.path);
-      ADD_FAILURE() << "no error for " << c.path.toStdString();
-    } catch (const tx::SettingsError& e) {
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
-    }
+    const suite::Result<void> read = tx::readSettingsTask(c.path, {}, [](const tx::TSimpleIniFile&) {});
+    EXPECT_FALSE(read.ok()) << "no error for " << c.path.toStdString();
+    EXPECT_TRUE(read.message().contains(QString::fromUtf8(c.reason))) << read.message().toStdString();
   }
 
   // A full disk: the save says so and the old file stays whole.
@@ -166,14 +160,11 @@ TEST_F(IniFile, AFileThatIsNoSettingsFileOrCannotBeSavedEndsTheTaskAndKeepsTheOl
     f.write(old);
   }
   disk.fill();
-  try {
-    tx::runSettingsTask(file, {}, [](tx::TSimpleIniFile& ini) {
-      ini.WriteString(QStringLiteral("Tx1"), QStringLiteral("Pad"), QString(20000, u'p'));
-    });
-    ADD_FAILURE() << "no error";
-  } catch (const tx::SettingsError& e) {
-    EXPECT_TRUE(e.message().contains(QStringLiteral("нет места на диске"))) << e.message().toStdString();
-  }
+  const suite::Result<void> saved = tx::runSettingsTask(file, {}, [](tx::TSimpleIniFile& ini) {
+    ini.WriteString(QStringLiteral("Tx1"), QStringLiteral("Pad"), QString(20000, u'p'));
+  });
+  EXPECT_FALSE(saved.ok()) << "no error";
+  EXPECT_TRUE(saved.message().contains(QStringLiteral("нет места на диске"))) << saved.message().toStdString();
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), old);
@@ -184,16 +175,18 @@ TEST_F(IniFile, NumberThatDoesNotConvertEndsTheTaskAndWritesNothing) {
   put(file);
   for (const char* text : {"COM2", " 2", "2 ", "", "99999999999", "+", "0x10"}) {
     put(QByteArray("[Common]\r\nComPort=") + text + "\r\n");
-    tx::TSimpleIniFile ini(path());
-    EXPECT_THROW(ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1), tx::SettingsError) << text;
+    const suite::Result<void> read = tx::readSettingsTask(path(), {}, [](const tx::TSimpleIniFile& ini) {
+      (void)ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1);
+    });
+    EXPECT_FALSE(read.ok()) << text;
+    EXPECT_TRUE(read.message().contains(QStringLiteral("не является целым числом"))) << read.message().toStdString();
   }
   put(file);
-  EXPECT_THROW(tx::runSettingsTask(path(), {},
-                                   [](tx::TSimpleIniFile& ini) {
-                                     ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("X"), 1);
-                                     ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1);
-                                   }),
-               tx::SettingsError);
+  const suite::Result<void> task = tx::runSettingsTask(path(), {}, [](tx::TSimpleIniFile& ini) {
+    ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("X"), 1);
+    ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1);
+  });
+  EXPECT_FALSE(task.ok());
   EXPECT_EQ(contents(), file);
   // The numbers themselves are the engine's table; the layer takes them as they are.
   int v = 0;
@@ -243,10 +236,10 @@ TEST_F(IniFile, InstalledProgramReadsTheShippedFileAndSavesToTheUserFolder) {
   QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   const tx::SettingsPlace installed = tx::resolveSettingsPlace(programDir, userDir, QStringLiteral("RVK_Ex.dat"));
   EXPECT_TRUE(installed.inUserFolder);
-  tx::runSettingsTask(installed.path, installed.readFallback, [](tx::TSimpleIniFile& ini) {
+  EXPECT_TRUE(tx::runSettingsTask(installed.path, installed.readFallback, [](tx::TSimpleIniFile& ini) {
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1), 3);
     ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 3);
-  });
+  }).ok());
   QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_TRUE(QFileInfo::exists(installed.path));
 }

@@ -4,7 +4,6 @@
 #include "Crc8.h"
 #include "KeyCode.h"
 #include "ZoneParameters.h"
-#include "SettingsError.h"
 #include "TSimpleIniFile.h"
 #include "ZoneSettings.h"
 #include "KeyList.h"
@@ -200,13 +199,20 @@ class ZoneRestore : public ::testing::Test {
     f.write(lines);
   }
   QString path() const { return dir.filePath(QStringLiteral("RVK_Ex.dat")); }
-  // "Восст." on a fresh txrvkex form after setUp has set its controls.
-  tx::ZoneParameters restore(const std::function<void(tx::ZoneProgramModel&)>& setUp = {}) {
+  // "Восст." on a fresh txrvkex form after setUp has set its controls: the
+  // values it shows, or why the restore failed.
+  suite::Result<tx::ZoneParameters> tryRestore(const std::function<void(tx::ZoneProgramModel&)>& setUp = {}) {
     tx::ZoneProgramModel model(*tx::findTxProgram("txrvkex"));
     if (setUp) setUp(model);
-    const tx::TSimpleIniFile ini(path());
-    model.restoreObject(ini);
+    const suite::Result<void> restored =
+        tx::readSettingsTask(path(), {}, [&](const tx::TSimpleIniFile& ini) { model.restoreObject(ini); });
+    if (!restored) return suite::failure(restored.message());
     return model.values();
+  }
+  tx::ZoneParameters restore(const std::function<void(tx::ZoneProgramModel&)>& setUp = {}) {
+    suite::Result<tx::ZoneParameters> restored = tryRestore(setUp);
+    EXPECT_TRUE(restored.ok()) << restored.message().toStdString();
+    return std::move(restored).value_or(tx::ZoneParameters{});
   }
   QTemporaryDir dir;
 };
@@ -244,7 +250,9 @@ TEST_F(ZoneRestore, AnUnknownObjectGivesTheRestoreDefaultsAndABadNumberIsRefused
   EXPECT_EQ(p.debounceMs, 150);  // the restore default, not the form's 500
   EXPECT_EQ(p.normallyClosed, (std::array<bool, 16>{}));
   EXPECT_TRUE(p.keys.isEmpty());
-  EXPECT_THROW(restore([](tx::ZoneProgramModel& m) { m.setObjectNumber(1002); }), tx::SettingsError);
+  const suite::Result<tx::ZoneParameters> bad = tryRestore([](tx::ZoneProgramModel& m) { m.setObjectNumber(1002); });
+  EXPECT_FALSE(bad.ok());
+  EXPECT_TRUE(bad.message().contains(QStringLiteral("TimeTestHour"))) << bad.message().toStdString();
 }
 
 }  // namespace

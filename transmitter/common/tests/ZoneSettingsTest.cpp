@@ -2,7 +2,6 @@
 #include "ZoneParameters.h"
 #include "CommonSettings.h"
 #include "KeyScramble.h"
-#include "SettingsError.h"
 #include "TSimpleIniFile.h"
 #include "ZoneSettings.h"
 
@@ -25,13 +24,20 @@ class ZoneSettings : public ::testing::Test {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   void save(const tx::ZoneParameters& p) {
-    tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { tx::saveZoneSettings(ini, tx::zoneSettingFields(txtest::zoneForm("txrvkex")), p); });
+    EXPECT_TRUE(tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { tx::saveZoneSettings(ini, tx::zoneSettingFields(txtest::zoneForm("txrvkex")), p); }).ok());
   }
-  tx::ZoneParameters restore(int object) {
+  // The object's values, or why they could not be read.
+  suite::Result<tx::ZoneParameters> tryRestore(int object) {
     tx::ZoneParameters p;
     p.objectNumber = object;
-    tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { tx::restoreZoneSettings(ini, tx::zoneSettingFields(txtest::zoneForm("txrvkex")), p); });
+    const suite::Result<void> restored = tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { tx::restoreZoneSettings(ini, tx::zoneSettingFields(txtest::zoneForm("txrvkex")), p); });
+    if (!restored) return suite::failure(restored.message());
     return p;
+  }
+  tx::ZoneParameters restore(int object) {
+    suite::Result<tx::ZoneParameters> restored = tryRestore(object);
+    EXPECT_TRUE(restored.ok()) << restored.message().toStdString();
+    return std::move(restored).value_or(tx::ZoneParameters{});
   }
   QTemporaryDir dir;
 };
@@ -133,13 +139,10 @@ TEST_F(ZoneSettings, AValueThatIsNotANumberEndsTheRestoreWithAMessage) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("[Tx1001]\r\nBellTime=fast\r\n");
   f.close();
-  try {
-    restore(1001);
-    FAIL();
-  } catch (const tx::SettingsError& e) {
-    EXPECT_TRUE(e.message().contains(QStringLiteral("BellTime")));
-    EXPECT_TRUE(e.message().contains(QStringLiteral("не является целым числом")));
-  }
+  const suite::Result<tx::ZoneParameters> restored = tryRestore(1001);
+  ASSERT_FALSE(restored.ok());
+  EXPECT_TRUE(restored.message().contains(QStringLiteral("BellTime")));
+  EXPECT_TRUE(restored.message().contains(QStringLiteral("не является целым числом")));
 }
 
 TEST_F(ZoneSettings, CommonSectionIsReadAndComPortWrittenBack) {
@@ -148,11 +151,11 @@ TEST_F(ZoneSettings, CommonSectionIsReadAndComPortWrittenBack) {
   f.write(suite::encodeCp1251(QStringLiteral("[Common]\r\nМинВоды=1\r\n")));
   f.close();
   tx::CommonSettings common;
-  tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { common = tx::readCommonSettings(ini, true); });
+  EXPECT_TRUE(tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { common = tx::readCommonSettings(ini, true); }).ok());
   EXPECT_EQ(common.comPort, 1);
   EXPECT_TRUE(common.minVody);
   EXPECT_EQ(contents(), suite::encodeCp1251(QStringLiteral("[Common]\r\nМинВоды=1\r\nComPort=1\r\n")));
-  tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { common = tx::readCommonSettings(ini, false); });
+  EXPECT_TRUE(tx::runSettingsTask(path(), {}, [&](tx::TSimpleIniFile& ini) { common = tx::readCommonSettings(ini, false); }).ok());
   EXPECT_FALSE(common.minVody);
 }
 

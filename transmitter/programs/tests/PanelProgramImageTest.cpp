@@ -67,7 +67,7 @@ void PanelProgramImageTest::imageCases() {
     QFile::remove(settingsPath());
     const QString out = dir->filePath(QStringLiteral("out.tsk"));
     QFile::remove(out);
-    txtest::writeCaseSettings(settingsPath(), c);
+    QVERIFY(txtest::writeCaseSettings(settingsPath(), c));
     const QByteArray settingsBefore = contents(settingsPath());
     const Run r = run({QStringLiteral("--image"), QString::number(c.object), QStringLiteral("-o"), out});
     QCOMPARE(contents(settingsPath()), settingsBefore);  // only read
@@ -103,7 +103,7 @@ void PanelProgramImageTest::aMissingTemplateIsRefusedWithTheProgramsOwnMessage()
   QVERIFY(QFile::remove(templatePath()));
   // An object that passes the checks: the fresh form's values.
   for (const txtest::PanelImageCase& c : txtest::panelImageCases())
-    if (c.fresh && qstrcmp(c.program, gProgram->id) == 0) txtest::writeCaseSettings(settingsPath(), c);
+    if (c.fresh && qstrcmp(c.program, gProgram->id) == 0) QVERIFY(txtest::writeCaseSettings(settingsPath(), c));
   const Run r = run({"--image", "1001", "-o", "out.tsk"});
   QCOMPARE(r.exitCode, 1);
   QCOMPARE(r.errors, QStringLiteral("Несоответствие версий или не найден файл %1\n").arg(name(gFacts->templateFile)));
@@ -115,7 +115,7 @@ void PanelProgramImageTest::aMissingTemplateIsRefusedWithTheProgramsOwnMessage()
 // that open it by its bare name.
 void PanelProgramImageTest::theTemplateIsReadWhereTheProgramLooksForIt() {
   for (const txtest::PanelImageCase& c : txtest::panelImageCases())
-    if (c.fresh && qstrcmp(c.program, gProgram->id) == 0) txtest::writeCaseSettings(settingsPath(), c);
+    if (c.fresh && qstrcmp(c.program, gProgram->id) == 0) QVERIFY(txtest::writeCaseSettings(settingsPath(), c));
   QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("work")));
   const QString out = dir->filePath(QStringLiteral("out.tsk"));
   const Run r = run({"--image", "1001", "-o", out}, dir->filePath(QStringLiteral("work")));

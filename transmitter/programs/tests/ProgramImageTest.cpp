@@ -79,10 +79,10 @@ void ProgramImageTest::init() {
                 tx::keyTextOfRom(tx::sim::keyRom(0x01, {6, 5, 4, 3, 2, 1}))};
   tx::ZoneParameters noKeys = tx::zoneFormDefaults(profile);
   noKeys.objectNumber = 1002;
-  tx::runSettingsTask(settingsPath(), {}, [&](tx::TSimpleIniFile& ini) {
+  QVERIFY(tx::runSettingsTask(settingsPath(), {}, [&](tx::TSimpleIniFile& ini) {
     tx::saveZoneSettings(ini, tx::zoneSettingFields(profile), saved);
     tx::saveZoneSettings(ini, tx::zoneSettingFields(profile), noKeys);
-  });
+  }).ok());
 }
 
 // Byte for byte the image of the values "Восст." loads into a fresh form
@@ -184,15 +184,15 @@ void ProgramImageTest::badFilesAreRefusedWithTheProgramsOwnMessages() {
   else
     QVERIFY(put(templatePath(), tpl));
   if (damage == "junk")
-    tx::runSettingsTask(settingsPath(), {}, [](tx::TSimpleIniFile& ini) {
+    QVERIFY(tx::runSettingsTask(settingsPath(), {}, [](tx::TSimpleIniFile& ini) {
       ini.WriteString(QStringLiteral("Tx1234"), QStringLiteral("SoundTime"), QStringLiteral("12a"));
-    });
+    }).ok());
   if (damage == "key")
-    tx::runSettingsTask(settingsPath(), {}, [](tx::TSimpleIniFile& ini) {
+    QVERIFY(tx::runSettingsTask(settingsPath(), {}, [](tx::TSimpleIniFile& ini) {
       // A text that unscrambles to a key whose family code is not 01.
       ini.WriteString(QStringLiteral("Tx1234"), QStringLiteral("Key2"),
                       tx::scrambleKeyText(QStringLiteral("00112233445566FF")));
-    });
+    }).ok());
   const QByteArray settingsBefore = contents(settingsPath());
 
   const Run r = run({"--image", "1234", "-o", "out.tsk"});

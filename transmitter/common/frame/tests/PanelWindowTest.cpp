@@ -142,7 +142,7 @@ void PanelWindowTest::imageCasesThroughRestoreAndSaveToFileEqualTheImageCommand(
     ++ran;
     const QByteArray name = QByteArray(c.name);
     PanelHarness h;
-    txtest::writeCaseSettings(h.settingsPath(), c);
+    QVERIFY(txtest::writeCaseSettings(h.settingsPath(), c));
     QVERIFY(h.form->FormCreate());
     h.form->SpinEdit5->setValue(c.object);
     const tx::PanelParameters shownBefore = h.values();

@@ -285,9 +285,9 @@ void ZoneWindowWriteTest::restoreRunsTheHandlersOfTheControls() {
   saved.armOnOpening = true;
   saved.keys = {tx::keyTextOfRom(tx::sim::keyRom(0x01, {9, 8, 7, 6, 5, 4})),
                 tx::keyTextOfRom(tx::sim::keyRom(0x01, {1, 2, 3, 4, 5, 6}))};
-  tx::runSettingsTask(h.settingsPath(), {}, [&](tx::TSimpleIniFile& ini) {
+  QVERIFY(tx::runSettingsTask(h.settingsPath(), {}, [&](tx::TSimpleIniFile& ini) {
     tx::saveZoneSettings(ini, tx::zoneSettingFields(h.form->profile()), saved);
-  });
+  }).ok());
 
   h.form->SpinEdit5->setValue(2002);
   QTest::mouseClick(h.form->BitBtn4, Qt::LeftButton);
