@@ -22,15 +22,9 @@ QStringList processesHolding(const QString& node) {
   if (!pids) return holders;
   for (const QString& pid : *pids) {
     if (!isNumber(pid)) continue;
-    const QString fdDir = QStringLiteral("/proc/%1/fd").arg(pid);
-    const auto fds = listDirectory(fdDir, kMaxDescriptors);
-    if (!fds) continue;
-    for (const QString& fd : *fds) {
-      if (linkText(fdDir + QLatin1Char('/') + fd) != node) continue;
-      const QString name = readAttribute(QStringLiteral("/proc/%1/comm").arg(pid)).value_or(QStringLiteral("?"));
-      holders << QStringLiteral("%1 (PID %2)").arg(name, pid);
-      break;
-    }
+    if (!linkTextsIn(QStringLiteral("/proc/%1/fd").arg(pid), kMaxDescriptors).contains(node)) continue;
+    const QString name = readAttribute(QStringLiteral("/proc/%1/comm").arg(pid)).value_or(QStringLiteral("?"));
+    holders << QStringLiteral("%1 (PID %2)").arg(name, pid);
   }
   return holders;
 }

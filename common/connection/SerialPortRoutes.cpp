@@ -11,8 +11,10 @@ RouteLine serialLine(const QString& tty, const UserGroups& user) {
   RouteLine line{RouteKind::SerialPort, QStringLiteral("Последовательный порт ") + node, RouteState::Fails, {}, {}};
   const QString classDir = QStringLiteral("/sys/class/tty/") + tty;
   if (!tty.startsWith(QLatin1String("ttyS"))) {
-    const auto device = resolvePath(classDir + QStringLiteral("/device"));
-    if (!device) {
+    // The class entry leads to the tty under its adapter's USB device; a
+    // device link that leads nowhere leaves the adapter unknown.
+    const auto device = resolvePath(classDir);
+    if (!device || (linkText(classDir + QStringLiteral("/device")) && !resolvePath(classDir + QStringLiteral("/device")))) {
       line.state = RouteState::Unknown;
       line.reason = QStringLiteral("система не сообщает, что за устройство за портом");
       return line;

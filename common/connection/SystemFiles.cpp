@@ -76,6 +76,21 @@ std::optional<QString> linkText(const QString& path) {
   return QString::fromLocal8Bit(target, static_cast<qsizetype>(n));
 }
 
+QStringList linkTextsIn(const QString& directory, int limit) {
+  QStringList texts;
+  DIR* dir = ::opendir(directory.toLocal8Bit().constData());
+  if (dir == nullptr) return texts;
+  for (int seen = 0; seen < limit; ++seen) {
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlinkat(::dirfd(dir), entry->d_name, target, sizeof target - 1);
+    if (n > 0) texts << QString::fromLocal8Bit(target, static_cast<qsizetype>(n));
+  }
+  ::closedir(dir);
+  return texts;
+}
+
 bool isDirectory(const QString& path) {
   struct stat st {};
   return ::stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -25,8 +25,11 @@ std::optional<QStringList> listDirectory(const QString& path, int limit = kMaxDi
 // Where a symbolic link leads, as an absolute path that exists: nothing for a
 // link to nowhere or a path that is not there.
 std::optional<QString> resolvePath(const QString& path);
-// The text of a symbolic link itself (a /proc/PID/fd entry).
+// The text of a symbolic link itself; nothing when `path` is not a link.
 std::optional<QString> linkText(const QString& path);
+// The texts of the symbolic links in a directory (a /proc/PID/fd folder), at
+// most `limit`, each read relative to the open directory.
+QStringList linkTextsIn(const QString& directory, int limit);
 bool isDirectory(const QString& path);
 
 // A device node as stat() shows it; nothing when there is no such path.

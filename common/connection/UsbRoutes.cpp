@@ -130,7 +130,7 @@ void addUsbPrinterAdapters(std::vector<RouteLine>& lines) {
   names.sort();
   for (const QString& lp : names) {
     QString route = QStringLiteral("USB-адаптер принтера /dev/usb/") + lp;
-    if (const auto device = resolvePath(QStringLiteral("/sys/class/usbmisc/%1/device").arg(lp))) {
+    if (const auto device = resolvePath(QStringLiteral("/sys/class/usbmisc/") + lp)) {
       const QString description = usbDescription(*device);
       if (!description.isEmpty()) route += QStringLiteral(" (%1)").arg(description);
     }
