@@ -216,6 +216,21 @@ const MachineCase kMachines[] = {
      {QStringLiteral("USB-кабель FT232H (0403:6014, серийный номер FT9XK1): работает"),
       QStringLiteral("Работающих способов подключения к прибору: 1")},
      0},
+    {"USBasp held by a kernel driver",
+     [](Machine& m) {
+       m.installCableRule();
+       m.plugCable(0x16c0, 0x05dc, QString());
+       m.own(QStringLiteral("/dev/bus/usb/001/002"), 0, kPlugdev, 0660);
+       const QString device = m.usb.back()->sysPath().mid(4);  // without /sys
+       m.bed.add((QStringLiteral("P: %1/1-2:1.0\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nE: DRIVER=usbhid\n")
+                      .arg(device))
+                     .toUtf8());
+     },
+     {kPlugdev},
+     {QStringLiteral("USB-кабель USBasp (16c0:05dc, без серийного номера): кабель занят драйвером ядра usbhid. Что "
+                     "сделать: sudo modprobe -r usbhid"),
+      kNothingWorks},
+     1},
     {"CH340 serial adapter, user outside dialout",
      [](Machine& m) {
        txemu::addUsbSerialAdapter(m.bed, txemu::kCh340, QString());
