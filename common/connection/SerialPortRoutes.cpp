@@ -36,7 +36,12 @@ RouteLine serialLine(const QString& tty, const UserGroups& user) {
   const AccessJudgement access = judgeReadWrite(node, *status, nodeAcl(node), user);
   if (!access.granted) {
     line.reason = access.reason;
-    line.fix = access.groupWouldGrant ? access.fix : joinGroupFix(QStringLiteral("dialout"));
+    // A port no group may open: the package's rule gives it to dialout.
+    line.fix = access.groupWouldGrant
+                   ? access.fix
+                   : QStringLiteral("установите пакет программы: его правило udev 60-quellor.rules открывает "
+                                    "последовательные порты группе dialout; после этого ") +
+                         joinGroupFix(QStringLiteral("dialout"));
     return line;
   }
   line.state = RouteState::Works;

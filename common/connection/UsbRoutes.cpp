@@ -83,7 +83,11 @@ RouteLine cableLine(const CableKind& kind, const QString& deviceDir, const QStri
                                 "и подключите кабель снова")
                      .arg(QLatin1String(kUsbCableRulePath), QLatin1String(kUsbCableRuleName));
     } else {
-      line.fix = access.groupWouldGrant ? access.fix : joinGroupFix(QStringLiteral("plugdev"));
+      // The rule is there but the node did not get it: udev has not applied
+      // it since it was installed.
+      line.fix = access.groupWouldGrant ? access.fix
+                                        : QStringLiteral("sudo udevadm control --reload-rules && sudo udevadm trigger, "
+                                                         "затем подключите кабель снова");
     }
     return line;
   }

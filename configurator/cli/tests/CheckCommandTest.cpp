@@ -251,6 +251,24 @@ const MachineCase kMachines[] = {
      {QStringLiteral("Последовательный порт /dev/ttyUSB0 (QinHeng Electronics USB Serial): работает"),
       QStringLiteral("Работающих способов подключения к прибору: 1")},
      0},
+    {"on-board port of root only, cable rule not applied",
+     [](Machine& m) {
+       m.bed.add("P: /devices/platform/serial8250/tty/ttyS0\nE: SUBSYSTEM=tty\nA: type=4\nN: ttyS0\n");
+       m.own(QStringLiteral("/dev/ttyS0"), 0, 0, 0600);
+       m.installCableRule();
+       m.plugCable(0x0403, 0x6001, QStringLiteral("A50285BI"));
+       m.own(QStringLiteral("/dev/bus/usb/001/002"), 0, 0, 0664);
+     },
+     {kDialout, kPlugdev},
+     {QStringLiteral("USB-кабель FT232R (0403:6001, серийный номер A50285BI): нет доступа: /dev/bus/usb/001/002 открыт "
+                     "только пользователю root (группа root, права 0664). Что сделать: sudo udevadm control "
+                     "--reload-rules && sudo udevadm trigger, затем подключите кабель снова"),
+      QStringLiteral("Последовательный порт /dev/ttyS0: нет доступа: /dev/ttyS0 открыт только пользователю root (группа "
+                     "root, права 0600). Что сделать: установите пакет программы: его правило udev 60-quellor.rules "
+                     "открывает последовательные порты группе dialout; после этого sudo usermod -aG dialout $USER, затем "
+                     "выйдите из системы и войдите снова"),
+      kNothingWorks},
+     1},
     {"odd sysfs entries",
      [](Machine& m) {
        // ttyS0: no type file; ttyS1: a type file of a megabyte; ttyS2: a
