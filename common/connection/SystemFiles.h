@@ -9,6 +9,8 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace suite::connection {
 
