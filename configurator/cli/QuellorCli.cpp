@@ -1,5 +1,6 @@
 #include "QuellorCli.h"
 
+#include "CheckCommand.h"
 #include "CommandFiles.h"
 #include "DiffCommand.h"
 #include "IntelHex.h"
@@ -45,6 +46,7 @@ const char* const kMainHelp =
     "                                  отчет о параметрах в файл\n"
     "  diff А.tlc Б.tlc | А.tlc --factory [--json]\n"
     "                                  различия в параметрах двух конфигураций\n"
+    "  check [--json]                  какие способы подключения к прибору работают\n"
     "\n"
     "Кабель программирования (program, read):\n"
     "  --cable КАБЕЛЬ                  lpt:N, ftdi[:СЕРИЙНЫЙ_НОМЕР] или usbasp;\n"
@@ -127,6 +129,14 @@ const CommandHelp kCommandHelp[] = {
              "  --json     различия в формате JSON\n"
              "Код завершения: 0 различий нет; 1 есть различия; 2 ошибка (разные модели,\n"
              "файл не читается, неверные параметры).\n"},
+    {"check", "Использование: quellor-cli check [--json]\n"
+              "Проверяет, какими способами можно подключиться к прибору на этом компьютере:\n"
+              "параллельные порты, USB-кабели FT232R/FT232H и USBasp, последовательные порты,\n"
+              "имитация. Для каждого неработающего способа выводит причину и что сделать.\n"
+              "Ничего не изменяет в системе.\n"
+              "  --json   результат в формате JSON\n"
+              "Код завершения: 0 работает хотя бы один способ подключения к прибору; 1 ни один\n"
+              "не работает; 2 проверка не выполнена.\n"},
 };
 
 QJsonObject rowJson(const ParameterRow& row) {
@@ -190,6 +200,7 @@ int QuellorCli::run(const QStringList& args) {
   if (command == QLatin1String("read")) return wantsHelp(rest, "read") ? kCliOk : runReadCommand(rest, images_, out_, err_);
   if (command == QLatin1String("report")) return wantsHelp(rest, "report") ? kCliOk : runReportCommand(rest, images_, err_);
   if (command == QLatin1String("diff")) return wantsHelp(rest, "diff") ? kCliOk : runDiffCommand(rest, images_, out_, err_);
+  if (command == QLatin1String("check")) return wantsHelp(rest, "check") ? kCliOk : runCheckCommand(rest, out_, err_);
   return usage(QStringLiteral("Неизвестная команда: %1").arg(command));
 }
 

@@ -2,6 +2,7 @@
 // at any size, the look while programming runs, the manual without a
 // viewer, the window title, the model dialog, and the program's answers
 // on the terminal.
+#include "ConnectionCheckDialog.h"
 #include "HelpWindow.h"
 #include "QuellorApplication.h"
 #include "ShellWindowFixture.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -92,6 +94,29 @@ class MainWindowFeedbackTest : public QObject {
       QVERIFY2(w.window->menuAction(QString::fromLatin1(name))->isEnabled(), name);
     QVERIFY(w.window->clientPanel()->isEnabled());
     QCOMPARE(w.window->cursor().shape(), Qt::ArrowCursor);
+  }
+
+  // "Проверка подключения…" under "Настройка", after the port choice: it
+  // shows the check of this machine, the lines quellor-cli check prints.
+  void theConnectionCheckIsInTheSettingsMenuAndShowsTheCheck() {
+    ShellWindow w;
+    auto* settings = w.window->findChild<QMenu*>(QStringLiteral("mnuSetting"));
+    QVERIFY(settings);
+    QStringList names;
+    for (const QAction* a : settings->actions()) names << a->objectName();
+    QCOMPARE(names, QStringList({QStringLiteral("mnuLPT"), QStringLiteral("mnuConnectionCheck")}));
+    QCOMPARE(w.window->menuAction(QStringLiteral("mnuConnectionCheck"))->text(), QStringLiteral("Проверка подключения…"));
+
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<suite::connection::ConnectionCheckDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      shown = dialog->shownLines();
+      dialog->reject();
+    });
+    w.window->OnClickMainMenuEvent(w.window->menuAction(QStringLiteral("mnuConnectionCheck")));
+    const suite::connection::ProcessUserGroups user;
+    QCOMPARE(shown, suite::connection::checkText(suite::connection::runConnectionCheck(user)));
   }
 
   // "Открыть в браузере" of the help window: without a viewer the user is

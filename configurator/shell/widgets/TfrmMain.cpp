@@ -1,5 +1,7 @@
 #include "TfrmMain.h"
 
+#include "ConnectionCheckDialog.h"
+
 #include "DevicePictures.h"
 #include "EditHistory.h"
 #include "HelpWindow.h"
@@ -214,6 +216,12 @@ void TfrmMain::buildMenuAndToolBar() {
   read->setToolTip(QStringLiteral("Считать параметры из прибора в новую конфигурацию"));
   connect(read, &QAction::triggered, this, [this, read] { OnClickMainMenuEvent(read); });
   actions_.insert(read->objectName(), read);
+  // The connection check: which ways of programming work on this machine.
+  auto* check = new QAction(QStringLiteral("Проверка подключения…"), this);
+  check->setObjectName(QStringLiteral("mnuConnectionCheck"));
+  check->setToolTip(QStringLiteral("Какие способы подключения к прибору работают на этом компьютере"));
+  connect(check, &QAction::triggered, this, [this, check] { OnClickMainMenuEvent(check); });
+  actions_.insert(check->objectName(), check);
 
   // The menus: a click on a title runs through the dispatcher too, which
   // only refreshes the enable rules.
@@ -236,7 +244,8 @@ void TfrmMain::buildMenuAndToolBar() {
   addMenu(QStringLiteral("mnuEdit"), QStringLiteral("Правка"), {QStringLiteral("mnuUndo"), QStringLiteral("mnuRedo")});
   addMenu(QStringLiteral("mnuProgramming"), QStringLiteral("Программирование"),
           {QStringLiteral("mnuStart"), QStringLiteral("mnuRead")});
-  addMenu(QStringLiteral("mnuSetting"), QStringLiteral("Настройка"), {QStringLiteral("mnuLPT")});
+  addMenu(QStringLiteral("mnuSetting"), QStringLiteral("Настройка"),
+          {QStringLiteral("mnuLPT"), QStringLiteral("mnuConnectionCheck")});
   addMenu(QStringLiteral("mnuInformation"), QStringLiteral("Справка"),
           {QStringLiteral("mnuAbout"), QString(), QStringLiteral("mnuManual")});
 
@@ -330,6 +339,8 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
       runCommand(*command);
     } else if (sender->objectName() == QLatin1String("mnuRead") && ports_.read) {
       ports_.read();
+    } else if (sender->objectName() == QLatin1String("mnuConnectionCheck")) {
+      suite::connection::showConnectionCheck(this);
     }
   } catch (const std::exception& error) {
     prompt_.error(QString::fromLocal8Bit(error.what()));

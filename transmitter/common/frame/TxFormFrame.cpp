@@ -4,6 +4,7 @@
 #include "ButtonGlyphs.h"
 #include "KeyReadingPump.h"
 #include "widgets/MessageBoxPrompt.h"
+#include "SettingsMenu.h"
 #include "SimulatorPanel.h"
 #include "SpinRangeGuard.h"
 #include "StartupTiming.h"
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -104,6 +106,13 @@ TxFormFrame::TxFormFrame(TxFrameEnvironment environment, std::unique_ptr<TxProgr
   link().setKeyReceiver([this](const QString& key) { keyRead(key); });
   link().setKeyContactSelected([this] { return model_->keyContactSelected(); });
   qApp->installEventFilter(this);
+  settingsMenu_ = makeSettingsMenu(this);
+}
+
+void TxFormFrame::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addMenu(settingsMenu_);
+  menu.exec(event->globalPos());
 }
 
 TxFormFrame::~TxFormFrame() {

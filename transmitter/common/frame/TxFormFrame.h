@@ -21,6 +21,7 @@
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -124,9 +125,12 @@ class TxFormFrame : public QWidget {
   bool showing_ = false;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A right click on the window opens the "Настройка" menu.
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  QMenu* settingsMenu_ = nullptr;  // "Настройка"
   void buildFrame();
   // Sizes the window (and the simulator's beside it) to the screen's free
   // area and puts both on it.

@@ -11,6 +11,8 @@
 #include "WindowHarness.h"
 #include "ZoneProgramFacts.h"
 
+#include "ConnectionCheckDialog.h"
+
 #include "ComposeResult.h"
 #include "ImageCommand.h"
 #include "KeyReadingPump.h"
@@ -20,6 +22,9 @@
 #include "TxProgramModel.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QFile>
 #include <QTextStream>
 #include <QLabel>
@@ -74,6 +79,7 @@ class SharedWindowTest : public QObject {
   void saveToFileEqualsTheImageCommand();
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
+  void aRightClickOpensTheSettingsMenuWithTheConnectionCheck();
 };
 
 void SharedWindowTest::initTestCase() {
@@ -259,6 +265,42 @@ void SharedWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
     number->setFocus();
     QTRY_VERIFY(number->hasFocus());
   }
+}
+
+// A right click on the window opens a menu holding "Настройка"; its
+// "Проверка подключения…" shows the check of this machine, the lines
+// quellor-cli check prints.
+void SharedWindowTest::aRightClickOpensTheSettingsMenuWithTheConnectionCheck() {
+  AnyWindow w;
+  auto* settings = w.form->findChild<QMenu*>(QStringLiteral("mnuSetting"));
+  QVERIFY(settings);
+  QCOMPARE(settings->title(), QStringLiteral("Настройка"));
+  auto* check = settings->findChild<QAction*>(QStringLiteral("mnuConnectionCheck"));
+  QVERIFY(check);
+  QCOMPARE(check->text(), QStringLiteral("Проверка подключения…"));
+  QVERIFY(settings->actions().contains(check));
+
+  QList<QAction*> popupActions;
+  QTimer::singleShot(0, [&] {
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      popupActions = popup->actions();
+      popup->close();
+    }
+  });
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), w.form->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(w.form.get(), &click);
+  QCOMPARE(popupActions, QList<QAction*>({settings->menuAction()}));
+
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<suite::connection::ConnectionCheckDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    shown = dialog->shownLines();
+    dialog->reject();
+  });
+  check->trigger();
+  const suite::connection::ProcessUserGroups user;
+  QCOMPARE(shown, suite::connection::checkText(suite::connection::runConnectionCheck(user)));
 }
 
 // --program ID runs the tests for that program; without it, for every
