@@ -4,6 +4,7 @@
 // full panel following their outputs and loops in virtual time.
 #include "Devices.h"
 #include "Encodings.h"
+#include "OrvinoEncodings.h"
 
 #include "InspectorTestSupport.h"
 #include "ModelCatalogue.h"
