@@ -149,7 +149,9 @@ TEST_P(UndoRedoProperty, RandomEditsUndoneAndRedoneRetraceTheirStatesAndRefusedE
     const EditResult r = run.edit(name, value);
     run.settle();
     if (r.accepted()) {
-      if (r.record) ASSERT_TRUE(run.host().undo(*r.record));
+      if (r.record) {
+        ASSERT_TRUE(run.host().undo(*r.record));
+      }
       run.settle();
     }
     expectSame(run.state(), states.front(), "edit at the start, undone: " + name.toStdString());

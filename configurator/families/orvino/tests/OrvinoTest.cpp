@@ -139,7 +139,9 @@ TEST_F(Orvino, EachLoopOwnsItsFourBitsOfTheSharedTypeByte) {
       ASSERT_EQ(world.host.edit(QStringLiteral("Type_sl1"), item).status, EditStatus::Accepted);
       EXPECT_EQ(byte(0x56) & 0xAA, loop2) << item;
     }
-    world.builder(c.model).SetParameter(QStringLiteral("Type_sl1"), QStringLiteral("Другой"), *device, world.host);
+    EXPECT_TRUE(world.builder(c.model)
+                    .SetParameter(QStringLiteral("Type_sl1"), QStringLiteral("Другой"), *device, world.host)
+                    .accepted);
     reopen(c.model);
     EXPECT_EQ(world.text(QStringLiteral("Type_sl1")), QString::fromUtf8(c.other)) << modelInfo(c.model).className;
     EXPECT_EQ(byte(0x56) & 0xAA, loop2);
