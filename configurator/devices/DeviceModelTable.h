@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <span>
 
 namespace quellor {
 
@@ -37,6 +39,15 @@ struct DeviceContext;
 struct ParameterMap;
 class TDevices;
 
+// A field of a model's object beside its memory image that an edit may
+// change, read and written as one number (the inspector's edit records keep
+// it by name, so undoing an edit restores it with the image).
+struct ModelField {
+  const char* name = nullptr;
+  std::int64_t (*get)(const TDevices&) = nullptr;
+  void (*set)(TDevices&, std::int64_t) = nullptr;
+};
+
 // One model: everything that differs from model to model. A family writes its
 // rows with designated initialisers over a parent row of what its models share.
 struct ModelInfo {
@@ -58,6 +69,9 @@ struct ModelInfo {
   // A step between the factory image and the configuration file when the
   // inspector loads the model; nullptr for none.
   void (*afterFactoryImage)(TDevices&) = nullptr;
+  // The fields of the model's object that an edit may change beside the
+  // image; none for most models.
+  std::span<const ModelField> fields{};
 };
 
 const FamilyInfo& familyInfo(Family family);

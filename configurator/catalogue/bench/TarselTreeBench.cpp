@@ -16,6 +16,7 @@
 #include "InspectorHost.h"
 #include "RowBuilder.h"
 #include "TarselPanelMap.h"
+#include "TarselRefresh.h"
 #include "core/PromptService.h"
 
 extern "C" {
@@ -165,7 +166,7 @@ void BM_TarselRefresh(benchmark::State& state) {
   if (builders.at(static_cast<int>(ModelId::Tarsel))->LoadParameters(host, *device) != 0)
     state.SkipWithError("LoadParameters failed");
   for (auto _ : state) {
-    host.armRefresh(2);
+    host.armRefresh(tarsel::kPanelRefreshTag);
     host.runRefresh();
   }
 }

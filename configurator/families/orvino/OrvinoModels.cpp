@@ -1,6 +1,7 @@
 #include "OrvinoModels.h"
 
 #include "Devices.h"
+#include "OrvinoFields.h"
 #include "OrvinoMaps.h"
 
 namespace quellor::orvino {
@@ -12,6 +13,7 @@ ModelInfo orvinoModel(ModelInfo row) {
   row.family = Family::Orvino;
   row.romImageLabel = "ROM";
   row.makeDevice = makeDevice<TOrvino>;
+  row.fields = modelFields();
   return row;
 }
 

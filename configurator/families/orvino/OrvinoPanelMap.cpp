@@ -6,7 +6,7 @@
 #include "ItemLists.h"
 #include "MapError.h"
 #include "OrvinoParameters.h"
-#include "RefreshRules.h"
+#include "OrvinoRefresh.h"
 #include "RowBuilder.h"
 
 namespace quellor::orvino {
@@ -165,7 +165,7 @@ void deviceSections(RowBuilder& b, const Panel& p) {
 
 ParameterMap makePanelMap() {
   const Panel p;
-  const AfterStore refresh = armRefresh(kOrvinoRefresh);
+  const AfterStore refresh = armRefresh(kRefreshTag);
   std::vector<Section> sections = {
       [p](RowBuilder& b) { b.row(nullptr, p.address); },
       [p](RowBuilder& b) { loopSection(b, p); },
@@ -205,7 +205,8 @@ ParameterMap makePanelMap() {
   };
   return {.sections = std::move(sections),
           .rules = RuleList(std::move(rules)),
-          .refreshTag = kOrvinoRefresh};
+          .refreshTag = kRefreshTag,
+          .refreshRules = &refreshRules()};
 }
 
 }  // namespace

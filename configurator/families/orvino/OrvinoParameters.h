@@ -5,6 +5,7 @@
 // an address or an encoding is written once for rows and rules alike.
 #include "MapParameters.h"
 #include "MapRules.h"
+#include "OrvinoEncodings.h"
 
 #include <QString>
 

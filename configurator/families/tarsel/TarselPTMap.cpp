@@ -18,7 +18,8 @@ Rule fireFlagRule(const Numbered& fire) {
             const std::optional<int> g = call.group(4, fire.first, fire.last);
             if (!g) return SetResult::ok();
             const SetResult result = write(fire.encoding(*g), call.rom(), call.value);
-            if (result.accepted) BitCheck{kStationFire, *g - 1}.write(call.rom(), call.value);
+            // A bit check takes any text (other than "1" and "0" it changes nothing).
+            if (result.accepted) (void)BitCheck{kStationFire, *g - 1}.write(call.rom(), call.value);
             return result;
           }};
 }

@@ -1,10 +1,10 @@
 #include "TarselPanelMap.h"
 
 #include "MapRules.h"
-#include "RefreshRules.h"
 #include "TarselEventGroups.h"
 #include "TarselParameters.h"
 #include "TarselPartitions.h"
+#include "TarselRefresh.h"
 #include "TarselRules.h"
 #include "TarselSpecialMode.h"
 
@@ -95,7 +95,7 @@ PanelDescription panelDescription() {
       .armingBeep = {"Kpisk", "Режим работы сирены при постановке на охрану", armingBeep()},
       .reactionTime = {"Povtor", "Время реакции на повторное вторжение (мин.)", reactionTime()},
   };
-  d.refreshTag = kControlPanelRefresh;
+  d.refreshTag = kPanelRefreshTag;
   return d;
 }
 
@@ -111,6 +111,7 @@ ParameterMap panelMap(const PanelDescription& d) {
           },
       .rules = RuleList(panelRules(d)),
       .refreshTag = d.refreshTag,
+      .refreshRules = d.refreshTag == kPanelRefreshTag ? &panelRefreshRules() : nullptr,
   };
 }
 

@@ -37,17 +37,17 @@ struct LaunchEvents {
 
 // Category "Adjusting_the_executive_output", "Настройка исполнительных выходов".
 struct OutputRows {
-  std::optional<Numbered> initialState;    // "Начальное состояние исполнительных выходов"
-  std::optional<Numbered> repeatedEvent;   // "Включение реле на повторяющееся событие"
-  std::optional<Numbered> disarmReaction;  // "Реакция на любое снятие"
-  std::optional<Numbered> disarmKind;      // "Вид реакции"
+  std::optional<Numbered> initialState = {};    // "Начальное состояние исполнительных выходов"
+  std::optional<Numbered> repeatedEvent = {};   // "Включение реле на повторяющееся событие"
+  std::optional<Numbered> disarmReaction = {};  // "Реакция на любое снятие"
+  std::optional<Numbered> disarmKind = {};      // "Вид реакции"
   Category specialModeCategory = {};
-  std::optional<Numbered> specialMode;
+  std::optional<Numbered> specialMode = {};
   int eventOutputs = 0;     // outputs 1..eventOutputs get their event groups
   int attentionLoops = 0;   // loops of К1's attention event groups
-  std::optional<Numbered> switchDelay;  // one timing category per output
-  std::optional<Numbered> switchDuration;
-  std::optional<Numbered> pause;  // left out: the timing categories hold no pause
+  std::optional<Numbered> switchDelay = {};  // one timing category per output
+  std::optional<Numbered> switchDuration = {};
+  std::optional<Numbered> pause = {};  // left out: the timing categories hold no pause
   std::optional<LaunchEvents> launchEvents = {};
   // The caption of output e's timing category; empty: "Временные параметры
   // для исполнительного выхода К"e.
@@ -58,9 +58,9 @@ void outputSection(RowBuilder& b, const OutputRows& rows);
 // Category "Architecture", "Настройка архитектуры системы".
 struct ArchitectureRows {
   Param address;
-  std::optional<Param> mode;
-  std::optional<Param> role;
-  std::optional<Numbered> devices;  // "Дополнительные приборы и модули (канал 2)"
+  std::optional<Param> mode = {};
+  std::optional<Param> role = {};
+  std::optional<Numbered> devices = {};  // "Дополнительные приборы и модули (канал 2)"
 };
 void architectureSection(RowBuilder& b, const ArchitectureRows& rows);
 

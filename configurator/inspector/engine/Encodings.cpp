@@ -173,6 +173,7 @@ SetResult SumChoice::write(Bytes& bytes, const QString& value) const {
 // --- Any encoding --------------------------------------------------------------
 
 bool isCheck(const Encoding& e) {
+  if (const auto* own = std::get_if<FamilyEncoding>(&e)) return own->isCheck();
   return std::holds_alternative<BitCheck>(e) || std::holds_alternative<PresenceCheck>(e);
 }
 

@@ -2,15 +2,19 @@
 // The encodings that tie a row to bytes of the memory image: how a byte is
 // shown as the row's text and how an accepted text is stored. Rows and rules
 // of one parameter use the same encoding object, so display and storage
-// cannot drift apart.
-#include "OrvinoEncodings.h"
+// cannot drift apart. The shared encodings are named here; a family brings
+// its own through FamilyEncoding, which the engine sees only as an interface.
 #include "SetResult.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -115,9 +119,65 @@ struct SumChoice {
   SetResult write(Bytes& bytes, const QString& value) const;
 };
 
+// What an encoding of a family's own offers: the row's text of the bytes and
+// the store of an accepted text; the items of a pick row when it has any
+// (items() or a member items), and isCheck() for a check row.
+template <class T>
+concept OwnEncoding = requires(const T& e, const Bytes& in, Bytes& out, const QString& value) {
+  { e.show(in) } -> std::convertible_to<QString>;
+  { e.write(out, value) } -> std::same_as<SetResult>;
+};
+
+// An encoding that a family defines for bytes the shared ones do not cover.
+// The engine shows, stores and lists items through it without knowing its
+// type; copies share the one description, which never changes.
+class FamilyEncoding {
+ public:
+  template <OwnEncoding T>
+    requires(!std::same_as<std::remove_cvref_t<T>, FamilyEncoding>)
+  FamilyEncoding(T encoding)  // NOLINT(google-explicit-constructor): a family's encoding is an Encoding
+      : self_(std::make_shared<const Held<T>>(std::move(encoding))) {}
+
+  bool isCheck() const { return self_->isCheck(); }
+  QStringList items() const { return self_->items(); }
+  QString show(const Bytes& bytes) const { return self_->show(bytes); }
+  SetResult write(Bytes& bytes, const QString& value) const { return self_->write(bytes, value); }
+
+ private:
+  struct Interface {
+    virtual ~Interface() = default;
+    virtual bool isCheck() const = 0;
+    virtual QStringList items() const = 0;
+    virtual QString show(const Bytes& bytes) const = 0;
+    virtual SetResult write(Bytes& bytes, const QString& value) const = 0;
+  };
+  template <class T>
+  struct Held final : Interface {
+    explicit Held(T e) : encoding(std::move(e)) {}
+    bool isCheck() const override {
+      if constexpr (requires { encoding.isCheck(); })
+        return encoding.isCheck();
+      else
+        return false;
+    }
+    QStringList items() const override {
+      if constexpr (requires { encoding.items(); })
+        return encoding.items();
+      else if constexpr (requires { encoding.items; })
+        return encoding.items;
+      else
+        return {};
+    }
+    QString show(const Bytes& bytes) const override { return encoding.show(bytes); }
+    SetResult write(Bytes& bytes, const QString& value) const override { return encoding.write(bytes, value); }
+    T encoding;
+  };
+  std::shared_ptr<const Interface> self_;
+};
+
 // Any one of the encodings: what a parameter description holds.
 using Encoding = std::variant<BitChoice, BitCheck, IndexedChoice, NumberChoice, NumberWithSpecial, PresenceCheck,
-                              SumChoice, LoopPattern, MaskedNumber>;
+                              SumChoice, FamilyEncoding>;
 
 // Check rows: bit check and presence check; every other encoding is a pick row.
 bool isCheck(const Encoding& e);

@@ -3,6 +3,7 @@
 // kept in catalogue order. A builder lays its model's memory image out as
 // inspector rows (LoadParameters) and checks and encodes one edited value at
 // a time (SetParameter). It holds no data of its own.
+#include "RefreshRules.h"
 #include "SetResult.h"
 
 #include <QString>
@@ -32,6 +33,13 @@ class TInsDevices {
   // dependent-row refresh or change other rows of window's inspector.
   virtual SetResult SetParameter(const QString& name, const QString& value, TDevices& device,
                                  InspectorHost& window) = 0;
+
+  // The dependent-row refresh that tag names for this model's rows; null
+  // when the model has none of that tag.
+  virtual const RefreshRuleSet* refreshRules(int tag) const {
+    (void)tag;
+    return nullptr;
+  }
 };
 
 }  // namespace quellor

@@ -173,7 +173,7 @@ void InspectorHost::runRefresh() {
   const int tag = refresh_.take();
   if (tag == 0) return;
   ++refreshRuns_;
-  const RefreshRuleSet* rules = refreshRuleSet(tag);
+  const RefreshRuleSet* rules = builder_ ? builder_->refreshRules(tag) : nullptr;
   if (!rules) return;
   // The rows the refresh changes belong to the record of the edit that it
   // follows, so that undoing the edit puts them back too; rows that an edit

@@ -19,4 +19,8 @@ SetResult TInsMapDevices::SetParameter(const QString& name, const QString& value
   return map_.rules.dispatch(name, value, device, window);
 }
 
+const RefreshRuleSet* TInsMapDevices::refreshRules(int tag) const {
+  return tag != 0 && tag == map_.refreshTag ? map_.refreshRules : nullptr;
+}
+
 }  // namespace quellor

@@ -19,6 +19,8 @@ class TInsMapDevices final : public TInsDevices {
 
   std::int32_t LoadParameters(InspectorHost& window, TDevices& device) override;
   SetResult SetParameter(const QString& name, const QString& value, TDevices& device, InspectorHost& window) override;
+  // The map's rule set for the map's own tag.
+  const RefreshRuleSet* refreshRules(int tag) const override;
 
  private:
   const ModelInfo& model_;

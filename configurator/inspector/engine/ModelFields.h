@@ -1,10 +1,8 @@
 #pragma once
 // The fields of a device model beside its memory image that an edit may
-// change (the Orvino panel's Apollo-detectors option and the factory words it
-// puts back). An edit record keeps them by name, so undoing an edit restores
-// them with the image; a model with no such fields has an empty list.
-//
-// A new field of a model is one line of the table in ModelFields.cpp.
+// change, as its model row lists them (ModelInfo::fields). An edit record
+// keeps them by name, so undoing an edit restores them with the image; a
+// model with no such fields has an empty list.
 #include <QString>
 
 #include <cstdint>
@@ -22,7 +20,7 @@ struct ModelFieldValue {
 
 using ModelFieldValues = std::vector<ModelFieldValue>;
 
-// The current values of the device's fields, in the table's order.
+// The current values of the device's fields, in its row's order.
 ModelFieldValues readModelFields(const TDevices& device);
 
 // Writes each value back into the field of its name; names the device does

@@ -1,7 +1,8 @@
 #pragma once
 // A model's parameter map as data: its row sections in display order, its
-// ordered rules and the refresh tag armed once the inspector is shown. One
-// builder (TInsMapDevices) runs any map.
+// ordered rules, and the refresh tag armed once the inspector is shown with
+// the rule set that tag runs. One builder (TInsMapDevices) runs any map.
+#include "RefreshRules.h"
 #include "RuleList.h"
 
 #include <functional>
@@ -19,8 +20,10 @@ struct ParameterMap {
   std::vector<Section> sections;
   // Tried in order; the first pattern that matches decides.
   RuleList rules;
-  // Armed when the inspector is shown; 0 for none.
+  // Armed when the inspector is shown and by the map's own rules; 0 for none.
   int refreshTag = 0;
+  // The dependent-row refresh the tag runs; null for none.
+  const RefreshRuleSet* refreshRules = nullptr;
 };
 
 }  // namespace quellor

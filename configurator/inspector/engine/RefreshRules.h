@@ -5,9 +5,14 @@
 // same row. A step whose row does not exist in the current inspector is
 // skipped; so are the assignments of a step whose condition row does not
 // exist.
+//
+// The rule sets belong to the families: a map names its rule set beside the
+// tag that its rules arm (ParameterMap), and the refresh asks the builder of
+// the open inspector for the rule set of the armed tag.
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace quellor {
@@ -39,12 +44,13 @@ struct RefreshStep {
 
 using RefreshRuleSet = std::vector<RefreshStep>;
 
-// Tag 2: the control-panel family; tag 1: the Orvino family.
-inline constexpr int kControlPanelRefresh = 2;
-inline constexpr int kOrvinoRefresh = 1;
+// The same change for each of rows, each name followed by suffix (a loop's
+// number, for instance).
+std::vector<RowAssignment> assignEach(RowChange change, std::initializer_list<const char*> rows,
+                                      const QString& suffix = {});
 
-// The rule set of a tag; null for a tag that has none.
-const RefreshRuleSet* refreshRuleSet(int tag);
+// The assignments of a, then those of b.
+std::vector<RowAssignment> operator+(std::vector<RowAssignment> a, const std::vector<RowAssignment>& b);
 
 // Applies a rule set to the rows of tree (nothing when tree is null; commit
 // still runs where the rule set says so).

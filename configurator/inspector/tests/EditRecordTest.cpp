@@ -6,7 +6,7 @@
 #include "MapBuilder.h"
 #include "MapRules.h"
 #include "ModelCatalogue.h"
-#include "RefreshRules.h"
+#include "OrvinoRefresh.h"
 #include "RowBuilder.h"
 
 #include "InspectorTestSupport.h"
@@ -43,7 +43,7 @@ ParameterMap apolloMap() {
       ruleFor(apollo,
               [=](const RuleCall& call) {
                 touchEverything(call);
-                call.host.armRefresh(kOrvinoRefresh);
+                call.host.armRefresh(orvino::kRefreshTag);
                 return SetResult::ok();
               }),
       ruleFor(fails,
@@ -131,7 +131,7 @@ TEST_F(EditRecords, AnAcceptedEditIsUndoneAndRedoneWithItsBytesFieldsRowsAndRefr
   const EditRecord& record = *r.record;
   EXPECT_EQ(record.rowName, QStringLiteral("Apollo"));
   EXPECT_EQ(record.caption, QStringLiteral("Извещатели Apollo"));
-  EXPECT_EQ(record.refreshTag, kOrvinoRefresh);
+  EXPECT_EQ(record.refreshTag, orvino::kRefreshTag);
   ASSERT_EQ(record.fields.size(), 1u);
   EXPECT_EQ(record.fields.front().name, QStringLiteral("DetectorsApollo"));
   const RowState otherAfter = other();

@@ -117,5 +117,80 @@ TEST(Encodings, PresenceCheckStoresItsOwnCodeAndShowsAnyNonzeroByteAsChecked) {
   EXPECT_EQ(bytes[0], 0);
 }
 
+// Made-up encodings of a family's own, one of each shape the engine takes:
+// a high-nibble pick with an items() function, a pick whose items are a
+// member, and a check row on bit 7 that says it is one.
+struct HighNibble {
+  std::uint16_t address;
+  QStringList items() const { return numberItems(0, 15); }
+  QString show(const Bytes& bytes) const { return QString::number(byteAt(bytes, address) >> 4); }
+  SetResult write(Bytes& bytes, const QString& value) const {
+    const std::optional<int> n = decimalValue(value);
+    if (!n || *n < 0 || *n > 15) return SetResult::refused(refusal::wrongForm());
+    byteAt(bytes, address) = static_cast<std::uint8_t>((*n << 4) | (byteAt(bytes, address) & 0x0F));
+    return SetResult::ok();
+  }
+};
+struct NamedCodes {
+  std::uint16_t address;
+  QStringList items;
+  QString show(const Bytes& bytes) const { return items.value(byteAt(bytes, address)); }
+  SetResult write(Bytes& bytes, const QString& value) const {
+    const qsizetype i = items.indexOf(value);
+    if (i < 0) return SetResult::refused(refusal::wrongForm());
+    byteAt(bytes, address) = static_cast<std::uint8_t>(i);
+    return SetResult::ok();
+  }
+};
+struct TopBitCheck {
+  std::uint16_t address;
+  bool isCheck() const { return true; }
+  QString show(const Bytes& bytes) const {
+    return (byteAt(bytes, address) & 0x80) ? QStringLiteral("1") : QStringLiteral("0");
+  }
+  SetResult write(Bytes& bytes, const QString& value) const {
+    byteAt(bytes, address) = static_cast<std::uint8_t>(value == QLatin1String("1") ? byteAt(bytes, address) | 0x80
+                                                                                    : byteAt(bytes, address) & 0x7F);
+    return SetResult::ok();
+  }
+};
+
+// A family's own encoding held in an Encoding answers the engine's questions
+// (check or pick, items, shown text, store) through its own members.
+TEST(Encodings, AFamilysOwnEncodingIsShownStoredAndListedThroughItsOwnMembers) {
+  const QStringList codes = {QStringLiteral("Нет"), QStringLiteral("Да"), QStringLiteral("Авто")};
+  struct Case {
+    Encoding e;
+    bool check;
+    QStringList items;
+    std::uint8_t before;
+    const char* shown;
+    const char* value;
+    bool accepted;
+    std::uint8_t after;
+  };
+  const Case cases[] = {
+      {HighNibble{1}, false, numberItems(0, 15), 0x3A, "3", "12", true, 0xCA},
+      {HighNibble{1}, false, numberItems(0, 15), 0x3A, "3", "16", false, 0x3A},
+      {NamedCodes{1, codes}, false, codes, 0x02, "Авто", "Да", true, 0x01},
+      {NamedCodes{1, codes}, false, codes, 0x02, "Авто", "да", false, 0x02},
+      {TopBitCheck{1}, true, {}, 0x05, "0", "1", true, 0x85},
+      {TopBitCheck{1}, true, {}, 0x85, "1", "0", true, 0x05},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(std::holds_alternative<FamilyEncoding>(c.e));
+    Bytes bytes{0xEE, c.before};
+    EXPECT_EQ(isCheck(c.e), c.check) << c.value;
+    EXPECT_EQ(itemsOf(c.e), c.items) << c.value;
+    EXPECT_EQ(show(c.e, bytes), QString::fromUtf8(c.shown)) << c.value;
+    EXPECT_EQ(write(c.e, bytes, QString::fromUtf8(c.value)).accepted, c.accepted) << c.value;
+    EXPECT_EQ(bytes, (Bytes{0xEE, c.after})) << c.value;
+  }
+  // Copies share the one description.
+  const Encoding copy = cases[2].e;
+  Bytes bytes{0, 0};
+  EXPECT_EQ(show(copy, bytes), codes[0]);
+}
+
 }  // namespace
 }  // namespace quellor

@@ -1,6 +1,8 @@
 #include "RefreshRules.h"
 
 #include "InspectorTestSupport.h"
+#include "OrvinoRefresh.h"
+#include "TarselRefresh.h"
 
 #include <utility>
 
@@ -93,7 +95,7 @@ TEST(TarselRefresh, AnEditCommittedByTheRefreshArmsTheNextRefreshInsteadOfBeingL
   };
   world.settle();
   EXPECT_TRUE(world.host.refresh().armed());
-  EXPECT_EQ(world.host.refresh().tag(), 2);
+  EXPECT_EQ(world.host.refresh().tag(), tarsel::kPanelRefreshTag);
   world.settle();
   EXPECT_EQ(world.host.refreshRuns(), 2);
   EXPECT_TRUE(disabled(world, QStringLiteral("Typ_iz1")));
@@ -170,7 +172,7 @@ TEST(OrvinoRefresh, LoopTypesDecideWhichLoopRowsAreDisabled) {
         {"Type_sl1", "Zadvh_sl1", "Zadpos_sl1", "Replay_sl1", "TimeReadyFire_sl1", "TimeResetFire", "Tamper_sensor1"});
     tree.show("Type_sl1", c.type);
     int commits = 0;
-    applyRefreshRules(*refreshRuleSet(kOrvinoRefresh), &tree, [&commits] { ++commits; });
+    applyRefreshRules(orvino::refreshRules(), &tree, [&commits] { ++commits; });
     for (int i = 0; i < 6; ++i) EXPECT_EQ(tree.off(rows[i]), c.expected[i]) << c.type << " " << rows[i];
     EXPECT_EQ(commits, 4);
   }
@@ -178,7 +180,7 @@ TEST(OrvinoRefresh, LoopTypesDecideWhichLoopRowsAreDisabled) {
 
 TEST(OrvinoRefresh, TimeResetFireIsEditableWhenEitherLoopClearsIt) {
   OrvinoRows tree({"Type_sl1", "Type_sl2", "TimeResetFire"});
-  const RefreshRuleSet& rules = *refreshRuleSet(kOrvinoRefresh);
+  const RefreshRuleSet& rules = orvino::refreshRules();
   tree.show("Type_sl1", "Охранный");
   tree.show("Type_sl2", "Тревожный (аварийный)");
   applyRefreshRules(rules, &tree, {});
@@ -195,7 +197,7 @@ TEST(OrvinoRefresh, TimeResetFireIsEditableWhenEitherLoopClearsIt) {
 TEST(OrvinoRefresh, OutputPurposesSwitchTheirRowGroups) {
   OrvinoRows tree({"Naznout1", "Sirenasound", "Sirenacount", "OpenLockFire", "Nachsost1", "Acttamper1", "Naznout2",
                    "Upravout2", "Dlitzam", "Nachsost2", "Acttamper2"});
-  const RefreshRuleSet& rules = *refreshRuleSet(kOrvinoRefresh);
+  const RefreshRuleSet& rules = orvino::refreshRules();
 
   tree.show("Naznout1", "Внешняя сирена");
   tree.show("Naznout2", "Электромагнитный замок или задвижка");
@@ -219,10 +221,35 @@ TEST(OrvinoRefresh, OutputPurposesSwitchTheirRowGroups) {
 
 TEST(Refresh, WithoutAnInspectorOnlyTheCommitsRun) {
   int commits = 0;
-  applyRefreshRules(*refreshRuleSet(kControlPanelRefresh), nullptr, [&commits] { ++commits; });
+  applyRefreshRules(tarsel::panelRefreshRules(), nullptr, [&commits] { ++commits; });
   EXPECT_EQ(commits, 1);
-  EXPECT_EQ(refreshRuleSet(0), nullptr);
-  EXPECT_EQ(refreshRuleSet(3), nullptr);
+}
+
+// A builder runs the rule set of its own map's tag and none for any other
+// tag: the Tarsel and Orvino panels each have theirs; the variants that
+// leave out the rows it looks at, and models whose rows depend on no other,
+// have none.
+TEST(Refresh, ABuilderFindsTheRuleSetOfItsOwnTagOnly) {
+  struct Case {
+    ModelId model;
+    int tag;                      // the tag the map arms; 0: none
+    const RefreshRuleSet* rules;  // what that tag runs
+  };
+  const Case cases[] = {
+      {ModelId::Tarsel, tarsel::kPanelRefreshTag, &tarsel::panelRefreshRules()},
+      {ModelId::Orvino, orvino::kRefreshTag, &orvino::refreshRules()},
+      {ModelId::Orvino34, 0, nullptr},
+      {ModelId::TarselPT, 0, nullptr},
+      {ModelId::Tarsel8A, 0, nullptr},
+      {ModelId::KRM, 0, nullptr},
+  };
+  InspectorWorld world;
+  for (const Case& c : cases) {
+    const TInsDevices& builder = world.builder(c.model);
+    for (const int tag : {0, orvino::kRefreshTag, tarsel::kPanelRefreshTag, 3})
+      EXPECT_EQ(builder.refreshRules(tag), c.tag != 0 && tag == c.tag ? c.rules : nullptr)
+          << builder.ClassName() << " " << tag;
+  }
 }
 
 }  // namespace

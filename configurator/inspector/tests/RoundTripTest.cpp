@@ -68,7 +68,9 @@ class RoundTrip {
     const std::vector<std::uint8_t> before = device_->Image.part(format.part);
     bool reaches = false;
     for (const QString& item : row.items) {
-      world_.builder(id_).SetParameter(row.name, item, *device_, world_.host);
+      // An item the rule refuses leaves the image as it was: only what
+      // reaches the file counts here.
+      (void)world_.builder(id_).SetParameter(row.name, item, *device_, world_.host);
       const std::vector<std::uint8_t>& after = device_->Image.part(format.part);
       for (const ConfigKey& key : format.writeKeys)
         reaches = reaches || ((after.at(key.address) ^ before.at(key.address)) & key.mask) != 0;

@@ -4,7 +4,8 @@
 // change nothing at all.
 #include "Devices.h"
 #include "EditRecord.h"
-#include "RefreshRules.h"
+#include "OrvinoRefresh.h"
+#include "TarselRefresh.h"
 #include "TreeDump.h"
 
 #include "InspectorTestSupport.h"
@@ -37,11 +38,10 @@ class UndoRun {
       if (!tree.row(i).isCategory()) valueRows_.push_back(i);
     // The rows the dependent-row refresh looks at, so that edits followed by
     // a refresh are frequent among a thousand rows too.
-    for (const int tag : {kControlPanelRefresh, kOrvinoRefresh})
-      if (const RefreshRuleSet* rules = refreshRuleSet(tag))
-        for (const RefreshStep& step : *rules)
-          if (const ParameterRow* row = step.conditionRow.isEmpty() ? nullptr : tree.find(step.conditionRow))
-            if (!row->isCategory()) conditionRows_.push_back(row->index());
+    for (const RefreshRuleSet* rules : {&tarsel::panelRefreshRules(), &orvino::refreshRules()})
+      for (const RefreshStep& step : *rules)
+        if (const ParameterRow* row = step.conditionRow.isEmpty() ? nullptr : tree.find(step.conditionRow))
+          if (!row->isCategory()) conditionRows_.push_back(row->index());
   }
 
   bool hasValueRows() const { return !valueRows_.empty(); }
@@ -149,7 +149,9 @@ TEST_P(UndoRedoProperty, RandomEditsUndoneAndRedoneRetraceTheirStatesAndRefusedE
     const EditResult r = run.edit(name, value);
     run.settle();
     if (r.accepted()) {
-      if (r.record) ASSERT_TRUE(run.host().undo(*r.record));
+      if (r.record) {
+        ASSERT_TRUE(run.host().undo(*r.record));
+      }
       run.settle();
     }
     expectSame(run.state(), states.front(), "edit at the start, undone: " + name.toStdString());

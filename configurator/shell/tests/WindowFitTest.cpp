@@ -154,9 +154,10 @@ void verifyModal(const std::function<void()>& open) {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return;
     seen = true;
-    QTest::qWaitForWindowExposed(modal);
+    const bool exposed = QTest::qWaitForWindowExposed(modal);
     verifyFits(modal);
     modal->close();
+    QVERIFY(exposed);
   });
   whenShown.start(0);
   open();

@@ -54,7 +54,7 @@ using SirenControlNames = std::array<const char*, 32>;
 
 struct ZoneFormProfile {
   ZoneVariant variant;
-  ZoneFormLimits limits;
+  ZoneFormLimits limits{};  // a row names only the ranges that differ
   ZoneFormDefaults defaults;
   ZoneOneDelayRule delayRule;
   int twoFrequencyZone = 0;  // the zone "Двухчастотный" takes; 0: no such box

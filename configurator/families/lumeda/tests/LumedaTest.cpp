@@ -173,8 +173,9 @@ TEST(LumedaA, ASubscriberKeepsTheOtherBitsOfItsByte) {
     ASSERT_EQ(device->Image.rom[c.address], c.stored);
     // Stored kinds other than none and the panel show no item.
     const QString row = QString::fromLatin1(c.row);
-    if ((c.stored & 0x3F) != 0 && (c.stored & 0x3F) != 1 && (c.stored & 0x3F) != 9)
+    if ((c.stored & 0x3F) != 0 && (c.stored & 0x3F) != 1 && (c.stored & 0x3F) != 9) {
       EXPECT_EQ(world.text(row), QString()) << c.row;
+    }
     ASSERT_EQ(world.host.edit(row, QString::fromUtf8(c.value)).status, EditStatus::Accepted);
     EXPECT_EQ(device->Image.rom[c.address], c.expected) << c.row << ' ' << c.value;
   }

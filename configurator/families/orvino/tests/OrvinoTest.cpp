@@ -4,6 +4,8 @@
 // full panel following their outputs and loops in virtual time.
 #include "Devices.h"
 #include "Encodings.h"
+#include "ModelFields.h"
+#include "OrvinoEncodings.h"
 
 #include "InspectorTestSupport.h"
 #include "ModelCatalogue.h"
@@ -137,7 +139,9 @@ TEST_F(Orvino, EachLoopOwnsItsFourBitsOfTheSharedTypeByte) {
       ASSERT_EQ(world.host.edit(QStringLiteral("Type_sl1"), item).status, EditStatus::Accepted);
       EXPECT_EQ(byte(0x56) & 0xAA, loop2) << item;
     }
-    world.builder(c.model).SetParameter(QStringLiteral("Type_sl1"), QStringLiteral("Другой"), *device, world.host);
+    EXPECT_TRUE(world.builder(c.model)
+                    .SetParameter(QStringLiteral("Type_sl1"), QStringLiteral("Другой"), *device, world.host)
+                    .accepted);
     reopen(c.model);
     EXPECT_EQ(world.text(QStringLiteral("Type_sl1")), QString::fromUtf8(c.other)) << modelInfo(c.model).className;
     EXPECT_EQ(byte(0x56) & 0xAA, loop2);
@@ -282,6 +286,30 @@ TEST_F(Orvino, NumbersOutsideTheModelsOutputsAndLoopsWriteNothing) {
                                                             *device, world.host);
     EXPECT_TRUE(r.accepted) << c.row;
     EXPECT_EQ(device->Image.rom, before) << modelInfo(c.model).className << ' ' << c.row;
+  }
+}
+
+// The fields an edit record keeps beside the image: the Apollo option and
+// the four factory words (first word in the low byte) on every Orvino model,
+// none on any other; written values read back, names a model lacks change
+// nothing.
+TEST(OrvinoModelFields, EveryOrvinoModelKeepsItsApolloOptionAndFactoryWordsAndNoOtherModelHasFields) {
+  InspectorWorld world;
+  for (const ModelInfo& row : modelTable()) {
+    const auto device = world.device(row.id);
+    const ModelFieldValues written = {{QStringLiteral("DetectorsApollo"), 1},
+                                      {QStringLiteral("FactoryWords"), 0x0C2A56F0},
+                                      {QStringLiteral("NoSuchField"), 7}};
+    writeModelFields(*device, written);
+    const ModelFieldValues read = readModelFields(*device);
+    if (row.family != Family::Orvino) {
+      EXPECT_TRUE(read.empty()) << row.className;
+      continue;
+    }
+    EXPECT_EQ(read, ModelFieldValues(written.begin(), written.begin() + 2)) << row.className;
+    const auto& orvino = static_cast<const TOrvino&>(*device);
+    EXPECT_EQ(orvino.DetectorsApollo, 1) << row.className;
+    EXPECT_EQ(orvino.FactoryWords, kApollo) << row.className;
   }
 }
 

@@ -2,7 +2,9 @@
 // Two encodings of the Orvino panels' bytes that the shared ones do not
 // cover: the loop-type byte that two loops share, and a number shown through
 // a mask with 0 standing for the first item (the panel's address and counts
-// that the firmware reads as at least 1). Part of the Encoding variant.
+// that the firmware reads as at least 1). A row holds either of them in an
+// Encoding, as a FamilyEncoding.
+#include "Encodings.h"
 #include "SetResult.h"
 
 #include <QString>
@@ -12,8 +14,6 @@
 #include <vector>
 
 namespace quellor {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Loop 1 or 2 of a byte that holds two loops' types interleaved: loop n owns
 // bits n-1, n+1, n+3 and n+5, read as the pattern of bits 0, 2, 4 and 6
