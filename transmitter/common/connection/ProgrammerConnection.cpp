@@ -29,10 +29,26 @@ SerialPort& ProgrammerConnection::port() {
   return tty_;
 }
 
-void ProgrammerConnection::open(int comPort) {
+void ProgrammerConnection::open(int comPort, const QString& savedDevice) {
   comPort_ = comPort;
+  savedDevice_ = savedDevice;
   if (simulated()) return;
-  openProgrammerPort(tty_, comPort, options_.portDevice, prompt_);
+  openProgrammerPort(tty_, comPort, options_.portDevice.isEmpty() ? savedDevice : options_.portDevice, prompt_);
+}
+
+void ProgrammerConnection::reopen(int comPort, const QString& savedDevice) {
+  close();
+  open(comPort, savedDevice);
+}
+
+QString ProgrammerConnection::portChoiceLockedReason() const {
+  if (simulated())
+    return QStringLiteral("Программа работает с имитатором программатора (--simulate): порт до конца работы не "
+                          "выбирается");
+  if (!options_.portDevice.isEmpty())
+    return QStringLiteral("Порт %1 задан в командной строке (--port) и действует до конца работы программы")
+        .arg(options_.portDevice);
+  return {};
 }
 
 void ProgrammerConnection::close() { tty_.close(); }
@@ -40,6 +56,7 @@ void ProgrammerConnection::close() { tty_.close(); }
 QString ProgrammerConnection::portLabel() const {
   if (simulated()) return QStringLiteral("имитатор программатора");
   if (!options_.portDevice.isEmpty()) return options_.portDevice;
+  if (!savedDevice_.isEmpty()) return savedDevice_;
   return QStringLiteral("COM%1").arg(comPort_);
 }
 

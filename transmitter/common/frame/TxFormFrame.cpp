@@ -4,6 +4,7 @@
 #include "ButtonGlyphs.h"
 #include "KeyReadingPump.h"
 #include "widgets/MessageBoxPrompt.h"
+#include "PortChoiceDialog.h"
 #include "SettingsMenu.h"
 #include "SimulatorPanel.h"
 #include "SpinRangeGuard.h"
@@ -106,7 +107,40 @@ TxFormFrame::TxFormFrame(TxFrameEnvironment environment, std::unique_ptr<TxProgr
   link().setKeyReceiver([this](const QString& key) { keyRead(key); });
   link().setKeyContactSelected([this] { return model_->keyContactSelected(); });
   qApp->installEventFilter(this);
-  settingsMenu_ = makeSettingsMenu(this);
+  settingsMenu_ = makeSettingsMenu(this, {[this] { choosePort(); }, [this] { return portChoiceLockedReason(); }});
+}
+
+QString TxFormFrame::portChoiceLockedReason() const {
+  const QString fixed = connection_->portChoiceLockedReason();
+  if (!fixed.isEmpty()) return fixed;
+  if (busy_) return QStringLiteral("Порт можно сменить, когда программа закончит текущую операцию");
+  return {};
+}
+
+void TxFormFrame::choosePort() {
+  if (!portChoiceLockedReason().isEmpty()) return;
+  PortChoiceDialog dialog(portChoiceItems(suite::connection::listSerialPorts(), common_), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  applyPortChoice(dialog.chosen());
+}
+
+void TxFormFrame::applyPortChoice(const PortChoiceItem& item) {
+  // OK on the saved port that is not there now keeps it as it is.
+  const std::optional<CommonSettings> chosen = withPortChoice(common_, item);
+  if (!chosen) return;
+  if (const suite::Result<void> stored = runSettingsTask(env_.settings.path, env_.settings.readFallback,
+                                                         [&](TSimpleIniFile& ini) { storePortChoice(ini, *chosen); });
+      !stored)
+    prompt_->error(stored.message());
+  // This run goes on over the port chosen even when the file could not keep it.
+  common_ = *chosen;
+  connection_->reopen(common_.comPort, common_.portDevice);
+  // A wait for the programmer goes on over the new port by itself; once the
+  // program is ready, key reading starts again with the box on the new port.
+  if (ready_ && env_.program->keyList) {
+    link().detachKeyReading();
+    retryKeyReading();
+  }
 }
 
 void TxFormFrame::contextMenuEvent(QContextMenuEvent* event) {
@@ -219,7 +253,7 @@ bool TxFormFrame::FormCreate() {
     prompt_->error(read.message());
   model_->commonSettingsRead(common_);
   showModel();
-  connection_->open(common_.comPort);
+  connection_->open(common_.comPort, common_.portDevice);
   if (connection_->simulated() && env_.simulatorPanel) {
     simulatorPanel_ = new SimulatorPanel(*connection_, env_.program->keyList, this);
   }

@@ -38,6 +38,7 @@ class ProgrammerLink;
 class SimulatorPanel;
 class SpinRangeGuard;
 class TxProgramModel;
+struct PortChoiceItem;
 
 // Thrown out of a wait once "Выход" was pressed, so that whatever runs
 // unwinds at once; caught where the command began.
@@ -70,6 +71,12 @@ class TxFormFrame : public QWidget {
   void BitBtn2Click();                 // "Выход"
   void FormClose();
   void showAbout();
+  // "Порт программатора…": the dialog, then the choice stored in the
+  // settings file and the port opened at once. The item is locked (its
+  // reason as a tooltip) under --simulate, --port and while a command runs.
+  void choosePort();
+  void applyPortChoice(const PortChoiceItem& item);
+  QString portChoiceLockedReason() const;
   // Key reading stopped because the box stopped answering (a failed write,
   // a pulled cable): asked again every kKeyRetryMs while the form is idle,
   // and started again once the box answers.

@@ -5,6 +5,7 @@
 #include "KeyReadingPump.h"
 #include "widgets/MessageBoxPrompt.h"
 #include "PlasmaEffect.h"
+#include "PortChoiceDialog.h"
 #include "ProgramForms.h"
 #include "SimulatorPanel.h"
 #include "TxFormFrame.h"
@@ -19,6 +20,8 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -73,6 +76,8 @@ class FrameTest : public QObject {
   void simulatorPanelOffersAKeyOnlyToProgramsThatReadKeys();
   void windowsArePlacedOnTheFreeArea_data();
   void windowsArePlacedOnTheFreeArea();
+  void thePortChoiceOpensOnTheSavedPort();
+  void aChosenPortIsStoredAndOpenedAtOnce();
 };
 
 void FrameTest::plasmaTables() {
@@ -332,6 +337,68 @@ void FrameTest::windowsArePlacedOnTheFreeArea() {
   } else {
     QCOMPARE(places.panel.right(), area.right());  // in the corner, where it hides the least
   }
+}
+
+// "Порт программатора": the saved port first and selected, every name shown
+// whole; Enter takes the selected port, another row once selected.
+void FrameTest::thePortChoiceOpensOnTheSavedPort() {
+  const std::vector<tx::PortChoiceItem> items{
+      {QStringLiteral("COM3 (/dev/ttyS2) — не найден"), 0, {}, true},
+      {QStringLiteral("COM1 (/dev/ttyS0)"), 1, {}, false},
+      {QStringLiteral("QinHeng Electronics USB Serial (/dev/ttyUSB0)"), 0,
+       QStringLiteral("/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0"), false}};
+  tx::PortChoiceDialog dialog(items);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  QListWidget* list = dialog.list();
+  QCOMPARE(list->count(), 3);
+  QCOMPARE(list->currentRow(), 0);
+  QVERIFY(list->item(0)->font().italic());
+  QVERIFY(!list->horizontalScrollBar()->isVisible());
+  QVERIFY(!list->verticalScrollBar()->isVisible());
+  QVERIFY(dialog.chosen().missing);
+
+  QTest::keyClick(list, Qt::Key_Return);
+  QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  QCOMPARE(dialog.chosen().text, items[0].text);
+
+  dialog.show();
+  list->setCurrentRow(2);
+  QTest::keyClick(list, Qt::Key_Return);
+  QCOMPARE(dialog.chosen().device, items[2].device);
+}
+
+// OK in "Порт программатора": the choice goes to the settings file through
+// the settings task and the port is opened at once (none of these exists, so
+// the open message names the port tried); OK on the missing saved port
+// changes nothing.
+void FrameTest::aChosenPortIsStoredAndOpenedAtOnce() {
+  QTemporaryDir dir;
+  suite::RecordingPrompt prompt;
+  const tx::TxProgramInfo& program = *tx::findTxProgram("txrvkex");
+  tx::TxFrameEnvironment env = txtest::simulatedEnvironment(program, dir, &prompt, false);
+  env.link.simulate = false;
+  std::unique_ptr<tx::TxFormFrame> form = tx::makeProgramForm(std::move(env));
+  form->endProgramHook = [] {};
+  QVERIFY(form->portChoiceLockedReason().isEmpty());
+  const QString settings = dir.filePath(QLatin1String(program.settingsFile));
+
+  form->applyPortChoice({QStringLiteral("/dev/no-such-adapter"), 0, QStringLiteral("/dev/no-such-adapter"), false});
+  QCOMPARE(prompt.texts().value(0), QStringLiteral("/dev/no-such-adapter Open error"));
+  QCOMPARE(txtest::contents(settings), QByteArray("[Common]\r\nPortDevice=/dev/no-such-adapter\r\n"));
+  QCOMPARE(form->common().portDevice, QStringLiteral("/dev/no-such-adapter"));
+
+  prompt.clear();
+  form->applyPortChoice({tx::PortChoiceItem{QStringLiteral("COM200 (/dev/ttyS199)"), 200, {}, false}});
+  QCOMPARE(prompt.texts().value(0), QStringLiteral("COM200 Open error"));
+  QCOMPARE(txtest::contents(settings), QByteArray("[Common]\r\nComPort=200\r\n"));
+  QCOMPARE(form->connection().portLabel(), QStringLiteral("COM200"));
+
+  prompt.clear();
+  form->applyPortChoice({QStringLiteral("COM3 (/dev/ttyS2) — не найден"), 0, {}, true});
+  QVERIFY(prompt.shown().empty());
+  QCOMPARE(txtest::contents(settings), QByteArray("[Common]\r\nComPort=200\r\n"));
+  QCOMPARE(form->connection().portLabel(), QStringLiteral("COM200"));
 }
 
 QTEST_MAIN(FrameTest)

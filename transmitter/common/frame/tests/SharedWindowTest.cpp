@@ -268,6 +268,7 @@ void SharedWindowTest::aNumberOutsideItsRangeIsToldAndKeepsTheFocus() {
 }
 
 // A right click on the window opens a menu holding "Настройка"; its
+// "Порт программатора…" is locked under --simulate, its
 // "Проверка подключения…" shows the check of this machine, the lines
 // quellor-cli check prints.
 void SharedWindowTest::aRightClickOpensTheSettingsMenuWithTheConnectionCheck() {
@@ -279,6 +280,15 @@ void SharedWindowTest::aRightClickOpensTheSettingsMenuWithTheConnectionCheck() {
   QVERIFY(check);
   QCOMPARE(check->text(), QStringLiteral("Проверка подключения…"));
   QVERIFY(settings->actions().contains(check));
+  // "Порт программатора…" comes first; with the simulator the port is fixed
+  // for the run, and the item says so.
+  auto* port = settings->findChild<QAction*>(QStringLiteral("mnuProgrammerPort"));
+  QVERIFY(port);
+  QCOMPARE(port->text(), QStringLiteral("Порт программатора…"));
+  QCOMPARE(settings->actions().indexOf(port), 0);
+  QVERIFY(!port->isEnabled());
+  QVERIFY2(port->toolTip().contains(QStringLiteral("--simulate")), qPrintable(port->toolTip()));
+  QVERIFY(settings->toolTipsVisible());
 
   QList<QAction*> popupActions;
   QTimer::singleShot(0, [&] {
