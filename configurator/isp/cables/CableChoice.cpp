@@ -68,8 +68,19 @@ CableChoice CableSetting::load() const {
   return parseCableChoice(settings->value(QStringLiteral("Cable")).toString()).value_or(CableChoice{});
 }
 
-bool CableSetting::store(const CableChoice& choice) const {
-  return storeValue(iniFile_, QStringLiteral("Cable"), choice.text());
+bool CableSetting::store(const CableChoice& choice, const QString& name) const {
+  const auto settings = openSettings(iniFile_);
+  settings->setValue(QStringLiteral("Cable"), choice.text());
+  if (name.isEmpty())
+    settings->remove(QStringLiteral("CableName"));
+  else
+    settings->setValue(QStringLiteral("CableName"), name);
+  settings->sync();
+  return settings->status() == QSettings::NoError;
+}
+
+QString CableSetting::loadName() const {
+  return openSettings(iniFile_)->value(QStringLiteral("CableName")).toString();
 }
 
 FtdiPinMap CableSetting::loadPins() const {

@@ -39,7 +39,12 @@ class CableSetting {
 
   // "Cable"; the parallel port when it is missing or unreadable.
   CableChoice load() const;
-  bool store(const CableChoice& choice) const;
+  // Stores "Cable", and the cable's name as people see it in the port
+  // dialog ("FT232R A50285BI") as "CableName" (removed when empty), so that
+  // the dialog still names a remembered cable that is not plugged in.
+  bool store(const CableChoice& choice, const QString& name = {}) const;
+  // "CableName"; empty when there is none.
+  QString loadName() const;
   // "FtdiPins"; the default map when it is missing or unreadable.
   FtdiPinMap loadPins() const;
   bool storePins(const FtdiPinMap& pins) const;
@@ -59,7 +64,7 @@ std::unique_ptr<UsbCable> createUsbCable(const CableChoice& choice, bool simulat
 // A USB cable plugged in now, for the port dialog.
 struct FoundUsbCable {
   CableChoice choice;
-  QString description;  // "FT232R/FT232H 0403:6001 A50285BI"
+  QString description;  // "FT232R A50285BI", "FT232H FT9XK1", "USBasp"
 };
 std::vector<FoundUsbCable> findUsbCables();
 

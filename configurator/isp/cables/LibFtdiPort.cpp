@@ -265,12 +265,9 @@ std::vector<FoundUsbCable> findFtdiCables() {
       std::array<char, 128> serial{};
       ftdi_usb_get_strings(ctx, item->dev, nullptr, 0, nullptr, 0, serial.data(), static_cast<int>(serial.size()));
       CableChoice choice{CableChoice::Kind::Ftdi, 0, QString::fromLatin1(serial.data())};
-      found.push_back({choice, QStringLiteral("%1 %2:%3 %4")
-                                   .arg(kName)
-                                   .arg(kFtdiVendor, 4, 16, QLatin1Char('0'))
-                                   .arg(product, 4, 16, QLatin1Char('0'))
-                                   .arg(choice.serial)
-                                   .trimmed()});
+      // Named by its chip, told apart by the product number, and its serial.
+      const QString chip = product == 0x6014 ? QStringLiteral("FT232H") : QStringLiteral("FT232R");
+      found.push_back({choice, QStringLiteral("%1 %2").arg(chip, choice.serial).trimmed()});
     }
     ftdi_list_free(&list);
   }

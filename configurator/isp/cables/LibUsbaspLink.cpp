@@ -82,9 +82,7 @@ std::vector<FoundUsbCable> findUsbaspCables() {
     libusb_device_descriptor descriptor{};
     if (libusb_get_device_descriptor(list[i], &descriptor) != 0) continue;
     if (descriptor.idVendor != usbasp::kVendorId || descriptor.idProduct != usbasp::kProductId) continue;
-    found.push_back({CableChoice{CableChoice::Kind::Usbasp, 0, {}},
-                     QStringLiteral("USBasp %1:%2").arg(usbasp::kVendorId, 4, 16, QLatin1Char('0')).arg(
-                         usbasp::kProductId, 4, 16, QLatin1Char('0'))});
+    found.push_back({CableChoice{CableChoice::Kind::Usbasp, 0, {}}, kName});
   }
   if (list) libusb_free_device_list(list, 1);
   libusb_exit(usb);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
 #include <QTemporaryDir>
 
 
@@ -284,6 +285,89 @@ TEST(CableChoice, ThePortDialogListsPortsThenUsbCablesAndRemembersTheChoice) {
   ASSERT_TRUE(acceptCableItem(items, 0, port, cable));
   EXPECT_EQ(cable.load(), CableChoice{}) << "back to the parallel port";
   EXPECT_EQ(LptPortSetting(ini).load(), 1);
+}
+
+// A remembered cable or port that is not there now comes first, marked as
+// missing, and is selected; OK on it keeps the remembered choice as it was.
+TEST(CableChoice, ARememberedCableThatIsNotThereIsShownFirstAndOkKeepsIt) {
+  const FoundUsbCable ft232r{{Kind::Ftdi, 0, QStringLiteral("A50285BI")}, QStringLiteral("FT232R A50285BI")};
+  const FoundUsbCable ft232h{{Kind::Ftdi, 0, QStringLiteral("FT9XK1")}, QStringLiteral("FT232H FT9XK1")};
+  struct Case {
+    const char* name;
+    const char* cable;      // "Cable"; nullptr: none
+    const char* cableName;  // "CableName"; nullptr: none
+    int lptPort;            // "LptPort"; -1: none
+    std::vector<FoundUsbCable> plugged;
+    std::vector<QString> texts;  // the items, in order
+    int selected;
+    int lptAfterOk;         // "LptPort" after OK on the selected item
+  };
+  const Case cases[] = {
+      {"FT232R remembered, only an FT232H plugged in", "ftdi:A50285BI", "FT232R A50285BI", 1, {ft232h},
+       {QStringLiteral("FT232R A50285BI — не подключен"), QStringLiteral("Порт 0378H"), QStringLiteral("FT232H FT9XK1")},
+       0, 1},
+      {"FTDI cable remembered by an older program, without its name", "ftdi:A50285BI", nullptr, 1, {},
+       {QStringLiteral("FT232R/FT232H A50285BI — не подключен"), QStringLiteral("Порт 0378H")}, 0, 1},
+      {"a name left from another cable is not used", "ftdi:A50285BI", "FT232H FT9XK1", 1, {},
+       {QStringLiteral("FT232R/FT232H A50285BI — не подключен"), QStringLiteral("Порт 0378H")}, 0, 1},
+      {"USBasp remembered, not plugged in", "usbasp", nullptr, -1, {ft232r},
+       {QStringLiteral("USBasp — не подключен"), QStringLiteral("Порт 0378H"), QStringLiteral("FT232R A50285BI")}, 0,
+       -1},
+      {"LPT port 2 remembered, the machine has one", "lpt", nullptr, 2, {},
+       {QStringLiteral("LPT порт 2 — не найден"), QStringLiteral("Порт 0378H")}, 0, 2},
+      {"LPT port 1 remembered and there", nullptr, nullptr, 1, {ft232r},
+       {QStringLiteral("Порт 0378H"), QStringLiteral("FT232R A50285BI")}, 0, 1},
+      {"FT232R remembered and plugged in", "ftdi:A50285BI", "FT232R A50285BI", 1, {ft232h, ft232r},
+       {QStringLiteral("Порт 0378H"), QStringLiteral("FT232H FT9XK1"), QStringLiteral("FT232R A50285BI")}, 2, 1},
+      {"nothing remembered: nothing selected, OK stores port 0 as before", nullptr, nullptr, -1, {},
+       {QStringLiteral("Порт 0378H")}, -1, 0},
+  };
+  VirtualClock clock;
+  VirtualPortKit kit(clock);
+  kit.OpenTVicPort();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("quellor.ini"));
+    {
+      QSettings settings(ini, QSettings::IniFormat);
+      if (c.cable) settings.setValue(QStringLiteral("Cable"), QString::fromLatin1(c.cable));
+      if (c.cableName) settings.setValue(QStringLiteral("CableName"), QString::fromLatin1(c.cableName));
+      if (c.lptPort >= 0) settings.setValue(QStringLiteral("LptPort"), c.lptPort);
+    }
+    LptPortSetting port(ini);
+    port.load();
+    const CableSetting cable(ini);
+    const CableChoice remembered = cable.load();
+
+    std::vector<CableItem> items = cableItems(kit, c.plugged);
+    const int selected = rememberedCableItem(items, remembered, port.number(), cable.loadName());
+    std::vector<QString> texts;
+    for (const CableItem& item : items) texts.push_back(item.text);
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_EQ(selected, c.selected);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      EXPECT_EQ(items[i].missing, items[i].text.contains(QStringLiteral(" — не "))) << i;
+
+    ASSERT_TRUE(acceptCableItem(items, selected, port, cable));
+    EXPECT_EQ(CableSetting(ini).load(), remembered);
+    EXPECT_EQ(CableSetting(ini).loadName(), QString::fromLatin1(c.cableName));
+    EXPECT_EQ(LptPortSetting(ini).load(), c.lptAfterOk);
+  }
+
+  // OK on a cable plugged in remembers it with its name.
+  QTemporaryDir dir;
+  const QString ini = dir.filePath(QStringLiteral("quellor.ini"));
+  LptPortSetting port(ini);
+  const CableSetting cable(ini);
+  std::vector<CableItem> items = cableItems(kit, {ft232h});
+  ASSERT_EQ(rememberedCableItem(items, cable.load(), port.load(), cable.loadName()), -1);
+  ASSERT_TRUE(acceptCableItem(items, 1, port, cable));
+  EXPECT_EQ(cable.load(), ft232h.choice);
+  EXPECT_EQ(cable.loadName(), QStringLiteral("FT232H FT9XK1"));
+  ASSERT_TRUE(acceptCableItem(items, 0, port, cable));
+  EXPECT_EQ(cable.load(), CableChoice{});
+  EXPECT_EQ(cable.loadName(), QString()) << "the parallel port has no cable name";
 }
 
 }  // namespace

@@ -38,19 +38,27 @@ TfrmSelectPort::TfrmSelectPort(isp::PortKit& kit, isp::LptPortSetting& setting, 
   inner->addLayout(buttons);
   auto* outer = new QVBoxLayout(this);
   outer->addWidget(gbxSelectPort);
-  setFixedSize(sizeHint());
-  placeOnScreen(*this, size());
-
   connect(btnSelectPortOk, &QPushButton::clicked, this, &TfrmSelectPort::btnSelectPortOkClick);
   connect(btnSelectPortCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // The list first: the dialog is as wide as its longest item.
   FormShow();
+  setFixedSize(sizeHint());
+  placeOnScreen(*this, size());
 }
 
 void TfrmSelectPort::FormShow() {
   edtSelectPort->clear();
   items_ = isp::cableItems(kit_, isp::offeredUsbCables(kit_));
-  for (const isp::CableItem& item : items_) edtSelectPort->addItem(item.text);
-  edtSelectPort->setCurrentIndex(isp::selectedCableItem(items_, cable_.load(), setting_.number()));
+  const int selected = isp::rememberedCableItem(items_, cable_.load(), setting_.number(), cable_.loadName());
+  for (const isp::CableItem& item : items_) {
+    edtSelectPort->addItem(item.text);
+    if (item.missing) {
+      QFont font = edtSelectPort->font();
+      font.setItalic(true);
+      edtSelectPort->setItemData(edtSelectPort->count() - 1, font, Qt::FontRole);
+    }
+  }
+  edtSelectPort->setCurrentIndex(selected);
 }
 
 void TfrmSelectPort::btnSelectPortOkClick() {

@@ -1,7 +1,8 @@
 #pragma once
 // The port dialog: the parallel ports with their base addresses, then the
-// USB programming cables; OK stores the choice as the remembered port or
-// cable.
+// USB programming cables by name, and first a remembered one that is not
+// there now (marked so; OK on it keeps it); OK stores the choice as the
+// remembered port or cable.
 #include "CableList.h"
 
 #include <QDialog>

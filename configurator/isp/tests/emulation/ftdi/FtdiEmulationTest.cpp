@@ -166,8 +166,8 @@ TEST(FtdiEmulation, TheCableSetsUpTheAdapterItIsGivenAndListsThemAll) {
 
   std::vector<QString> found;
   for (const FoundUsbCable& cable : findFtdiCables()) found.push_back(cable.description);
-  EXPECT_EQ(found, (std::vector<QString>{QStringLiteral("FT232R/FT232H 0403:6001 FTR00001"),
-                                         QStringLiteral("FT232R/FT232H 0403:6014 FTH00002")}));
+  EXPECT_EQ(found, (std::vector<QString>{QStringLiteral("FT232R FTR00001"), QStringLiteral("FT232H FTH00002")}))
+      << "named by the chip its product number says, and the serial";
 
   std::unique_ptr<FtdiPort> port = createLibFtdiPort(QStringLiteral("FTH00002"));
   const FtdiPinMap pins;

@@ -80,7 +80,7 @@ TEST(UsbaspEmulation, TheProgrammerOnTheBusIsListedAndNotFoundOnceUnplugged) {
   device.plugInto(bed);
   std::vector<QString> found;
   for (const FoundUsbCable& cable : findUsbaspCables()) found.push_back(cable.description);
-  EXPECT_EQ(found, std::vector<QString>{QStringLiteral("USBasp 16c0:05dc")});
+  EXPECT_EQ(found, std::vector<QString>{QStringLiteral("USBasp")});
 
   device.unplugFrom(bed);
   EXPECT_TRUE(findUsbaspCables().empty());
