@@ -48,6 +48,8 @@ PortChoiceDialog::PortChoiceDialog(std::vector<PortChoiceItem> items, QWidget* p
   layout->addWidget(label);
   layout->addWidget(list_, 1);
   layout->addWidget(buttons);
+  // As small as the list's rows and the longest name allow.
+  resize(minimumSizeHint());
 }
 
 const PortChoiceItem& PortChoiceDialog::chosen() const {
