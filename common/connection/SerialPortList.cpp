@@ -4,6 +4,7 @@
 #include "SystemFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -14,15 +15,19 @@ namespace {
 
 const QString kByIdFolder = QStringLiteral("/dev/serial/by-id");
 
-// udev's stable names of the USB serial ports: each a symbolic link, most
+// Where a symbolic link leads, as a clean absolute path; empty when `path`
+// is no link. udev's stable names of the serial ports are such links, most
 // often relative ("../../ttyUSB0"), to the node the adapter has now.
+QString linkTarget(const QString& path) {
+  const auto target = linkText(path);
+  if (!target) return {};
+  return QDir::cleanPath(QDir::isAbsolutePath(*target) ? *target : QFileInfo(path).path() + QLatin1Char('/') + *target);
+}
+
 QString stableLinkTo(const QString& node, const QStringList& byId) {
   for (const QString& entry : byId) {
     const QString link = kByIdFolder + QLatin1Char('/') + entry;
-    const auto target = linkText(link);
-    if (!target) continue;
-    const QString absolute = QDir::isAbsolutePath(*target) ? *target : kByIdFolder + QLatin1Char('/') + *target;
-    if (QDir::cleanPath(absolute) == node) return link;
+    if (linkTarget(link) == node) return link;
   }
   return {};
 }
@@ -72,6 +77,12 @@ std::vector<SerialTty> serialTtys() {
 
 bool SerialPortInfo::isDevice(const QString& device) const {
   return !device.isEmpty() && (device == node || device == stableLink);
+}
+
+QString serialNodeOf(const QString& device) {
+  if (!device.startsWith(QLatin1String("/dev/serial/"))) return device;
+  const QString node = linkTarget(device);
+  return node.startsWith(QLatin1String("/dev/tty")) && nodeStatus(node) ? node : device;
 }
 
 QString comPortName(int comNumber) {

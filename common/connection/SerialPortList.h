@@ -47,6 +47,11 @@ struct SerialPortInfo {
 // USB ports by node.
 std::vector<SerialPortInfo> listSerialPorts();
 
+// The node a stable link (/dev/serial/by-id/…, /dev/serial/by-path/…) points
+// to now: "/dev/ttyUSB1"; any other device, or a link that leads to no tty
+// node that is there, as it is.
+QString serialNodeOf(const QString& device);
+
 // "COM3 (/dev/ttyS2)": the name of the n-th on-board port.
 QString comPortName(int comNumber);
 

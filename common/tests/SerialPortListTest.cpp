@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -113,7 +114,13 @@ TEST_P(SerialPortListMachines, NamesThePortsPresent) {
     EXPECT_TRUE(ports[i].isDevice(ports[i].node));
     EXPECT_TRUE(ports[i].isDevice(ports[i].device()));
     EXPECT_FALSE(ports[i].isDevice(QString()));
+    // A saved link is opened as the node it points to now.
+    EXPECT_EQ(suite::connection::serialNodeOf(ports[i].device()), ports[i].node);
   }
+  // Nothing else is changed: a node, and a link whose node is not there.
+  EXPECT_EQ(suite::connection::serialNodeOf(QStringLiteral("/dev/ttyS0")), QStringLiteral("/dev/ttyS0"));
+  if (std::none_of(ports.begin(), ports.end(), [](const SerialPortInfo& p) { return p.stableLink == kCh340Link; }))
+    EXPECT_EQ(suite::connection::serialNodeOf(kCh340Link), kCh340Link);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, SerialPortListMachines, testing::ValuesIn(kMachines),

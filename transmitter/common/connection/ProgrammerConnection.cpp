@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "ProgrammerSimulator.h"
+#include "SerialPortList.h"
 #include "SimulatedSerialPort.h"
 #include "TxProgramTable.h"
 
@@ -33,7 +34,10 @@ void ProgrammerConnection::open(int comPort, const QString& savedDevice) {
   comPort_ = comPort;
   savedDevice_ = savedDevice;
   if (simulated()) return;
-  openProgrammerPort(tty_, comPort, options_.portDevice.isEmpty() ? savedDevice : options_.portDevice, prompt_);
+  // A saved stable link is opened as the node it points to now (the same
+  // tty; the open message then names the node, as --port /dev/ttyUSB0 does).
+  const QString device = options_.portDevice.isEmpty() ? suite::connection::serialNodeOf(savedDevice) : options_.portDevice;
+  openProgrammerPort(tty_, comPort, device, prompt_);
 }
 
 void ProgrammerConnection::reopen(int comPort, const QString& savedDevice) {

@@ -14,6 +14,7 @@
 #include "TemplateSource.h"
 #include "Commands.h"
 #include "FormFeedback.h"
+#include "PortChoice.h"
 #include "PortSetup.h"
 #include "ProgrammerConnection.h"
 #include "SilentAbort.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -469,5 +471,39 @@ TEST_P(FaultOnTheLine, EndsWithItsMessageAndNothingPassesForWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Table, FaultOnTheLine, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// "Порт программатора…" on a machine with the adapter and no on-board port:
+// the saved COM1 is offered first as missing, the adapter by name with udev's
+// stable link; once it is chosen the connection opens it through the link at
+// once, and the wait for the programmer finds the box on it.
+TEST(SerialAdapter, TheAdapterChosenByNameIsOpenedThroughItsLinkAndTheBoxAnswers) {
+  const tx::TxProgramInfo& program = *tx::findTxProgram("txrvkex");
+  AdapterBench bench(program.writeMode);
+  const QString link = QStringLiteral("/dev/serial/by-id/usb-1a86_USB_Serial-if00-port0");
+  ASSERT_TRUE(QDir().mkpath(bench.bed.rootDir() + QStringLiteral("/dev/serial/by-id")));
+  ASSERT_EQ(::symlink("../../ttyUSB0", (bench.bed.rootDir() + link).toLocal8Bit().constData()), 0);
+
+  suite::RecordingPrompt prompt;
+  tx::RecordingFeedback feedback;
+  tx::ProgrammerConnection connection(program, tx::LinkOptions{}, bench.clock, prompt, feedback, {});
+  const tx::CommonSettings saved;  // a fresh settings file: COM1
+  connection.open(saved.comPort, saved.portDevice);
+  EXPECT_EQ(prompt.texts().value(0), QStringLiteral("COM1 Open error"));
+
+  const std::vector<tx::PortChoiceItem> items = tx::portChoiceItems(suite::connection::listSerialPorts(), saved);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].text, QStringLiteral("COM1 (/dev/ttyS0) — не найден"));
+  EXPECT_TRUE(items[0].missing);
+  EXPECT_EQ(items[1].text, QStringLiteral("QinHeng Electronics USB Serial (/dev/ttyUSB0)"));
+  const std::optional<tx::CommonSettings> chosen = tx::withPortChoice(saved, items[1]);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->portDevice, link);
+
+  prompt.clear();
+  connection.reopen(chosen->comPort, chosen->portDevice);
+  EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(u'|').toStdString();
+  EXPECT_EQ(connection.portLabel(), link);
+  EXPECT_TRUE(connection.link().waitForProgrammer([] { return true; }));
+}
 
 }  // namespace
