@@ -7,10 +7,6 @@
 namespace suite::connection {
 namespace {
 
-const QString kModprobe = QStringLiteral(
-    "sudo modprobe ppdev (чтобы модуль загружался при каждом запуске: "
-    "echo ppdev | sudo tee /etc/modules-load.d/ppdev.conf)");
-
 QStringList portNames() {
   static const QRegularExpression name(QStringLiteral("^parport[0-9]+$"));
   QSet<QString> names;
@@ -69,8 +65,14 @@ RouteLine portLine(const QString& port, bool ppdev, const UserGroups& user) {
 
 }  // namespace
 
+const QString kModprobe = QStringLiteral(
+    "sudo modprobe ppdev (чтобы модуль загружался при каждом запуске: "
+    "echo ppdev | sudo tee /etc/modules-load.d/ppdev.conf)");
+
+bool ppdevLoaded() { return isDirectory(QStringLiteral("/sys/module/ppdev")); }
+
 void addParallelPorts(const UserGroups& user, std::vector<RouteLine>& lines) {
-  const bool ppdev = isDirectory(QStringLiteral("/sys/module/ppdev"));
+  const bool ppdev = ppdevLoaded();
   const QStringList ports = portNames();
   if (ports.isEmpty()) {
     RouteLine line{RouteKind::ParallelPort, QStringLiteral("Параллельный порт"), RouteState::Fails, {}, {}};

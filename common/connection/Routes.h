@@ -13,6 +13,10 @@ void addUsbCables(const UserGroups& user, const CheckPlaces& places, std::vector
 void addSerialPorts(const UserGroups& user, std::vector<RouteLine>& lines);
 void addSimulatedRoutes(std::vector<RouteLine>& lines);
 
+// The step that loads the parallel-port driver, and whether it is loaded.
+extern const QString kModprobe;
+bool ppdevLoaded();
+
 // Programs that hold `node` open, as "имя (PID n)", from /proc/PID/fd.
 QStringList processesHolding(const QString& node);
 // The maker and product of the USB device that `sysDevice` (a sysfs device

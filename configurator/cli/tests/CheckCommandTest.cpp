@@ -3,6 +3,7 @@
 // installed) and the lines and exit status the check must give for it.
 #include "CheckCommand.h"
 
+#include "InstallerAccount.h"
 #include "Testbed.h"
 #include "UsbDevice.h"
 #include "UsbSerialAdapter.h"
@@ -20,7 +21,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 
@@ -28,29 +28,10 @@ namespace {
 
 using suite::testbed::Testbed;
 
-constexpr gid_t kLp = 7;
-constexpr gid_t kDialout = 20;
-constexpr gid_t kPlugdev = 46;
-constexpr uid_t kUser = 1000;
-
-// An installer's account: not root, in the groups the row gives.
-class InstallerAccount final : public suite::connection::UserGroups {
- public:
-  explicit InstallerAccount(std::set<gid_t> groups) : groups_(std::move(groups)) {}
-  uid_t userId() const override { return kUser; }
-  QString userName() const override { return QStringLiteral("monter"); }
-  bool inGroup(gid_t group) const override { return groups_.count(group) != 0; }
-  QString groupName(gid_t group) const override {
-    static const std::map<gid_t, QString> names{
-        {0, QStringLiteral("root")}, {kLp, QStringLiteral("lp")}, {kDialout, QStringLiteral("dialout")},
-        {kPlugdev, QStringLiteral("plugdev")}};
-    const auto it = names.find(group);
-    return it != names.end() ? it->second : QString::number(group);
-  }
-
- private:
-  std::set<gid_t> groups_;
-};
+using suite::testbed::InstallerAccount;
+using suite::testbed::kDialout;
+using suite::testbed::kLp;
+using suite::testbed::kPlugdev;
 
 // A machine under construction: the test bed, the devices behind its nodes and
 // the folder that stands for the system's udev rule folders.

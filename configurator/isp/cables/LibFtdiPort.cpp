@@ -1,6 +1,7 @@
 #include "LibFtdiPort.h"
 
 #include "PortError.h"
+#include "UsbCableAdvice.h"
 #include "UsbCableTexts.h"
 
 #include <ftdi.h>
@@ -95,7 +96,7 @@ class LibFtdiPort final : public FtdiPort {
     }
     if (opened != 0) {
       close();
-      throw PortError(text::kUsbCableNotFound.arg(serial_.isEmpty() ? kName : kName + u' ' + serial_));
+      throw PortError(withUsbCableAdvice(text::kUsbCableNotFound.arg(serial_.isEmpty() ? kName : kName + u' ' + serial_)));
     }
     // Another chip under the same product number has other pins (and
     // libftdi drives it as that chip): refused before a pin moves.

@@ -1,6 +1,7 @@
 #include "LibUsbaspLink.h"
 
 #include "PortError.h"
+#include "UsbCableAdvice.h"
 #include "UsbCableTexts.h"
 
 #include <libusb.h>
@@ -30,7 +31,7 @@ class LibUsbaspLink final : public UsbaspLink {
       throw PortError(text::kUsbCableNotFound.arg(kName));
     }
     handle_ = libusb_open_device_with_vid_pid(usb_, usbasp::kVendorId, usbasp::kProductId);
-    if (!handle_) throw PortError(text::kUsbCableNotFound.arg(kName));
+    if (!handle_) throw PortError(withUsbCableAdvice(text::kUsbCableNotFound.arg(kName)));
   }
 
   void close() noexcept override {

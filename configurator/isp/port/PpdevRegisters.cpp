@@ -1,6 +1,7 @@
 #include "PpdevRegisters.h"
 
 #include "PortError.h"
+#include "RouteAdvice.h"
 
 #include <QtGlobal>
 
@@ -15,32 +16,15 @@
 
 namespace quellor::isp {
 
-namespace {
-
-// What the user can do about the errors a port meets in use: another owner
-// (a printer driver such as lp keeps its port registered), or a port that has
-// left the system (adapter pulled out, parport driver unloaded).
-QString adviceFor(int error) {
-  switch (error) {
-    case EBUSY:
-      return QStringLiteral(
-          "Порт занят другой программой или драйвером принтера:\rзакройте программу или выгрузите драйвер (sudo "
-          "modprobe -r lp).");
-    case ENODEV:
-    case ENXIO:
-    case ENOENT:
-      return QStringLiteral("Порт отключен: проверьте, что адаптер LPT порта подключен и драйвер загружен.");
-    default:
-      return {};
-  }
-}
-
-}  // namespace
-
 QString portIoErrorText(const QString& devicePath, const char* operation, int error) {
   QString text = QStringLiteral("Ошибка обмена с LPT портом %1 (%2):\r%3")
                      .arg(devicePath, QString::fromLatin1(operation), QString::fromLocal8Bit(std::strerror(error)));
-  if (const QString advice = adviceFor(error); !advice.isEmpty()) text += QLatin1Char('\r') + advice;
+  // What the user can do about it, in the connection check's words: another
+  // owner (a printer driver such as lp keeps its port registered), a port that
+  // has left the system (adapter pulled out, parport driver unloaded), no access.
+  if (const QString advice = suite::connection::routeAdvice(suite::connection::RouteKind::ParallelPort, devicePath, error);
+      !advice.isEmpty())
+    text += QLatin1Char('\r') + advice;
   return text;
 }
 

@@ -1,5 +1,6 @@
 #include "PortSetup.h"
 
+#include "RouteAdvice.h"
 #include "core/PromptService.h"
 
 namespace tx {
@@ -46,8 +47,17 @@ void openProgrammerPort(PosixSerialPort& port, int comPort, const QString& portD
   const bool named = !portDevice.isEmpty();
   const QString device = named ? portDevice : comPortDevice(comPort);
   const QString label = named ? portDevice : QStringLiteral("COM%1").arg(comPort);
-  for (PortSetupStep step : port.open(device))
-    prompt.show(suite::MessageType::Information, portSetupMessage(step, label), suite::Ok);
+  for (PortSetupStep step : port.open(device)) {
+    QString message = portSetupMessage(step, label);
+    // The open's message ends with what the connection check says about the
+    // port, when the failure is one it explains (missing, no access, busy).
+    if (step == PortSetupStep::Open)
+      if (const QString advice = suite::connection::routeAdvice(suite::connection::RouteKind::SerialPort, device,
+                                                                port.openError());
+          !advice.isEmpty())
+        message += QLatin1Char('\r') + advice;
+    prompt.show(suite::MessageType::Information, message, suite::Ok);
+  }
 }
 
 }  // namespace tx

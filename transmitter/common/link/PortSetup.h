@@ -27,7 +27,8 @@ LinkOptions parseLinkOptions(const QStringList& arguments);
 // user set it: "COM" n, or the device given with --port.
 QString portSetupMessage(PortSetupStep step, const QString& portLabel);
 
-// Opens the port and shows one plain message per failed step.
+// Opens the port and shows one plain message per failed step; a failed open
+// ends with the connection check's line for the port.
 void openProgrammerPort(PosixSerialPort& port, int comPort, const QString& portDevice,
                         suite::PromptService& prompt);
 

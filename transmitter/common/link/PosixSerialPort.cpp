@@ -15,16 +15,25 @@ namespace {
 
 constexpr auto kReadTimeout = std::chrono::milliseconds(100);
 
-int openDevice(const QByteArray& path) {
+int openDevice(const QByteArray& path, int& error) {
   // Non-blocking only for the open itself, so that a line without carrier
   // cannot hang it.
   const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
   const int flags = ::fcntl(fd, F_GETFL);
   // Not shared: TIOCEXCL keeps other openers out, the lock also keeps out a
   // second copy running with more rights.
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0 || ::ioctl(fd, TIOCEXCL) < 0 ||
-      ::flock(fd, LOCK_EX | LOCK_NB) < 0) {
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0 || ::ioctl(fd, TIOCEXCL) < 0) {
+    error = errno;
+    ::close(fd);
+    return -1;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) < 0) {
+    // Another process has the port locked: busy, as an exclusive tty is.
+    error = errno == EWOULDBLOCK ? EBUSY : errno;
     ::close(fd);
     return -1;
   }
@@ -72,7 +81,8 @@ std::vector<PortSetupStep> PosixSerialPort::open(const QString& device) {
   close();
   device_ = device;
   std::vector<PortSetupStep> failed;
-  fd_ = openDevice(device.toLocal8Bit());
+  openError_ = 0;
+  fd_ = openDevice(device.toLocal8Bit(), openError_);
   if (fd_ < 0) failed.push_back(PortSetupStep::Open);
 
   termios tio{};

@@ -51,6 +51,8 @@ class PosixSerialPort final : public SerialPort {
   void close();
   bool isOpen() const { return fd_ >= 0; }
   const QString& device() const { return device_; }
+  // errno of the last open that failed (0 after one that succeeded).
+  int openError() const { return openError_; }
 
   // Drains the output, then flushes both queues: the kernel only buffers
   // what write() took, and a flush right after would drop commands the box
@@ -66,6 +68,7 @@ class PosixSerialPort final : public SerialPort {
  private:
   TtyControl& tty_;
   int fd_ = -1;
+  int openError_ = 0;
   QString device_;
 };
 

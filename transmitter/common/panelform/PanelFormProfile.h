@@ -58,18 +58,18 @@ struct PanelFormProfile {
   int zones = 8;                 // Z: zones with settings keys and event lists
   int zonesShown = 8;            // rows the form shows
   bool zoneObjectsShown = true;  // Obj1 … ObjZ beside the rows
-  PanelObjects objects;
-  CodeLayoutSizes code;
+  PanelObjects objects{};
+  CodeLayoutSizes code{};
   std::array<PanelFlag, 8> flagBits{};
   bool transmissionMode = false;             // "Режим": "Эфир", "Автоном", "GSM" and "2 частоты"
   bool panelChoice = false;                  // "Digiplex" / "Spectra SP-5500", which also names the caption
   const char16_t* spectraCaption = nullptr;  // the product caption with "Spectra SP-5500"
   const char16_t* ignoreRepeatCaption = u"Блокировка повт. событий";
-  PanelBox doubler;
-  PanelBox sms;
-  PanelBox power;
-  PanelBox zoneRestore;
-  PanelBox command1;
+  PanelBox doubler{};
+  PanelBox sms{};
+  PanelBox power{};
+  PanelBox zoneRestore{};
+  PanelBox command1{};
   bool minVodyLimitsAutotest = true;  // "МинВоды" 0: only the own object sends autotests
 
   static constexpr int kDoublerZone = 3;

@@ -52,12 +52,12 @@ struct PanelImageCase {
   const char* program;
   const char* name;
   int object;
-  bool minVody;            // "Common"/"МинВоды" = 1
-  bool fresh;              // the object as a fresh form saves it (no "Восст." in the window)
-  QStringList section;     // else "Key=Value" lines of the object's section
-  QString refusal;         // the message of "Запись"/"В файл" (and of --image for a saved object); empty: an image is built
+  bool minVody = false;    // "Common"/"МинВоды" = 1
+  bool fresh = false;      // the object as a fresh form saves it (no "Восст." in the window)
+  QStringList section{};  // else "Key=Value" lines of the object's section
+  QString refusal{};      // the message of "Запись"/"В файл" (and of --image for a saved object); empty: an image is built
   bool atRestore = false;  // refused by "Восст." already; refusal is then a part of the message
-  std::vector<BlockBytes> expected;
+  std::vector<BlockBytes> expected{};
 };
 
 const std::vector<PanelImageCase>& panelImageCases();

@@ -159,13 +159,20 @@ TEST(PortSetup, EveryFailedStepShowsItsMessageAndStartUpGoesOn) {
   tx::PosixSerialPort port;
   ASSERT_FALSE(QFileInfo::exists(tx::comPortDevice(200)));
   tx::openProgrammerPort(port, 200, {}, prompt);
-  EXPECT_EQ(prompt.texts(), (QStringList{"COM200 Open error", "GetCommState error", "SetCommState error",
-                                         "GetCommTimeOuts error", "SetCommTimeOuts error", "Purge error"}));
+  // The open's message ends with the connection check's line for the port.
+  EXPECT_EQ(prompt.texts(),
+            (QStringList{"COM200 Open error\rПоследовательный порт /dev/ttyS199: нет устройства /dev/ttyS199. Что "
+                         "сделать: подключите адаптер или выберите порт, который есть на этом компьютере (правая "
+                         "кнопка мыши ▸ Настройка ▸ Порт программатора…)",
+                         "GetCommState error", "SetCommState error", "GetCommTimeOuts error", "SetCommTimeOuts error",
+                         "Purge error"}));
   EXPECT_EQ(prompt.shown()[0].buttons, suite::Ok);
   EXPECT_FALSE(port.readByte());
   prompt.clear();
   tx::openProgrammerPort(port, 1, QStringLiteral("/dev/no-such-tty"), prompt);
-  EXPECT_EQ(prompt.texts().front(), QStringLiteral("/dev/no-such-tty Open error"));
+  EXPECT_TRUE(prompt.texts().front().startsWith(QStringLiteral("/dev/no-such-tty Open error\rПоследовательный порт "
+                                                                "/dev/no-such-tty: нет устройства")))
+      << prompt.texts().front().toStdString();
 }
 
 TEST(PortSetup, ComPortNumbersAndCommandLine) {

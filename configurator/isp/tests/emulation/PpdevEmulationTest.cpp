@@ -277,9 +277,13 @@ QString portMessage(const char* call, int error, const char* advice) {
          text::kRunAborted;
 }
 
+// What the connection check says about the port, at the end of the message.
 constexpr const char* kBusyAdvice =
-    "Порт занят другой программой или драйвером принтера:\rзакройте программу или выгрузите драйвер (sudo modprobe -r lp).";
-constexpr const char* kGoneAdvice = "Порт отключен: проверьте, что адаптер LPT порта подключен и драйвер загружен.";
+    "Параллельный порт /dev/parport0: порт занят другой программой или драйвером принтера. Что сделать: закройте "
+    "программу, которая работает с портом, или выгрузите драйвер принтера: sudo modprobe -r lp";
+constexpr const char* kGoneAdvice =
+    "Параллельный порт /dev/parport0: нет устройства /dev/parport0. Что сделать: проверьте, что адаптер параллельного "
+    "порта подключен, и выберите порт, который есть (Настройка ▸ Конфигурация)";
 
 TEST(PpdevEmulation, FaultsOfTheRealPortEndTheRunWithTheirMessage) {
   const FaultCase cases[] = {

@@ -404,10 +404,22 @@ std::function<std::optional<std::uint64_t>(AdapterBench&)> garbled(tx::sim::Malf
 
 std::optional<std::uint64_t> nothingArrives(AdapterBench&) { return 0; }
 
-QStringList openFailed(const QString& device) {
-  return {device + " Open error", "GetCommState error", "SetCommState error", "GetCommTimeOuts error",
+// The port's set-up messages after a failed open: the open's own ends with
+// the connection check's line for the port.
+QStringList openFailed(const QString& device, const QString& checkLine) {
+  return {device + " Open error\r" + checkLine, "GetCommState error", "SetCommState error", "GetCommTimeOuts error",
           "SetCommTimeOuts error", "Purge error"};
 }
+
+const QString kAdapterMissing = QStringLiteral(
+    "Последовательный порт /dev/ttyUSB1: нет устройства /dev/ttyUSB1. Что сделать: подключите адаптер или выберите "
+    "порт, который есть на этом компьютере (правая кнопка мыши ▸ Настройка ▸ Порт программатора…)");
+// The test runs as root without its right to override permissions: the node's
+// modes would let root in, the system does not.
+const QString kAdapterRefused = QStringLiteral(
+    "Последовательный порт /dev/ttyUSB0 (QinHeng Electronics USB Serial): система отказала в доступе к /dev/ttyUSB0. "
+    "Что сделать: установите пакет программы: его правило udev 60-quellor.rules открывает последовательные порты "
+    "группе dialout; после этого sudo usermod -aG dialout $USER, затем выйдите из системы и войдите снова");
 
 const FaultCase kFaults[] = {
     {.name = "AdapterPulledOutDuringTheWrite", .arrange = pullOut, .writeMessages = {kNoReply}, .nodeRemains = false},
@@ -419,9 +431,9 @@ const FaultCase kFaults[] = {
     {.name = "ReplyCutShortToOneByte", .arrange = garbled(tx::sim::MalformedKind::WithoutData),
      .writeMessages = {kNoReply}},
     {.name = "PortThatIsNotThere", .device = QStringLiteral("/dev/ttyUSB1"), .arrange = nothingArrives,
-     .openMessages = openFailed("/dev/ttyUSB1"), .detected = false, .writeMessages = {kNoReply}},
+     .openMessages = openFailed("/dev/ttyUSB1", kAdapterMissing), .detected = false, .writeMessages = {kNoReply}},
     {.name = "PortWithoutAccessRights", .locked = true, .arrange = nothingArrives,
-     .openMessages = openFailed("/dev/ttyUSB0"), .detected = false, .writeMessages = {kNoReply}},
+     .openMessages = openFailed("/dev/ttyUSB0", kAdapterRefused), .detected = false, .writeMessages = {kNoReply}},
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }

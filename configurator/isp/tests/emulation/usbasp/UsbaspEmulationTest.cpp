@@ -89,7 +89,10 @@ TEST(UsbaspEmulation, TheProgrammerOnTheBusIsListedAndNotFoundOnceUnplugged) {
     link->open();
     ADD_FAILURE() << "opened a programmer that is not there";
   } catch (const PortError& e) {
-    EXPECT_EQ(e.message(), text::kUsbCableNotFound.arg(kCable));
+    // The message ends with the connection check's line: no cable on the bus.
+    EXPECT_EQ(e.message(), text::kUsbCableNotFound.arg(kCable) +
+                               QStringLiteral("\rUSB-кабель программирования: не подключен. Что сделать: подключите "
+                                              "кабель FT232R, FT232H или USBasp"));
   }
 }
 
