@@ -146,7 +146,8 @@ TEST(PortChoice, TheCommandLinePortComesBeforeTheSavedDeviceBeforeTheComNumber) 
     tx::ProgrammerConnection connection(program, tx::parseLinkOptions(c.arguments), nullptr, prompt, feedback, {});
     connection.open(200, c.savedDevice);
     ASSERT_FALSE(prompt.texts().isEmpty());
-    EXPECT_EQ(prompt.texts().front(), c.opened + QStringLiteral(" Open error"));
+    // The open's own line; the connection check's line for the port follows it.
+    EXPECT_EQ(prompt.texts().front().section(u'\r', 0, 0), c.opened + QStringLiteral(" Open error"));
     EXPECT_EQ(connection.portLabel(), c.opened);
     EXPECT_EQ(!connection.portChoiceLockedReason().isEmpty(), c.choiceLocked);
 
@@ -156,7 +157,7 @@ TEST(PortChoice, TheCommandLinePortComesBeforeTheSavedDeviceBeforeTheComNumber) 
     connection.reopen(201, QStringLiteral("/dev/no-such-chosen-tty"));
     ASSERT_FALSE(prompt.texts().isEmpty());
     const QString reopened = c.choiceLocked ? c.opened : QStringLiteral("/dev/no-such-chosen-tty");
-    EXPECT_EQ(prompt.texts().front(), reopened + QStringLiteral(" Open error"));
+    EXPECT_EQ(prompt.texts().front().section(u'\r', 0, 0), reopened + QStringLiteral(" Open error"));
   }
 
   suite::RecordingPrompt prompt;

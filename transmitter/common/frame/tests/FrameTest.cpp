@@ -384,13 +384,13 @@ void FrameTest::aChosenPortIsStoredAndOpenedAtOnce() {
   const QString settings = dir.filePath(QLatin1String(program.settingsFile));
 
   form->applyPortChoice({QStringLiteral("/dev/no-such-adapter"), 0, QStringLiteral("/dev/no-such-adapter"), false});
-  QCOMPARE(prompt.texts().value(0), QStringLiteral("/dev/no-such-adapter Open error"));
+  QCOMPARE(prompt.texts().value(0).section(u'\r', 0, 0), QStringLiteral("/dev/no-such-adapter Open error"));
   QCOMPARE(txtest::contents(settings), QByteArray("[Common]\r\nPortDevice=/dev/no-such-adapter\r\n"));
   QCOMPARE(form->common().portDevice, QStringLiteral("/dev/no-such-adapter"));
 
   prompt.clear();
   form->applyPortChoice({tx::PortChoiceItem{QStringLiteral("COM200 (/dev/ttyS199)"), 200, {}, false}});
-  QCOMPARE(prompt.texts().value(0), QStringLiteral("COM200 Open error"));
+  QCOMPARE(prompt.texts().value(0).section(u'\r', 0, 0), QStringLiteral("COM200 Open error"));
   QCOMPARE(txtest::contents(settings), QByteArray("[Common]\r\nComPort=200\r\n"));
   QCOMPARE(form->connection().portLabel(), QStringLiteral("COM200"));
 
