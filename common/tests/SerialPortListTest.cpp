@@ -119,8 +119,9 @@ TEST_P(SerialPortListMachines, NamesThePortsPresent) {
   }
   // Nothing else is changed: a node, and a link whose node is not there.
   EXPECT_EQ(suite::connection::serialNodeOf(QStringLiteral("/dev/ttyS0")), QStringLiteral("/dev/ttyS0"));
-  if (std::none_of(ports.begin(), ports.end(), [](const SerialPortInfo& p) { return p.stableLink == kCh340Link; }))
+  if (std::none_of(ports.begin(), ports.end(), [](const SerialPortInfo& p) { return p.stableLink == kCh340Link; })) {
     EXPECT_EQ(suite::connection::serialNodeOf(kCh340Link), kCh340Link);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, SerialPortListMachines, testing::ValuesIn(kMachines),
