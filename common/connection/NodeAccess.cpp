@@ -1,5 +1,7 @@
 #include "NodeAccess.h"
 
+#include "Routes.h"
+
 namespace suite::connection {
 namespace {
 
@@ -39,6 +41,35 @@ AccessJudgement judgeReadWrite(const QString& node, const NodeStatus& status, co
                         modeText(status.mode));
   }
   return j;
+}
+
+QString packageRuleFix(RouteKind kind) {
+  if (kind == RouteKind::ParallelPort)
+    return QStringLiteral("установите пакет программы: его правило udev 60-quellor.rules открывает порты группе lp");
+  return QStringLiteral("установите пакет программы: его правило udev 60-quellor.rules открывает последовательные "
+                        "порты группе dialout; после этого ") +
+         joinGroupFix(QStringLiteral("dialout"));
+}
+
+bool nodeUsable(RouteLine& line, const QString& node, const UserGroups& user, const QString& missingFix) {
+  const auto status = nodeStatus(node);
+  if (!status) {
+    line.reason = QStringLiteral("нет устройства %1").arg(node);
+    line.fix = missingFix;
+    return false;
+  }
+  if (!status->characterDevice) {
+    line.state = RouteState::Unknown;
+    line.reason = QStringLiteral("%1 не является устройством").arg(node);
+    return false;
+  }
+  const AccessJudgement access = judgeReadWrite(node, *status, nodeAcl(node), user);
+  if (!access.granted) {
+    line.reason = access.reason;
+    line.fix = access.groupWouldGrant ? access.fix : packageRuleFix(line.kind);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace suite::connection

@@ -28,25 +28,7 @@ RouteLine portLine(const QString& port, bool ppdev, const UserGroups& user) {
     line.fix = kModprobe;
     return line;
   }
-  const auto status = nodeStatus(node);
-  if (!status) {
-    line.reason = QStringLiteral("нет устройства %1").arg(node);
-    line.fix = QStringLiteral("sudo udevadm trigger --subsystem-match=ppdev");
-    return line;
-  }
-  if (!status->characterDevice) {
-    line.state = RouteState::Unknown;
-    line.reason = QStringLiteral("%1 не является устройством").arg(node);
-    return line;
-  }
-  const AccessJudgement access = judgeReadWrite(node, *status, nodeAcl(node), user);
-  if (!access.granted) {
-    line.reason = access.reason;
-    line.fix = access.groupWouldGrant ? access.fix
-                                      : QStringLiteral("установите пакет программы: его правило udev 60-quellor.rules "
-                                                       "открывает порты группе lp");
-    return line;
-  }
+  if (!nodeUsable(line, node, user, QStringLiteral("sudo udevadm trigger --subsystem-match=ppdev"))) return line;
   // The kernel names the driver that holds the port now ("none" when free).
   const auto active = readAttribute(QStringLiteral("/proc/sys/dev/parport/%1/devices/active").arg(port));
   if (active && !active->isEmpty() && *active != QLatin1String("none")) {

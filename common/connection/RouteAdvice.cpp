@@ -58,13 +58,7 @@ std::optional<RouteLine> denied(RouteKind kind, const QString& node, const UserG
     // security module, or a process without its usual rights).
     line.reason = QStringLiteral("система отказала в доступе к %1").arg(node);
   }
-  if (line.fix.isEmpty())
-    line.fix = kind == RouteKind::ParallelPort
-                   ? QStringLiteral("установите пакет программы: его правило udev 60-quellor.rules открывает порты "
-                                    "группе lp; после этого ") + joinGroupFix(QStringLiteral("lp"))
-                   : QStringLiteral("установите пакет программы: его правило udev 60-quellor.rules открывает "
-                                    "последовательные порты группе dialout; после этого ") +
-                         joinGroupFix(QStringLiteral("dialout"));
+  if (line.fix.isEmpty()) line.fix = packageRuleFix(kind);
   return line;
 }
 

@@ -13,6 +13,14 @@ void addUsbCables(const UserGroups& user, const CheckPlaces& places, std::vector
 void addSerialPorts(const UserGroups& user, std::vector<RouteLine>& lines);
 void addSimulatedRoutes(std::vector<RouteLine>& lines);
 
+// What gives a port no group may open to its users: the package's udev rule
+// 60-quellor.rules (lp for parallel ports, dialout for serial ports).
+QString packageRuleFix(RouteKind kind);
+// The steps a route's device node goes through: present (else `missingFix`),
+// a character device, open to the user (else the group to join, or the
+// package's rule). Fills `line` and returns false at the first that fails.
+bool nodeUsable(RouteLine& line, const QString& node, const UserGroups& user, const QString& missingFix);
+
 // The step that loads the parallel-port driver, and whether it is loaded.
 extern const QString kModprobe;
 bool ppdevLoaded();

@@ -19,28 +19,7 @@ RouteLine serialLine(const SerialTty& tty, const UserGroups& user) {
     return line;
   }
   if (!tty.usbDescription.isEmpty()) line.route += QStringLiteral(" (%1)").arg(tty.usbDescription);
-  const auto status = nodeStatus(node);
-  if (!status) {
-    line.reason = QStringLiteral("нет устройства %1").arg(node);
-    line.fix = QStringLiteral("отключите адаптер и подключите его снова");
-    return line;
-  }
-  if (!status->characterDevice) {
-    line.state = RouteState::Unknown;
-    line.reason = QStringLiteral("%1 не является устройством").arg(node);
-    return line;
-  }
-  const AccessJudgement access = judgeReadWrite(node, *status, nodeAcl(node), user);
-  if (!access.granted) {
-    line.reason = access.reason;
-    // A port no group may open: the package's rule gives it to dialout.
-    line.fix = access.groupWouldGrant
-                   ? access.fix
-                   : QStringLiteral("установите пакет программы: его правило udev 60-quellor.rules открывает "
-                                    "последовательные порты группе dialout; после этого ") +
-                         joinGroupFix(QStringLiteral("dialout"));
-    return line;
-  }
+  if (!nodeUsable(line, node, user, QStringLiteral("отключите адаптер и подключите его снова"))) return line;
   line.state = RouteState::Works;
   line.reason = QStringLiteral("работает");
   return line;
