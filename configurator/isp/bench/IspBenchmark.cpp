@@ -27,10 +27,13 @@
 namespace quellor::isp {
 namespace {
 
-// The real clock, adding up what every wait asks for. With `split` it also
-// times every wait, to tell waits that ran long from the code between them;
-// reading the clock twice per wait costs time itself, so the ratio is taken
-// without it.
+// The real clock, adding up what every wait asks for. A wait asks for
+// counter ticks; they are summed as ticks (a division per wait would itself
+// cost a few percent of a 1 µs half-period) and turned into seconds at the
+// counter's rate over the run, not at the calibrated figure, which
+// overstates the rate on purpose. With `split` it also times every wait, to
+// tell waits that ran long from the code between them; reading the clock
+// twice per wait costs time itself, so the ratio is taken without it.
 class MeasuringClock final : public Clock {
  public:
   MeasuringClock(double mhz, bool split) : real_(mhz), mhz_(mhz), split_(split) {}
@@ -43,7 +46,7 @@ class MeasuringClock final : public Clock {
     measureWait(microseconds, speed, [&] { real_.DelayMicrosecondsSince(since, microseconds, speed); });
   }
   void Sleep(std::uint32_t milliseconds, const suite::EventPump& pump) override {
-    mandatedNs_ += milliseconds * 1e6;
+    sleptNs_ += milliseconds * 1e6;
     const std::int64_t start = real_.nowNanoseconds();
     real_.Sleep(milliseconds, pump);
     waitedNs_ += static_cast<double>(real_.nowNanoseconds() - start);
@@ -51,22 +54,34 @@ class MeasuringClock final : public Clock {
   std::int64_t nowNanoseconds() override { return real_.nowNanoseconds(); }
 
   bool split() const { return split_; }
-  double mandatedSeconds() const { return mandatedNs_ / 1e9; }
+  // Starts a run: the counter's rate is taken between here and finish().
+  void start() {
+    mandatedTicks_ = sleptNs_ = waitedNs_ = longOverrunNs_ = shortOverrunNs_ = 0;
+    startTicks_ = real_.ReadTimeStamp();
+    startNs_ = real_.nowNanoseconds();
+  }
+  void finish() {
+    ticksPerNs_ = static_cast<double>(real_.ReadTimeStamp() - startTicks_) /
+                  static_cast<double>(real_.nowNanoseconds() - startNs_);
+  }
+  double mandatedSeconds() const { return (mandatedTicks_ / ticksPerNs_ + sleptNs_) / 1e9; }
+  // How far the calibrated figure overstates the counter's rate, in parts.
+  double calibrationExcess() const { return mhz_ / (ticksPerNs_ * 1000.0) - 1.0; }
   // Time actually spent inside the waits (at least the mandated time).
   double waitedSeconds() const { return waitedNs_ / 1e9; }
   double longOverrunSeconds() const { return longOverrunNs_ / 1e9; }
   double shortOverrunSeconds() const { return shortOverrunNs_ / 1e9; }
-  void reset() { mandatedNs_ = waitedNs_ = longOverrunNs_ = shortOverrunNs_ = 0; }
 
  private:
   template <class Wait>
   void measureWait(std::uint32_t microseconds, double speed, Wait wait) {
-    const double mandated = static_cast<double>(microseconds) * speed / mhz_ * 1000.0;
-    mandatedNs_ += mandated;
+    const double ticks = static_cast<double>(microseconds) * speed;
+    mandatedTicks_ += ticks;
     if (!split_) {
       wait();
       return;
     }
+    const double mandated = ticks / mhz_ * 1000.0;
     const std::int64_t start = real_.nowNanoseconds();
     wait();
     const auto waited = static_cast<double>(real_.nowNanoseconds() - start);
@@ -77,7 +92,11 @@ class MeasuringClock final : public Clock {
   RealClock real_;
   double mhz_;
   bool split_;
-  double mandatedNs_ = 0;
+  double mandatedTicks_ = 0;
+  double sleptNs_ = 0;
+  std::int64_t startTicks_ = 0;
+  std::int64_t startNs_ = 0;
+  double ticksPerNs_ = 1;
   double waitedNs_ = 0;
   double longOverrunNs_ = 0;
   double shortOverrunNs_ = 0;
@@ -103,8 +122,9 @@ void measureProgramming(benchmark::State& state, MeasuringClock& clock, Programm
   double longOverrun = 0;
   double shortOverrun = 0;
   for (auto _ : state) {
-    clock.reset();
+    clock.start();
     const std::int32_t result = timed(wall, [&] { return driver.RunProgramming(*device, progress, 1); });
+    clock.finish();
     mandated += clock.mandatedSeconds();
     waited += clock.waitedSeconds();
     longOverrun += clock.longOverrunSeconds();
@@ -112,6 +132,7 @@ void measureProgramming(benchmark::State& state, MeasuringClock& clock, Programm
     if (result != kRunSucceeded) state.SkipWithError("programming failed");
   }
   reportRatio(state, wall, mandated);
+  state.counters["calibration_excess"] = clock.calibrationExcess();
   if (!clock.split()) return;
   // Where the rest goes: waits that ran long (preemption, counter reads) and
   // the code between the waits (pin calls, the simulator).

@@ -3,10 +3,6 @@
 #include <chrono>
 #include <cmath>
 
-#if defined(__x86_64__)
-#include <x86intrin.h>
-#endif
-
 namespace quellor::isp {
 namespace {
 
@@ -23,14 +19,6 @@ class HostCalibrationSource final : public CalibrationSource {
 };
 
 }  // namespace
-
-std::int64_t ReadTimeStamp() {
-#if defined(__x86_64__)
-  return static_cast<std::int64_t>(__rdtsc());
-#else
-  return steadyNanoseconds();
-#endif
-}
 
 void DelayMicroseconds(std::uint32_t microseconds, double speed) {
   const auto ticks = static_cast<std::int64_t>(std::llround(static_cast<double>(microseconds) * speed));

@@ -6,12 +6,27 @@
 #include <QLocale>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
+
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
 
 namespace quellor::isp {
 
 // The time-stamp counter on x86-64; elsewhere a monotonic nanosecond count.
-std::int64_t ReadTimeStamp();
+// Inline: the waits spin on it, and a call per reading would lengthen every
+// wait's last turn.
+inline std::int64_t ReadTimeStamp() {
+#if defined(__x86_64__)
+  return static_cast<std::int64_t>(__rdtsc());
+#else
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+#endif
+}
 
 // Spins until microseconds × speed counter ticks have passed (rounded to the
 // nearest tick). 0 returns at once. Never yields.
