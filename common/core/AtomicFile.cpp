@@ -60,7 +60,7 @@ int createBeside(const QString& target, QByteArray* name) {
   return -1;
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
+bool writeAllBytes(int fd, const QByteArray& bytes) {
   const char* data = bytes.constData();
   auto left = static_cast<size_t>(bytes.size());
   while (left > 0) {
@@ -119,7 +119,7 @@ bool checkTarget(const QString& path, const QByteArray& target, bool* existed, m
 // Writes bytes into fd and makes them durable; closes fd. errno tells why
 // when it fails.
 bool fillAndClose(int fd, const QByteArray& bytes, std::optional<mode_t> mode) {
-  bool ok = (!mode || ::fchmod(fd, *mode) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = (!mode || ::fchmod(fd, *mode) == 0) && writeAllBytes(fd, bytes) && ::fsync(fd) == 0;
   const int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) return false;
   errno = error;
@@ -308,5 +308,7 @@ WriteResult checkWritable(const QString& path) {
 }
 
 void setWriteCallForTesting(WriteCall call) { g_write = call; }
+
+bool writeWhole(int fd, const QByteArray& bytes) { return writeAllBytes(fd, bytes); }
 
 }  // namespace suite

@@ -56,6 +56,10 @@ QString fileErrorReason(int error);
 // The user's words for a path that names a device, a FIFO or a folder.
 QString notRegularFileReason();
 
+// Writes every byte to fd through the write call below (a short write goes
+// on where it stopped); false with errno set when it cannot.
+bool writeWhole(int fd, const QByteArray& bytes);
+
 // The low-level write call, replaceable in tests that inject a fault where no
 // small filesystem can be mounted. nullptr restores ::write.
 using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
