@@ -178,16 +178,7 @@ bool isCheck(const Encoding& e) {
 }
 
 QStringList itemsOf(const Encoding& e) {
-  return std::visit(
-      [](const auto& encoding) -> QStringList {
-        if constexpr (requires { encoding.items(); })
-          return encoding.items();
-        else if constexpr (requires { encoding.items; })
-          return encoding.items;
-        else
-          return {};
-      },
-      e);
+  return std::visit([](const auto& encoding) { return itemsOfEncoding(encoding); }, e);
 }
 
 QString show(const Encoding& e, const Bytes& bytes) {

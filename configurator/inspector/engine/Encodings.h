@@ -128,6 +128,18 @@ concept OwnEncoding = requires(const T& e, const Bytes& in, Bytes& out, const QS
   { e.write(out, value) } -> std::same_as<SetResult>;
 };
 
+// The items of a pick row of encoding type T: its items() or its member
+// items; none for an encoding that has neither (a check row).
+template <class T>
+QStringList itemsOfEncoding(const T& encoding) {
+  if constexpr (requires { encoding.items(); })
+    return encoding.items();
+  else if constexpr (requires { encoding.items; })
+    return encoding.items;
+  else
+    return {};
+}
+
 // An encoding that a family defines for bytes the shared ones do not cover.
 // The engine shows, stores and lists items through it without knowing its
 // type; copies share the one description, which never changes.
@@ -160,14 +172,7 @@ class FamilyEncoding {
       else
         return false;
     }
-    QStringList items() const override {
-      if constexpr (requires { encoding.items(); })
-        return encoding.items();
-      else if constexpr (requires { encoding.items; })
-        return encoding.items;
-      else
-        return {};
-    }
+    QStringList items() const override { return itemsOfEncoding(encoding); }
     QString show(const Bytes& bytes) const override { return encoding.show(bytes); }
     SetResult write(Bytes& bytes, const QString& value) const override { return encoding.write(bytes, value); }
     T encoding;
