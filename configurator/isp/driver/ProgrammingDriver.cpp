@@ -94,6 +94,7 @@ std::int32_t ProgrammingDriver::RunProgramming(TDevices& device, suite::Progress
   if (running_) return kRunFailed;  // the window ignores commands during a run; this guards the rest
   const Scoped<bool> running(running_, true);
   lastResult_ = 0;
+  signature_.fill(-1);
   std::int64_t elapsedNs = 0;
   std::int32_t result = kRunFailed;
   try {
@@ -170,6 +171,7 @@ std::int32_t ProgrammingDriver::program(Family family, const MemoryImage& image,
 
 std::int32_t ProgrammingDriver::programFamily(Family family, const MemoryImage& image, bool placeholderImage,
                                               suite::ProgressSink& progress, std::int32_t port) {
+  signature_.fill(-1);
   const ChipClass chip = familyRecipe(family).chip;
   // A cable that cannot drive this chip's reset refuses before anything is sent.
   if (cable_)
@@ -187,13 +189,13 @@ std::int32_t ProgrammingDriver::programFamily(Family family, const MemoryImage& 
   ProgressDisplay display(label, progress, view_, pump_, &time_);
   const IspEnvironment environment{port_, clock_, &prompt_, pump_, &label, &claim_, trace_, cable_};
   const auto portNumber = static_cast<std::uint16_t>(port >= 0 && port <= 0xFFFF ? port : 0);
-  if (!cable_) return runFamilyProcedure(environment, display, family, image, portNumber, window_);
+  if (!cable_) return runFamilyProcedure(environment, display, family, image, portNumber, window_, &signature_);
   struct Closing {
     UsbCable& cable;
     ~Closing() { cable.close(); }
   } closing{*cable_};
   cable_->open();
-  return runFamilyProcedure(environment, display, family, image, portNumber, window_);
+  return runFamilyProcedure(environment, display, family, image, portNumber, window_, &signature_);
 }
 
 }  // namespace quellor::isp

@@ -60,6 +60,8 @@ class ProgrammingDriver final : public DeviceProgrammer {
   PortClaimState& claimState() { return claim_; }
   // The result of the last ProgramDevice (0 before any).
   std::int32_t lastProgramResult() const { return lastResult_; }
+  // The chip signature the last run read (see runFamilyProcedure).
+  const SignatureRead& lastSignature() const { return signature_; }
   // Records every instruction of the following runs (nullptr: none).
   void setTrace(SpiTrace* trace) { trace_ = trace; }
   // Programs through this USB cable instead of the parallel port (nullptr:
@@ -89,6 +91,7 @@ class ProgrammingDriver final : public DeviceProgrammer {
   UsbCable* cable_ = nullptr;
   MemoryWindow window_;
   std::int32_t lastResult_ = 0;
+  SignatureRead signature_{-1, -1, -1};
 };
 
 }  // namespace quellor::isp

@@ -5,6 +5,7 @@
 #include "FamilyRecipes.h"
 #include "ProgrammingResults.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ struct Run {
   std::uint16_t port;
   std::size_t romBytes;  // of image.rom, written and verified
   std::size_t eepBytes;  // of image.eep
+  SignatureRead* signature;
 
   bool stepsAt(std::uint32_t address) const { return (address & recipe.stepMask) == recipe.stepMask; }
   std::uint16_t word(std::uint32_t w) const {
@@ -124,7 +126,9 @@ std::int32_t avrSteps(Chip& chip, const Run& run) {
 
   for (std::uint8_t i = 0; i < 3; ++i) {
     if (recipe.signature[i] < 0) continue;
-    if (chip.ReadSignature(i) != recipe.signature[i]) {
+    const std::uint8_t read = chip.ReadSignature(i);
+    if (run.signature) (*run.signature)[i] = read;
+    if (read != recipe.signature[i]) {
       run.display.reset();
       return kWrongChip;
     }
@@ -271,7 +275,9 @@ std::int32_t withChip(const IspEnvironment& environment, const Run& run, Steps s
 }  // namespace
 
 std::int32_t runFamilyProcedure(const IspEnvironment& environment, ProgressDisplay& display, Family family,
-                                const MemoryImage& image, std::uint16_t port, MemoryWindow window) {
+                                const MemoryImage& image, std::uint16_t port, MemoryWindow window,
+                                SignatureRead* signature) {
+  if (signature) signature->fill(-1);
   const FamilyInfo& info = familyInfo(family);
   if (image.rom.size() != info.romSize || image.eep.size() != info.eepSize)
     throw std::invalid_argument("memory image does not have the family's sizes");
@@ -285,7 +291,7 @@ std::int32_t runFamilyProcedure(const IspEnvironment& environment, ProgressDispl
       recipe.chip == ChipClass::AT89S53 ? 1 : 2 * std::bit_ceil(std::size_t{recipe.pageMask} + 1);
   if (romBytes % pageBytes != 0 && romBytes != image.rom.size())
     throw std::invalid_argument("a shortened run must end on a flash page");
-  const Run run{recipe, image, display, port, romBytes, eepBytes};
+  const Run run{recipe, image, display, port, romBytes, eepBytes, signature};
   switch (recipe.chip) {
     case ChipClass::AT89S53: return withChip<TAT89S53>(environment, run, tarselSteps);
     case ChipClass::AT90S23_44: return withChip<TAT90LS4433>(environment, run, avrSteps<TAT90LS4433>);
@@ -294,6 +300,14 @@ std::int32_t runFamilyProcedure(const IspEnvironment& environment, ProgressDispl
     case ChipClass::ATTINY26: return withChip<TATTINY26>(environment, run, avrSteps<TATTINY26>);
   }
   throw std::logic_error("unknown chip class");
+}
+
+QString signatureText(const SignatureRead& signature) {
+  if (std::all_of(signature.begin(), signature.end(), [](std::int16_t byte) { return byte < 0; })) return {};
+  QStringList bytes;
+  for (const std::int16_t byte : signature)
+    bytes << (byte < 0 ? QStringLiteral("??") : QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper());
+  return bytes.join(u' ');
 }
 
 }  // namespace quellor::isp

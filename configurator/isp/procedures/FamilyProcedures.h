@@ -7,6 +7,9 @@
 #include "MemoryImage.h"
 #include "ProgressDisplay.h"
 
+#include <QString>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -32,7 +35,17 @@ struct MemoryWindow {
 // have the family's sizes (std::invalid_argument otherwise, before anything
 // touches the port), and a shortened window must end on a flash page (a
 // word for the families that write word by word).
+//
+// `signature`, when given, receives the signature bytes the run read (-1 for
+// a byte not read: the AT89S53 has none, and a run stops at the first byte
+// that differs from the family's).
+using SignatureRead = std::array<std::int16_t, 3>;
 std::int32_t runFamilyProcedure(const IspEnvironment& environment, ProgressDisplay& display, Family family,
-                                const MemoryImage& image, std::uint16_t port, MemoryWindow window = {});
+                                const MemoryImage& image, std::uint16_t port, MemoryWindow window = {},
+                                SignatureRead* signature = nullptr);
+
+// The bytes read, in hexadecimal, "??" for a byte not read ("1E 93 07",
+// "?? ?? 07"); empty when none was read.
+QString signatureText(const SignatureRead& signature);
 
 }  // namespace quellor::isp
