@@ -1,6 +1,7 @@
 #include "ParameterEdits.h"
 
 #include "OpenedConfiguration.h"
+#include "RowEdit.h"
 
 #include "EditRecord.h"
 #include "FileRoundTrip.h"
@@ -17,26 +18,12 @@ std::optional<Assignment> parseAssignment(const QString& argument) {
 
 bool applyAssignments(OpenedConfiguration& config, std::vector<Assignment>& assignments, QTextStream& err) {
   for (Assignment& a : assignments) {
-    EditResult result = config.host().edit(a.name, a.value);
-    switch (result.status) {
-      case EditStatus::Accepted: break;
-      case EditStatus::Refused:
-        err << a.name << ": " << QString(result.refusal).replace(u'\r', u'\n') << Qt::endl;
-        return false;
-      case EditStatus::NotEditable:
-        err << QStringLiteral("Параметр %1 сейчас нельзя изменить.").arg(a.name) << Qt::endl;
-        return false;
-      case EditStatus::NoSuchRow:
-        err << QStringLiteral("Нет параметра %1 (имена: quellor-cli show --names).").arg(a.name) << Qt::endl;
-        return false;
-      case EditStatus::NoInspector:
-        err << QStringLiteral("Конфигурация не открыта.") << Qt::endl;
-        return false;
+    suite::Result<std::shared_ptr<EditRecord>> edited = applyRowEdit(config, a.name, a.value);
+    if (!edited) {
+      err << edited.message() << Qt::endl;
+      return false;
     }
-    a.record = std::move(result.record);
-    // The window refreshes dependent rows 100 ms after an edit, long before
-    // the user can make the next one.
-    config.settle();
+    a.record = std::move(*edited);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "ProgramCommand.h"
 
 #include "ChipLink.h"
+#include "ChipOptions.h"
 #include "CommandFiles.h"
 #include "OpenedConfiguration.h"
 #include "ParameterEdits.h"
@@ -37,15 +38,13 @@ int usage(QTextStream& err, const QString& message) {
 
 int runProgramCommand(const QString& fileName, const QStringList& options, const FactoryImageStore& images,
                       StreamPrompt& prompt, QTextStream& out, QTextStream& err) {
-  std::int32_t port = 0;
-  std::optional<isp::CableChoice> cable;
-  std::optional<isp::FtdiPinMap> pins;
+  ChipOptions chip;
   QString dumpDir, traceFile;
-  QStringList simulation{QStringLiteral("quellor-cli")};
   std::vector<Assignment> edits;
   for (qsizetype i = 0; i < options.size(); ++i) {
     const QString& a = options[i];
     const bool hasValue = i + 1 < options.size();
+    QString wrong;
     if (a == QLatin1String("--set")) {
       // NAME=VALUE arguments up to the next option.
       const std::size_t before = edits.size();
@@ -55,28 +54,20 @@ int runProgramCommand(const QString& fileName, const QStringList& options, const
         edits.push_back(std::move(*edit));
       }
       if (edits.size() == before) return usage(err, QStringLiteral("После --set нужно хотя бы одно ИМЯ=ЗНАЧЕНИЕ."));
-    } else if (a == QLatin1String("--port") && hasValue) {
-      bool ok = false;
-      port = options[++i].toInt(&ok);
-      if (!ok || port < 1) return usage(err, QStringLiteral("Неверный номер порта: %1").arg(options[i]));
-    } else if (a == QLatin1String("--cable") && hasValue) {
-      cable = isp::parseCableChoice(options[++i]);
-      if (!cable) return usage(err, QStringLiteral("Неверный кабель: %1 (допустимы lpt:N, ftdi[:СЕРИЙНЫЙ_НОМЕР], usbasp)").arg(options[i]));
-    } else if (a == QLatin1String("--ftdi-pins") && hasValue) {
-      pins = isp::parseFtdiPinMap(options[++i]);
-      if (!pins) return usage(err, QStringLiteral("Неверная раскладка выводов FTDI: %1").arg(options[i]));
     } else if (a == QLatin1String("--chip-dump") && hasValue) {
       dumpDir = options[++i];
     } else if (a == QLatin1String("--trace") && hasValue) {
       traceFile = options[++i];
-    } else if (a.startsWith(QLatin1String("--simulate="))) {
-      simulation << QStringLiteral("--simulate-chip=") + a.mid(11);
-    } else if (a.startsWith(QLatin1String("--simulate"))) {
-      simulation << a;
-    } else if (a != QLatin1String("--yes")) {
+    } else if (const ChipOptionUse use = takeChipOption(options, i, chip, false, wrong); use == ChipOptionUse::BadValue) {
+      return usage(err, wrong);
+    } else if (use == ChipOptionUse::NotMine && a != QLatin1String("--yes")) {
       return usage(err, QStringLiteral("Лишний параметр: %1").arg(a));
     }
   }
+  std::int32_t port = chip.port;
+  std::optional<isp::CableChoice>& cable = chip.cable;
+  std::optional<isp::FtdiPinMap>& pins = chip.pins;
+  const QStringList& simulation = chip.simulation;
   const isp::SimulationOptions sim = isp::parseSimulationOptions(simulation);
   if (!sim.error.isEmpty()) return usage(err, sim.error);
   if (!sim.simulate && (!dumpDir.isEmpty() || !traceFile.isEmpty()))

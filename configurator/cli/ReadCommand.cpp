@@ -1,6 +1,7 @@
 #include "ReadCommand.h"
 
 #include "ChipLink.h"
+#include "ChipOptions.h"
 #include "CommandFiles.h"
 #include "ModelCatalogue.h"
 #include "StreamPrompt.h"
@@ -42,12 +43,8 @@ const ModelInfo* modelNamed(const QString& className) {
   return nullptr;
 }
 
-struct ReadOptions {
+struct ReadOptions : ChipOptions {
   QString model, output, rawRom, rawEep;
-  std::int32_t port = 0;
-  std::optional<isp::CableChoice> cable;
-  std::optional<isp::FtdiPinMap> pins;
-  QStringList simulation{QStringLiteral("quellor-cli")};
 };
 
 // An empty text when the options are sound, else what is wrong.
@@ -55,29 +52,15 @@ QString parse(const QStringList& args, ReadOptions& o) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool hasValue = i + 1 < args.size();
+    QString wrong;
     if (a == QLatin1String("-o") && hasValue) {
       o.output = args[++i];
-    } else if (a == QLatin1String("--port") && hasValue) {
-      bool ok = false;
-      o.port = args[++i].toInt(&ok);
-      if (!ok || o.port < 1) return QStringLiteral("Неверный номер порта: %1").arg(args[i]);
-    } else if (a == QLatin1String("--cable") && hasValue) {
-      o.cable = isp::parseCableChoice(args[++i]);
-      if (!o.cable)
-        return QStringLiteral("Неверный кабель: %1 (допустимы lpt:N, ftdi[:СЕРИЙНЫЙ_НОМЕР], usbasp)").arg(args[i]);
-    } else if (a == QLatin1String("--ftdi-pins") && hasValue) {
-      o.pins = isp::parseFtdiPinMap(args[++i]);
-      if (!o.pins) return QStringLiteral("Неверная раскладка выводов FTDI: %1").arg(args[i]);
     } else if (a == QLatin1String("--raw") && hasValue) {
       o.rawRom = args[++i];
     } else if (a == QLatin1String("--eep") && hasValue) {
       o.rawEep = args[++i];
-    } else if ((a == QLatin1String("--chip-image") || a == QLatin1String("--chip-eep")) && hasValue) {
-      o.simulation << a << args[++i];
-    } else if (a.startsWith(QLatin1String("--simulate="))) {
-      o.simulation << QStringLiteral("--simulate-chip=") + a.mid(11);
-    } else if (a.startsWith(QLatin1String("--simulate")) || a.startsWith(QLatin1String("--chip-"))) {
-      o.simulation << a;
+    } else if (const ChipOptionUse use = takeChipOption(args, i, o, true, wrong); use != ChipOptionUse::NotMine) {
+      if (use == ChipOptionUse::BadValue) return wrong;
     } else if (o.model.isEmpty() && !a.startsWith(u'-')) {
       o.model = a;
     } else {
