@@ -10,6 +10,7 @@
 #include "ProgramCommand.h"
 #include "ReadCommand.h"
 #include "ReportCommand.h"
+#include "SeriesCommand.h"
 #include "StreamPrompt.h"
 
 #include "ParameterTree.h"
@@ -40,6 +41,8 @@ const char* const kMainHelp =
     "                                  образ памяти для программатора\n"
     "  program ФАЙЛ.tlc [--port N] [--simulate[=МИКРОСХЕМА]] [--yes] [--set ИМЯ=ЗНАЧЕНИЕ ...]\n"
     "                                  запрограммировать устройство\n"
+    "  series ФАЙЛ.tlc --vary ИМЯ=ПЕРВОЕ[:ШАГ] [--count N] --log ЖУРНАЛ.csv\n"
+    "                                  запрограммировать серию приборов\n"
     "  read МОДЕЛЬ -o ФАЙЛ.tlc [--port N] [--simulate] [--raw ROM.bin [--eep EEP.bin]]\n"
     "                                  считать прибор в новую конфигурацию\n"
     "  report ФАЙЛ.tlc -o ОТЧЕТ.pdf|.txt|.rtf\n"
@@ -48,7 +51,7 @@ const char* const kMainHelp =
     "                                  различия в параметрах двух конфигураций\n"
     "  check [--json]                  какие способы подключения к прибору работают\n"
     "\n"
-    "Кабель программирования (program, read):\n"
+    "Кабель программирования (program, series, read):\n"
     "  --cable КАБЕЛЬ                  lpt:N, ftdi[:СЕРИЙНЫЙ_НОМЕР] или usbasp;\n"
     "                                  по умолчанию выбранный в программе\n"
     "\n"
@@ -98,6 +101,22 @@ const CommandHelp kCommandHelp[] = {
                 "Код завершения: 0 запрограммировано и проверено; 1 программирование не выполнено;\n"
                 "11 не тот тип микросхемы; 12 ошибка при проверке записи; 13 микросхема не входит\n"
                 "в режим программирования; 2 неверные параметры.\n"},
+    {"series", "Использование: quellor-cli series ФАЙЛ.tlc --vary ИМЯ=ПЕРВОЕ[:ШАГ] [--count N] --log ЖУРНАЛ.csv\n"
+               "                          [--cable КАБЕЛЬ] [--port N] [--simulate[=МИКРОСХЕМА]] [--yes]\n"
+               "Программирует серию приборов одной конфигурацией; числовой параметр ИМЯ у каждого\n"
+               "прибора свой: ПЕРВОЕ у первого, затем с шагом ШАГ (по умолчанию 1). Файл не изменяется.\n"
+               "Перед каждым прибором спрашивает: Enter — программировать, q — остановить. Если прибор\n"
+               "не записан: Enter — повторить, s — пропустить (значение переходит к следующему), q —\n"
+               "остановить. Каждый прибор записывается в журнал сразу: CSV (UTF-8, разделитель \";\"),\n"
+               "существующий журнал дополняется.\n"
+               "  --vary ИМЯ=ПЕРВОЕ[:ШАГ] параметр, который меняется (имена: quellor-cli show --names)\n"
+               "  --count N              сколько приборов (без него — пока не остановите)\n"
+               "  --log ЖУРНАЛ.csv       журнал серии\n"
+               "  --cable, --ftdi-pins, --port, --yes  как у program\n"
+               "  --simulate[=МИКРОСХЕМА] имитация: каждый прибор — новая имитируемая микросхема\n"
+               "  --simulate-missing=N[,N...] (с --simulate) приборы с этими номерами не подключены\n"
+               "Код завершения: 0 записаны все приборы серии; 1 прибор не записан или пропущен,\n"
+               "серия остановлена из-за ошибки или не начата; 2 неверные параметры.\n"},
     {"read", "Использование: quellor-cli read МОДЕЛЬ -o ФАЙЛ.tlc [--cable КАБЕЛЬ] [--port N] [--simulate[=МИКРОСХЕМА]]\n"
              "                         [--raw ROM.bin [--eep EEP.bin]]\n"
              "Считывает память программ и EEPROM прибора модели МОДЕЛЬ (класс, например TOrvino)\n"
@@ -197,6 +216,7 @@ int QuellorCli::run(const QStringList& args) {
   if (command == QLatin1String("set")) return wantsHelp(rest, "set") ? kCliOk : set(rest);
   if (command == QLatin1String("export")) return wantsHelp(rest, "export") ? kCliOk : exportImage(rest);
   if (command == QLatin1String("program")) return wantsHelp(rest, "program") ? kCliOk : program(rest);
+  if (command == QLatin1String("series")) return wantsHelp(rest, "series") ? kCliOk : series(rest);
   if (command == QLatin1String("read")) return wantsHelp(rest, "read") ? kCliOk : runReadCommand(rest, images_, out_, err_);
   if (command == QLatin1String("report")) return wantsHelp(rest, "report") ? kCliOk : runReportCommand(rest, images_, err_);
   if (command == QLatin1String("diff")) return wantsHelp(rest, "diff") ? kCliOk : runDiffCommand(rest, images_, out_, err_);
@@ -423,6 +443,13 @@ int QuellorCli::program(const QStringList& args) {
   if (args.isEmpty() || args.first().startsWith(u'-')) return usage(QStringLiteral("Не указан файл конфигурации."));
   StreamPrompt prompt(err_, args.contains(QStringLiteral("--yes")));
   return runProgramCommand(args.first(), args.mid(1), images_, prompt, out_, err_);
+}
+
+int QuellorCli::series(const QStringList& args) {
+  if (args.isEmpty() || args.first().startsWith(u'-')) return usage(QStringLiteral("Не указан файл конфигурации."));
+  StreamPrompt prompt(err_, args.contains(QStringLiteral("--yes")));
+  QTextStream in(stdin);
+  return runSeriesCommand(args.first(), args.mid(1), images_, prompt, in, out_, err_);
 }
 
 }  // namespace quellor

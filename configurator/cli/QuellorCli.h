@@ -30,6 +30,7 @@ class QuellorCli {
   int set(const QStringList& args);
   int exportImage(const QStringList& args);
   int program(const QStringList& args);
+  int series(const QStringList& args);
   int usage(const QString& message);
   // The configuration in a file, loaded as the window loads it; nothing
   // (after saying why) when it cannot be.

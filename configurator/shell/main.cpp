@@ -14,12 +14,14 @@
 #include "QuellorApplication.h"
 #include "DeviceReader.h"
 #include "ProgrammingDriver.h"
+#include "SeriesProgramming.h"
 #include "SimulationOptions.h"
 #include "StartupReport.h"
 #include "TfrmMain.h"
 #include "TfrmSelectPort.h"
 #include "WindowProgrammingView.h"
 #include "WindowRead.h"
+#include "WindowSeries.h"
 #include "WindowReport.h"
 #include "core/HelpManual.h"
 #include "core/ProgramStart.h"
@@ -122,6 +124,26 @@ int main(int argc, char** argv) {
     TDevices* device = catalogue.at(index);
     if (!device || !useChosenCable()) return;
     driver->devProgramming(*device, port.number(), view, window.progressSink());
+  };
+  // A series programs a copy of the open configuration through a driver of
+  // its own, whose messages go to the series' questions and log.
+  SeriesPrompt seriesPrompt(prompt);
+  isp::ProgrammingDriver seriesDriver(*kit, *clock, seriesPrompt, view, [] { QCoreApplication::processEvents(); });
+  WindowSeries series(window, images, prompt,
+                      SeriesRoad{.programmer = &seriesDriver,
+                                 .prepare =
+                                     [&] {
+                                       if (!useChosenCable()) return false;
+                                       seriesDriver.setCable(route.usbCable());
+                                       return true;
+                                     },
+                                 .program =
+                                     [&](TDevices& device) {
+                                       return programSeriesDevice(seriesDriver, seriesPrompt, device, port.number(),
+                                                                  view, window.progressSink());
+                                     }});
+  services.series = [&](int index) {
+    if (const TDevices* device = catalogue.at(index)) series.run(*device);
   };
   isp::DeviceReader reader(*driver, *kit, *clock, prompt, view, [] { QCoreApplication::processEvents(); });
   WindowRead reading(window, images, prompt, [&](Family family) -> std::optional<ReadImageResult> {

@@ -19,6 +19,7 @@
 #include "TfrmSelectPort.h"
 #include "WindowRead.h"
 #include "WindowReport.h"
+#include "WindowSeries.h"
 #include "widgets/MessageBoxPrompt.h"
 
 #include <QAbstractButton>
@@ -262,6 +263,22 @@ class WindowFitTest : public QObject {
     for (const ModelInfo& m : modelTable()) captions << QString::fromUtf8(m.caption);
     const std::unique_ptr<QInputDialog> dialog = candidateDialog(w.window.get(), captions);
     showAndVerify(*dialog);
+  }
+
+  void theSeriesDialogAndItsQuestions() {
+    ShellWindow w;
+    w.window->show();
+    const QList<SeriesParameter> parameters{
+        {QStringLiteral("Ipaddr"), QStringLiteral("Адрес в сети"), 1},
+        {QStringLiteral("Zadvklsl1"), QStringLiteral("Время готовности извещателя к работе (сек.) / Шлейф №1"), 13}};
+    SeriesPlanDialog dialog(parameters, QStringLiteral("/home/installer/Документы/Тарсель-серия.csv"), {},
+                            w.window.get());
+    showAndVerify(dialog);
+    MessageBoxDialogue boxes(w.window.get());
+    verifyModal([&] { static_cast<void>(boxes.ready(12, QStringLiteral("Ipaddr"), 23)); });
+    verifyModal([&] {
+      static_cast<void>(boxes.failed(12, QStringLiteral("Микросхема не отвечает. Проверьте подключение кабеля.")));
+    });
   }
 
   void theMessagesAndTheFileDialogs() {

@@ -216,6 +216,12 @@ void TfrmMain::buildMenuAndToolBar() {
   read->setToolTip(QStringLiteral("Считать параметры из прибора в новую конфигурацию"));
   connect(read, &QAction::triggered, this, [this, read] { OnClickMainMenuEvent(read); });
   actions_.insert(read->objectName(), read);
+  // A series: the open configuration into many devices, one parameter varying.
+  auto* series = new QAction(QStringLiteral("Серия…"), this);
+  series->setObjectName(QStringLiteral("mnuSeries"));
+  series->setToolTip(QStringLiteral("Запрограммировать несколько приборов с разными значениями одного параметра"));
+  connect(series, &QAction::triggered, this, [this, series] { OnClickMainMenuEvent(series); });
+  actions_.insert(series->objectName(), series);
   // The connection check: which ways of programming work on this machine.
   auto* check = new QAction(QStringLiteral("Проверка подключения…"), this);
   check->setObjectName(QStringLiteral("mnuConnectionCheck"));
@@ -243,7 +249,7 @@ void TfrmMain::buildMenuAndToolBar() {
            QStringLiteral("mnuExit")});
   addMenu(QStringLiteral("mnuEdit"), QStringLiteral("Правка"), {QStringLiteral("mnuUndo"), QStringLiteral("mnuRedo")});
   addMenu(QStringLiteral("mnuProgramming"), QStringLiteral("Программирование"),
-          {QStringLiteral("mnuStart"), QStringLiteral("mnuRead")});
+          {QStringLiteral("mnuStart"), QStringLiteral("mnuSeries"), QStringLiteral("mnuRead")});
   addMenu(QStringLiteral("mnuSetting"), QStringLiteral("Настройка"),
           {QStringLiteral("mnuLPT"), QStringLiteral("mnuConnectionCheck")});
   addMenu(QStringLiteral("mnuInformation"), QStringLiteral("Справка"),
@@ -331,12 +337,14 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
   if (!isMenuOrButton || commandRunning_) return;
   commandRunning_ = true;
   const std::optional<Command> command = commandForComponent(sender->objectName());
-  showCommandRunning(true, command == Command::Start);
+  showCommandRunning(true, command == Command::Start || sender->objectName() == QLatin1String("mnuSeries"));
   // A command that ends with an error it does not handle itself shows the
   // error; the flag is cleared and the rules refreshed either way.
   try {
     if (command) {
       runCommand(*command);
+    } else if (sender->objectName() == QLatin1String("mnuSeries") && ports_.series) {
+      if (const int open = documents_->IsOpened(); open >= 0) ports_.series(open);
     } else if (sender->objectName() == QLatin1String("mnuRead") && ports_.read) {
       ports_.read();
     } else if (sender->objectName() == QLatin1String("mnuConnectionCheck")) {
@@ -415,6 +423,7 @@ void TfrmMain::MenuButtonEn() {
   enable({"mnuSaveAs"}, s.saveAs);
   enable({"mnuSave", "btnSave"}, s.save);
   enable({"mnuStart", "btnStart"}, s.startAndReport);
+  enable({"mnuSeries"}, s.startAndReport && static_cast<bool>(ports_.series));
   enable({"mnuRead"}, portUsable && static_cast<bool>(ports_.read));
   // The report follows the same rule, where this build has one.
   enable({"mnuReport", "btnReport"}, s.startAndReport && static_cast<bool>(ports_.report));

@@ -38,6 +38,7 @@ struct PortServices {
   std::function<bool()> portUsable;  // driver open and at least one port
   std::function<void()> selectPort;  // the port dialog
   std::function<void(int catalogueIndex)> program;  // Start
+  std::function<void(int catalogueIndex)> series;  // "Серия…"
   std::function<void()> read;       // "Считать из прибора"
   std::function<void()> report;      // the parameter report
   QString processorClockText;        // "NNN.NN МГц", empty until measured
