@@ -206,7 +206,8 @@ int runImageCommand(const TxProgramInfo& program, const ImageCommandOptions& opt
   };
   std::vector<suite::FileContent> files;
   for (int objectNumber = options.objectNumber; objectNumber <= options.lastObject; ++objectNumber) {
-    const QString path = defaultImageFileName(options.output, program.imageFilePrefix, objectNumber);
+    const QString path =
+        QDir::cleanPath(defaultImageFileName(options.output, program.imageFilePrefix, objectNumber));
     if (const std::optional<QString> own = ownFileRefusal(path, source.path, places))
       return refuseObject(objectNumber, *own);
     std::variant<TxImage, QString> image = objectImage(program, options, places, source, objectNumber);
