@@ -3,6 +3,7 @@
 #include "AboutWindow.h"
 #include "ButtonGlyphs.h"
 #include "KeyReadingPump.h"
+#include "NumberBox.h"
 #include "widgets/MessageBoxPrompt.h"
 #include "PortChoiceDialog.h"
 #include "SettingsMenu.h"
@@ -257,7 +258,7 @@ void TxFormFrame::buildSeriesRow(QBoxLayout* layout) {
                                        "каждая запись отмечается в журнале серии"));
   auto* stepLabel = new QLabel(QStringLiteral("шаг"), this);
   stepLabel->setObjectName(QStringLiteral("SeriesStepLabel"));
-  SeriesStep = new QSpinBox(this);
+  SeriesStep = new NumberBox(this);
   SeriesStep->setObjectName(QStringLiteral("SeriesStep"));
   SeriesStep->setRange(1, kLastObjectNumber - kFirstObjectNumber);
   SeriesStep->setValue(1);
