@@ -55,7 +55,13 @@ void runWriteCommand(TxProgramModel& model, const SettingsPlace& settings, const
   if (delivery.use != ImageUse::Chip) return;
   // The outcome is known before key reading is given back, which may fail
   // on its own.
-  r.outcome = writeImage(services, *image);
+  try {
+    r.outcome = writeImage(services, *image);
+  } catch (...) {
+    r.chip = services.link.detectedChip();
+    throw;
+  }
+  r.chip = services.link.detectedChip();
   giveBackKeyReading(services.link);
 }
 

@@ -356,10 +356,9 @@ void TxFormFrame::finishSeriesAttempt(int object, const WriteCommandReport& repo
   attempt.time = QDateTime::currentDateTime();
   attempt.object = object;
   attempt.written = report.outcome == WriteOutcome::Ok;
-  if (report.outcome) {
-    if (const std::optional<ChipType> chip = link().detectedChip()) attempt.chip = chipName(*chip);
-    if (report.image) attempt.image = imageFileBytes(*report.image);
-  }
+  if (report.chip) attempt.chip = chipName(*report.chip);
+  // The image went to the box once the write began.
+  if (report.image && (report.outcome || report.chip)) attempt.image = imageFileBytes(*report.image);
   if (!attempt.written) {
     if (report.outcome == WriteOutcome::Differs)
       attempt.message = QStringLiteral("Микросхема отличается от образа");

@@ -34,6 +34,7 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +107,7 @@ class SeriesWindowTest : public QObject {
   void initTestCase();
   void aFiveObjectSeriesWritesAndLogsWhatTheImageCommandBuilds();
   void aFailedWriteKeepsTheObjectAndIsLoggedAsAnError();
+  void aWriteCutOffAfterTheChipWasFoundLogsTheChipAndTheImage();
   void theNextObjectsSavedSettingsComeBackOnlyWhenAsked_data();
   void theNextObjectsSavedSettingsComeBackOnlyWhenAsked();
   void theSeriesEndsAtTheLastObjectNumber();
@@ -219,6 +221,39 @@ void SeriesWindowTest::aFailedWriteKeepsTheObjectAndIsLoggedAsAnError() {
   QCOMPARE(lines.size(), 2);
   QCOMPARE(lines[1][Value], QStringLiteral("2000"));
   QCOMPARE(lines[1][Outcome], QStringLiteral("записан"));
+}
+
+// The cable pulled once the write has begun: the box had found the chip,
+// so the line names it and the CRC-32 of the image that was being written;
+// the result is "ошибка" with the message shown, and the number stays.
+void SeriesWindowTest::aWriteCutOffAfterTheChipWasFoundLogsTheChipAndTheImage() {
+  SeriesWindow w;
+  QVERIFY(w.start());
+  w.object()->setValue(2100);
+  w.startSeries();
+  w.box().faults().pullCableAfterBytes = w.box().bytesReceived() + 400;
+  w.write();
+  QCOMPARE(w.form->Panel1->text(), QStringLiteral("Ошибка!!!"));
+  QVERIFY(w.box().cablePulled());
+  QVERIFY(!w.prompt.shown().empty());
+  QCOMPARE(w.object()->value(), 2100);
+  const QList<QStringList> lines = w.logLines();
+  QCOMPARE(lines.size(), 1);
+  QCOMPARE(lines[0][Value], QStringLiteral("2100"));
+  QCOMPARE(lines[0][Chip], tx::chipName(gProgram->chip));
+  QCOMPARE(lines[0][Outcome], QStringLiteral("ошибка"));
+  QCOMPARE(lines[0][Message], w.prompt.shown().front().text);
+  // The image of the object as the settings the write saved give it.
+  const QString image = w.dir.filePath(QStringLiteral("2100.tsk"));
+  const tx::ImageCommandPlaces places{w.settingsPath(), {}, w.dir.path(), w.dir.path()};
+  QString out, err;
+  QTextStream output(&out), errors(&err);
+  QCOMPARE(tx::runImageCommand(*gProgram,
+                               tx::parseImageCommand({QLatin1String(gProgram->id), "--image", "2100", "-o", image,
+                                                      "--simulate"}),
+                               places, output, errors),
+           int(tx::ImageWritten));
+  QCOMPARE(lines[0][Crc], suite::crc32Text(suite::crc32(txtest::contents(image))));
 }
 
 // Object 1002 saved with 7 autotest hours; a series writes 1001 with 3
@@ -369,13 +404,18 @@ void SeriesWindowTest::aLogPathThatIsNoFileIsRefused_data() {
   QTest::addColumn<QString>("path");
   QTest::newRow("folder") << QString();  // the test's own folder
   QTest::newRow("device node") << QStringLiteral("/dev/null");
+  QTest::newRow("FIFO") << QStringLiteral("fifo");  // made in the test's folder
 }
 
 void SeriesWindowTest::aLogPathThatIsNoFileIsRefused() {
   QFETCH(QString, path);
   SeriesWindow w;
   QVERIFY(w.start());
-  const QString chosen = path.isEmpty() ? w.dir.path() : path;
+  QString chosen = path.isEmpty() ? w.dir.path() : path;
+  if (path == QLatin1String("fifo")) {
+    chosen = w.dir.filePath(path);
+    QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+  }
   w.form->seriesLogDialogHook = [&](const QString&) { return std::optional<QString>(chosen); };
   w.form->SeriesBox->setChecked(true);
   QVERIFY(!w.form->SeriesBox->isChecked());
