@@ -17,6 +17,15 @@
 // file is only read, and neither it nor the template is ever the output.
 // With --simulate a missing template is replaced by the generated
 // placeholder, as in the window.
+//
+//   PROGRAM --image FIRST..LAST -o FOLDER/ [--start-code N] [--defaults] [--simulate]
+//
+// builds the image of every object of the range the same way, each from its
+// own freshly started form, and writes them into FOLDER under the names "В
+// файл" suggests (<prefix><object>.tsk): all of them or none. An object
+// refused, or a file that cannot be written, writes no file at all and names
+// the object and the reason. The range lies within 1001-32000, FIRST not
+// above LAST; a range outside it is a malformed command line.
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +37,9 @@ struct TxProgramInfo;
 
 struct ImageCommandOptions {
   bool requested = false;  // --image was given
-  int objectNumber = 0;
+  int objectNumber = 0;  // the object, or the first of the range
+  int lastObject = 0;    // the last object of the range; objectNumber for one object
+  bool range = false;    // FIRST..LAST was given: the output is a folder
   int startCode = 1;
   QString output;
   bool simulate = false;

@@ -40,15 +40,29 @@ WriteOutcome writeToChip(WriteServices& services, const TxImage& image) {
 }
 
 void runWriteCommand(TxProgramModel& model, const SettingsPlace& settings, const TemplateSource& templateSource,
-                     WriteServices& services, const ImageDelivery& delivery) {
+                     WriteServices& services, const ImageDelivery& delivery, WriteCommandReport* report) {
+  WriteCommandReport ignored;
+  WriteCommandReport& r = report ? *report : ignored;
   const std::optional<TxImage> image = takeImage(imageForWrite(model, settings, templateSource), services);
   if (!image) return;
   if (delivery.askForPlaceholder && !placeholderAccepted(services.prompt, model.program(), *image, delivery.use)) {
+    r.declined = true;
     if (delivery.use == ImageUse::Chip) giveBackKeyReading(services.link);
     return;
   }
+  r.image = image;
   if (delivery.deliver) delivery.deliver(*image);
-  if (delivery.use == ImageUse::Chip) writeToChip(services, *image);
+  if (delivery.use != ImageUse::Chip) return;
+  // The outcome is known before key reading is given back, which may fail
+  // on its own.
+  try {
+    r.outcome = writeImage(services, *image);
+  } catch (...) {
+    r.chip = services.link.detectedChip();
+    throw;
+  }
+  r.chip = services.link.detectedChip();
+  giveBackKeyReading(services.link);
 }
 
 }  // namespace tx

@@ -9,6 +9,7 @@
 // put in a file, leaves key reading stopped until the window's retry starts
 // it again.
 #include "ImageBuild.h"
+#include "LinkConfig.h"
 #include "TransmitterWriter.h"
 #include "WriteRoad.h"
 
@@ -38,8 +39,20 @@ struct ImageDelivery {
   std::function<void(const TxImage&)> deliver;
 };
 
+// How far a command got, for a caller that keeps a record of it (a series
+// log). Filled as the command goes, so it holds what happened even when the
+// command ends by an exception.
+struct WriteCommandReport {
+  std::optional<TxImage> image;          // the image was built (and accepted where asked)
+  bool declined = false;                 // the user kept a placeholder image from its use
+  std::optional<WriteOutcome> outcome;   // the chip's write ran to this outcome
+  // The chip the write's reset found, taken before key reading resets the
+  // box again.
+  std::optional<ChipType> chip;
+};
+
 // The whole command after the form's own checks.
 void runWriteCommand(TxProgramModel& model, const SettingsPlace& settings, const TemplateSource& templateSource,
-                     WriteServices& services, const ImageDelivery& delivery);
+                     WriteServices& services, const ImageDelivery& delivery, WriteCommandReport* report = nullptr);
 
 }  // namespace tx

@@ -3,6 +3,7 @@
 #include "AboutWindow.h"
 #include "ButtonGlyphs.h"
 #include "KeyReadingPump.h"
+#include "NumberBox.h"
 #include "widgets/MessageBoxPrompt.h"
 #include "PortChoiceDialog.h"
 #include "SettingsMenu.h"
@@ -11,6 +12,8 @@
 #include "StartupTiming.h"
 #include "WindowPlacement.h"
 #include "WriteCommand.h"
+#include "TxSeries.h"
+#include "core/SeriesLog.h"
 #include "core/InstalledData.h"
 #include "core/PromptService.h"
 #include "ImageFile.h"
@@ -23,6 +26,7 @@
 #include "TransmitterWriter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -34,6 +38,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -43,6 +48,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 namespace tx {
@@ -91,12 +97,13 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char16_t* capti
 TxFormFrame::TxFormFrame(TxFrameEnvironment environment, std::unique_ptr<TxProgramModel> model, QWidget* parent)
     : QWidget(parent, Qt::Window), env_(std::move(environment)), model_(std::move(model)) {
   setObjectName(QStringLiteral("Form1"));
-  if (env_.prompt) {
-    prompt_ = env_.prompt;
-  } else {
+  suite::PromptService* shown = env_.prompt;
+  if (!shown) {
     ownPrompt_ = std::make_unique<suite::MessageBoxPrompt>(this);
-    prompt_ = ownPrompt_.get();
+    shown = ownPrompt_.get();
   }
+  keepingPrompt_ = std::make_unique<ErrorKeepingPrompt>(*shown);
+  prompt_ = keepingPrompt_.get();
   buildFrame();
   feedback_ = std::make_unique<FrameFeedback>(this, Panel1, Gauge1);
   printer_ = std::make_unique<FormPrinter>(*prompt_);
@@ -191,6 +198,7 @@ void TxFormFrame::buildFrame() {
   parameterArea_->setObjectName(QStringLiteral("ParameterArea"));
   parameterScroll_->setWidget(parameterArea_);
   layout->addWidget(parameterScroll_, 1);
+  buildSeriesRow(layout);
 
   // The bottom rows: the status panel and the progress bar, then the
   // buttons; side by side where the window is wide enough for both.
@@ -237,6 +245,149 @@ void TxFormFrame::buildFrame() {
   connect(BitBtn4, &QPushButton::clicked, this, &TxFormFrame::BitBtn4Click);
   connect(BitBtn5, &QPushButton::clicked, this, &TxFormFrame::BitBtn5Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TxFormFrame::BitBtn2Click);
+}
+
+void TxFormFrame::buildSeriesRow(QBoxLayout* layout) {
+  // Its own row above the status: the one-row width of the status and the
+  // buttons stays as it was.
+  auto* row = new QHBoxLayout;
+  row->setSpacing(6);
+  SeriesBox = new QCheckBox(QStringLiteral("Серия"), this);
+  SeriesBox->setObjectName(QStringLiteral("SeriesBox"));
+  SeriesBox->setToolTip(QStringLiteral("После каждой успешной записи номер объекта увеличивается на шаг; "
+                                       "каждая запись отмечается в журнале серии"));
+  auto* stepLabel = new QLabel(QStringLiteral("шаг"), this);
+  stepLabel->setObjectName(QStringLiteral("SeriesStepLabel"));
+  SeriesStep = new NumberBox(this);
+  SeriesStep->setObjectName(QStringLiteral("SeriesStep"));
+  SeriesStep->setRange(1, kLastObjectNumber - kFirstObjectNumber);
+  SeriesStep->setValue(1);
+  stepLabel->setBuddy(SeriesStep);
+  SeriesLogLabel = new QLabel(this);
+  SeriesLogLabel->setObjectName(QStringLiteral("SeriesLogLabel"));
+  // A long file name does not widen the window; the whole path is its tooltip.
+  SeriesLogLabel->setMinimumWidth(1);
+  SeriesLogLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  row->addWidget(SeriesBox);
+  row->addSpacing(6);
+  row->addWidget(stepLabel);
+  row->addWidget(SeriesStep);
+  row->addSpacing(12);
+  row->addWidget(SeriesLogLabel, 1);
+  layout->addLayout(row);
+  connect(SeriesBox, &QCheckBox::toggled, this, &TxFormFrame::seriesToggled);
+}
+
+QString TxFormFrame::seriesLogPath() const { return seriesLog_ ? seriesLog_->path() : QString(); }
+
+void TxFormFrame::seriesToggled(bool on) {
+  if (!on) {
+    seriesLog_.reset();
+    SeriesLogLabel->clear();
+    SeriesLogLabel->setToolTip({});
+    return;
+  }
+  if (seriesLog_) return;
+  const auto stayOff = [this] {
+    const QSignalBlocker blocker(SeriesBox);
+    SeriesBox->setChecked(false);
+  };
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString suggested = QDir(documents.isEmpty() ? QDir::homePath() : documents)
+                                .filePath(QLatin1String(env_.program->id) + QStringLiteral("-серия.csv"));
+  std::optional<QString> path;
+  if (seriesLogDialogHook) {
+    path = seriesLogDialogHook(suggested);
+  } else {
+    QFileDialog dialog(this, QStringLiteral("Журнал серии"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A log that exists is appended to, so choosing it replaces nothing.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({QStringLiteral("Журнал серии (*.csv)"), QStringLiteral("Все файлы (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().front();
+  }
+  if (!path) {
+    stayOff();
+    return;
+  }
+  suite::Result<suite::SeriesLog> opened = suite::SeriesLog::open(*path);
+  if (!opened) {
+    stayOff();
+    prompt_->error(QStringLiteral("Серия не начата: %1").arg(opened.message()));
+    return;
+  }
+  seriesLog_ = std::make_unique<suite::SeriesLog>(std::move(opened).value());
+  SeriesLogLabel->setText(QStringLiteral("Журнал: %1").arg(QFileInfo(seriesLog_->path()).fileName()));
+  SeriesLogLabel->setToolTip(QDir::toNativeSeparators(seriesLog_->path()));
+}
+
+void TxFormFrame::stopSeries() { SeriesBox->setChecked(false); }
+
+void TxFormFrame::writeInSeries(const TemplateSource& source, const ImageDelivery& delivery) {
+  // The reason of a failure is taken as the user saw it.
+  keepingPrompt_->forgetError();
+  WriteServices services{link(), *feedback_, *feedback_, *prompt_};
+  WriteCommandReport report;
+  const int object = model_->objectNumber();
+  std::exception_ptr pending;
+  bool exiting = false;
+  try {
+    runWriteCommand(*model_, env_.settings, source, services, delivery, &report);
+  } catch (const ProgramExit&) {
+    exiting = true;
+    pending = std::current_exception();
+  } catch (...) {
+    pending = std::current_exception();
+  }
+  // Logged whatever ended the write; the program that is ending moves on to
+  // no other object.
+  finishSeriesAttempt(object, report, exiting ? QStringLiteral("Запись прервана: программа закрыта")
+                                              : keepingPrompt_->lastError(),
+                      !exiting);
+  if (pending) std::rethrow_exception(pending);
+}
+
+void TxFormFrame::finishSeriesAttempt(int object, const WriteCommandReport& report, const QString& error,
+                                      bool mayAdvance) {
+  SeriesAttempt attempt;
+  attempt.time = QDateTime::currentDateTime();
+  attempt.object = object;
+  attempt.written = report.outcome == WriteOutcome::Ok;
+  if (report.chip) attempt.chip = chipName(*report.chip);
+  // The image went to the box once the write began.
+  if (report.image && (report.outcome || report.chip)) attempt.image = imageFileBytes(*report.image);
+  if (!attempt.written) {
+    if (report.outcome == WriteOutcome::Differs)
+      attempt.message = QStringLiteral("Микросхема отличается от образа");
+    else if (report.declined)
+      attempt.message = QStringLiteral("Запись отменена: образ из заготовки шаблона");
+    else if (!error.isEmpty())
+      attempt.message = suite::withLineBreaks(error).replace(u'\n', u' ');
+    else
+      attempt.message = QStringLiteral("Запись не выполнена");
+  }
+  if (const suite::Result<void> logged = seriesLog_->append(seriesLogLine(*env_.program, attempt)); !logged) {
+    stopSeries();
+    prompt_->error(QStringLiteral("Серия остановлена: %1").arg(logged.message()));
+    return;
+  }
+  if (!attempt.written || !mayAdvance) return;
+  const std::optional<int> next = nextSeriesObject(object, SeriesStep->value());
+  if (!next) {
+    stopSeries();
+    prompt_->information(seriesRangeEndMessage(object, SeriesStep->value()));
+    return;
+  }
+  const suite::Result<NextObjectValues> moved = moveToNextObject(*model_, env_.settings, *prompt_, *next);
+  if (!moved) {
+    stopSeries();
+    prompt_->error(QStringLiteral("Серия остановлена: %1").arg(moved.message()));
+    return;
+  }
+  showModel();
 }
 
 void TxFormFrame::pump() {
@@ -338,6 +489,8 @@ void TxFormFrame::placeOnScreen() {
 void TxFormFrame::runCommand(const std::function<void()>& body, bool allowedWhileWaiting) {
   if (busy_ || ended_ || (waiting_ && !allowedWhileWaiting)) return;
   busy_ = true;
+  // The series is not turned on or off in the middle of a write.
+  SeriesBox->setEnabled(false);
   try {
     body();
   } catch (const SilentAbort&) {
@@ -348,6 +501,7 @@ void TxFormFrame::runCommand(const std::function<void()>& body, bool allowedWhil
     prompt_->error(QStringLiteral("Внутренняя ошибка программы: %1").arg(QString::fromLocal8Bit(e.what())));
   }
   busy_ = false;
+  SeriesBox->setEnabled(true);
   if (exitRequested_ && !waiting_) endProgram();
 }
 
@@ -381,7 +535,10 @@ void TxFormFrame::BitBtn1Click(QObject* sender) {
       delivery = {ImageUse::Chip, !connection_->simulated(),
                   [this](const TxImage&) { Gauge1->setValue(Gauge1->minimum()); }};
     }
-    runWriteCommand(*model_, env_.settings, source, services, delivery);
+    if (!toFile && seriesLog_)
+      writeInSeries(source, delivery);
+    else
+      runWriteCommand(*model_, env_.settings, source, services, delivery);
   });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The window frame all twelve transmitter programmers share: the start-up
 // wait for the programmer, the status panel, the progress bar and the five
-// buttons ("Запись", "В файл", "Восст.", "Печать", "Выход"), the programmer
+// buttons ("Запись", "В файл", "Восст.", "Печать", "Выход"), the series
+// ("Серия": one object after another, each write logged), the programmer
 // link and the settings file, printing, the About window (F1) and the
 // service key Ctrl+Alt+Insert. Under it lies the program's headless model,
 // which decides the checks, the settings of one object and the image; a
@@ -20,11 +21,17 @@
 #include <memory>
 #include <optional>
 
+namespace suite {
+class SeriesLog;
+}
+
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QSpinBox;
 class QBoxLayout;
 class QHBoxLayout;
 class QTimer;
@@ -39,6 +46,10 @@ class SimulatorPanel;
 class SpinRangeGuard;
 class TxProgramModel;
 struct PortChoiceItem;
+class ErrorKeepingPrompt;
+struct ImageDelivery;
+struct TemplateSource;
+struct WriteCommandReport;
 
 // Thrown out of a wait once "Выход" was pressed, so that whatever runs
 // unwinds at once; caught where the command began.
@@ -63,6 +74,11 @@ class TxFormFrame : public QWidget {
   QPushButton* BitBtn2 = nullptr;  // "Выход"
   QLabel* Panel1 = nullptr;        // write status
   QProgressBar* Gauge1 = nullptr;  // write progress
+  // The series: on, each successful "Запись" moves the form to the object
+  // number plus the step; every write is logged.
+  QCheckBox* SeriesBox = nullptr;       // "Серия"
+  QSpinBox* SeriesStep = nullptr;       // "шаг"
+  QLabel* SeriesLogLabel = nullptr;     // the log's file name while the series is on
 
   // Handlers.
   void BitBtn1Click(QObject* sender);  // "Запись" and "В файл"
@@ -71,6 +87,13 @@ class TxFormFrame : public QWidget {
   void BitBtn2Click();                 // "Выход"
   void FormClose();
   void showAbout();
+  // "Серия" turned on: the log file is asked for and opened (appended to);
+  // cancelled or refused, the series stays off. Turned off: the log closes.
+  void seriesToggled(bool on);
+  bool seriesRunning() const { return seriesLog_ != nullptr; }
+  QString seriesLogPath() const;
+  // Turns the series off (the check box follows).
+  void stopSeries();
   // "Порт программатора…": the dialog, then the choice stored in the
   // settings file and the port opened at once. The item is locked (its
   // reason as a tooltip) under --simulate, --port and while a command runs.
@@ -103,6 +126,8 @@ class TxFormFrame : public QWidget {
   // cancelled); endProgramHook replaces the posted quit; pumpHook runs in
   // every wait after the event queue was serviced.
   std::function<std::optional<QString>(const QString& suggested)> saveDialogHook;
+  // Replaces the dialog that asks for the series log (nothing = cancelled).
+  std::function<std::optional<QString>(const QString& suggested)> seriesLogDialogHook;
   std::function<void()> endProgramHook;
   std::function<void()> pumpHook;
 
@@ -150,6 +175,11 @@ class TxFormFrame : public QWidget {
   // SilentAbort are the only ones; "Выход" inside it ends the program after.
   void runCommand(const std::function<void()>& body, bool allowedWhileWaiting = false);
   void saveToFile(const TxImage& image);
+  // "Запись" while the series is on: the write, its log line, and after a
+  // success the next object.
+  void writeInSeries(const TemplateSource& source, const ImageDelivery& delivery);
+  void finishSeriesAttempt(int object, const WriteCommandReport& report, const QString& error, bool mayAdvance);
+  void buildSeriesRow(QBoxLayout* layout);
   QString imageFileFolder() const;
   void endProgram();
   bool formKeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -157,12 +187,16 @@ class TxFormFrame : public QWidget {
   TxFrameEnvironment env_;
   std::unique_ptr<TxProgramModel> model_;
   std::unique_ptr<suite::PromptService> ownPrompt_;
+  // Every message of the window goes through it; a series write takes the
+  // reason of its failure from it, whichever part showed it.
+  std::unique_ptr<ErrorKeepingPrompt> keepingPrompt_;
   suite::PromptService* prompt_ = nullptr;
   QScrollArea* parameterScroll_ = nullptr;
   QWidget* parameterArea_ = nullptr;
   QBoxLayout* bottom_ = nullptr;
   QHBoxLayout* statusRow_ = nullptr;
   QHBoxLayout* buttonRow_ = nullptr;
+  std::unique_ptr<suite::SeriesLog> seriesLog_;
   std::unique_ptr<FrameFeedback> feedback_;
   std::unique_ptr<ProgrammerConnection> connection_;
   std::unique_ptr<FormPrinter> printer_;

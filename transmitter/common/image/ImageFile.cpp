@@ -12,9 +12,12 @@ QString defaultImageFileName(const QString& folder, const char* prefix, int obje
   return QDir(folder).filePath(QLatin1String(prefix) + QString::number(objectNumber) + QStringLiteral(".tsk"));
 }
 
+QByteArray imageFileBytes(const TxImage& image) {
+  return QByteArray(reinterpret_cast<const char*>(image.bytes().data()), image.length());
+}
+
 suite::Result<void> saveImageFile(const QString& path, const TxImage& image) {
-  const auto* data = reinterpret_cast<const char*>(image.bytes().data());
-  const suite::WriteResult written = suite::writeFileAtomically(path, QByteArray(data, image.length()));
+  const suite::WriteResult written = suite::writeFileAtomically(path, imageFileBytes(image));
   if (!written.ok()) return suite::failure(written.message());
   return {};
 }

@@ -118,8 +118,10 @@ bool ProgrammerLink::ResetProgrammer(bool report) {
     if (!port_.setDtr(true)) noteIgnoredFailure(stats_.dtrFailures, "DTR");
     WaitSeconds(kAfterDtr);
     sendCommand(cmd::SetMode, 0x7F);
+    detectedChip_.reset();
     sendForReply(cmd::QueryChip);
     bool ok = ReceiveReply(report);
+    if (ok && replyByte_ == cmd::ChipPresent) detectedChip_ = config_.chip;
     if (replyByte_ != cmd::ChipPresent) {
       if (report) {
         feedback_.setCursorShape(CursorShape::Default);

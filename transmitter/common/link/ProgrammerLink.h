@@ -63,6 +63,10 @@ class ProgrammerLink {
   // DTR pulse, chip detection and the mode's set-up words. True when the chip
   // answered; with report a failure shows its message and throws SilentAbort.
   bool ResetProgrammer(bool report);
+  // The chip the last reset found in the socket: the link's chip kind when
+  // the box answered "chip present", nothing when it did not (or no reset
+  // ran yet). A series log names it for each device.
+  std::optional<ChipType> detectedChip() const { return detectedChip_; }
 
   // Composite chip operations.
   void writeChipByte(std::uint8_t b);  // page mode: LoadByte + ShiftOut
@@ -117,6 +121,7 @@ class ProgrammerLink {
   std::uint8_t replyByte_ = 0;
   std::uint8_t replyData_ = 0;
   bool exitRequested_ = false;
+  std::optional<ChipType> detectedChip_;
 
   bool keyReadingAttached_ = false;
   QString keyBuffer_;

@@ -135,6 +135,14 @@ void ProgramImageTest::refusalsGoToStandardErrorWithTheirExitCodes_data() {
                                        << QStringLiteral("Номер объекта после --image должен быть от 1001 до 32000");
   QTest::newRow("no output file") << QStringList{"--image", "1234"} << 2
                                   << QStringLiteral("Укажите файл образа: -o ФАЙЛ.tsk");
+  QTest::newRow("range past the last object") << QStringList{"--image", "31999..32001", "-o", "./"} << 2
+                                              << QStringLiteral("Диапазон 31999..32001 выходит за объект 32000. "
+                                                                "Номера объектов — от 1001 до 32000");
+  QTest::newRow("range upside down") << QStringList{"--image", "1005..1001", "-o", "./"} << 2
+                                     << QStringLiteral("В диапазоне 1005..1001 первый объект больше последнего");
+  QTest::newRow("range with an unsaved object: no file")
+      << QStringList{"--image", "1002..5555", "-o", "./"} << 1
+      << QStringLiteral("Образы объектов 1002..5555 не записаны: объект 1002 — Не введены ключи постановки-снятия");
 }
 
 void ProgramImageTest::refusalsGoToStandardErrorWithTheirExitCodes() {
@@ -147,6 +155,9 @@ void ProgramImageTest::refusalsGoToStandardErrorWithTheirExitCodes() {
            message.contains(QLatin1String("%1")) ? message.arg(QDir::toNativeSeparators(settingsPath())) : message);
   if (exitCode == 2) QVERIFY(r.errors.contains(QLatin1String(gProgram->id) + QStringLiteral(" --image ОБЪЕКТ")));
   QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.tsk"))));
+  // Nor an image of a range.
+  QCOMPARE(QDir(dir->path()).entryList({QLatin1String(gProgram->imageFilePrefix) + QStringLiteral("[0-9]*.tsk")}),
+           QStringList());
 }
 
 // A template of the wrong size or version, one whose P is off by one, a

@@ -17,6 +17,7 @@
 #include "TxProgramTable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,8 +210,10 @@ void AllWindowsTest::bothWindowsLieOnTheScreenWithTheButtonsInSight() {
   auto* scroll = w.form->findChild<QScrollArea*>(QStringLiteral("ParameterScroll"));
   QVERIFY(scroll);
   QVERIFY(inside.contains(inWindow(scroll)));
-  QWidget* const bottomRow[] = {w.form->BitBtn1, w.form->BitBtn6, w.form->BitBtn4, w.form->BitBtn5,
-                                w.form->BitBtn2, w.form->Panel1,  w.form->Gauge1};
+  // The series row ("Серия" and its step) never scrolls either.
+  QWidget* const bottomRow[] = {w.form->BitBtn1, w.form->BitBtn6, w.form->BitBtn4,  w.form->BitBtn5,
+                                w.form->BitBtn2, w.form->Panel1,  w.form->Gauge1,   w.form->SeriesBox,
+                                w.form->SeriesStep};
   for (QWidget* part : bottomRow) {
     QVERIFY2(part->isVisible(), qPrintable(part->objectName()));
     QVERIFY2(!scroll->isAncestorOf(part), qPrintable(part->objectName()));

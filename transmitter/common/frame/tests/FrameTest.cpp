@@ -256,6 +256,7 @@ void FrameTest::aProgramAnswersOnTheTerminalWithoutAWindow() {
   const auto [helpCode, help, helpErrors] = run({QStringLiteral("--help")});
   QCOMPARE(helpCode, 0);
   QVERIFY2(help.contains(QStringLiteral("--port")) && help.contains(QStringLiteral("--image")), qPrintable(help));
+  QVERIFY2(help.contains(QStringLiteral("txrvkex --image ПЕРВЫЙ..ПОСЛЕДНИЙ -o ПАПКА/")), qPrintable(help));
   // The only way to the hidden "В файл" button is its key.
   QVERIFY2(help.contains(QStringLiteral("Ctrl+Alt+Insert       показать или скрыть кнопку «В файл»")), qPrintable(help));
   const auto [versionCode, version, versionErrors] = run({QStringLiteral("--simulate"), QStringLiteral("--version")});
