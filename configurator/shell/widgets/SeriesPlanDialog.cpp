@@ -61,10 +61,18 @@ SeriesPlanDialog::SeriesPlanDialog(const QList<SeriesParameter>& parameters, con
   logRow->addWidget(log_, 1);
   logRow->addWidget(browse);
 
+  // The numbers keep the width of their spin boxes; the list and the log
+  // take the dialog's width.
+  const auto alone = [](QWidget* box) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addStretch();
+    return row;
+  };
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Параметр:"), parameter_);
-  form->addRow(QStringLiteral("Первое значение:"), first_);
-  form->addRow(QStringLiteral("Шаг:"), step_);
+  form->addRow(QStringLiteral("Первое значение:"), alone(first_));
+  form->addRow(QStringLiteral("Шаг:"), alone(step_));
   form->addRow(QStringLiteral("Приборов:"), countRow);
   form->addRow(QStringLiteral("Журнал (CSV):"), logRow);
 
