@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <utility>
 
 #include <fcntl.h>
@@ -99,6 +100,20 @@ void EditorLock::release() {
     fd_ = -1;
   }
   if (state_ == State::Held) state_ = State::Unavailable;
+}
+
+FileWriteGuard::FileWriteGuard(const QString& file) {
+  const QString path = EditorLock::lockPathOf(file);
+  if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath())) return;
+  const QString guardPath = path.left(path.size() - 5) + QStringLiteral(".write");
+  fd_ = ::open(QFile::encodeName(guardPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+FileWriteGuard::~FileWriteGuard() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace suite

@@ -47,4 +47,19 @@ class EditorLock {
   qint64 holderPid_ = 0;
 };
 
+// Held while a file is checked and written, so that two writers that take
+// it (quellor-cli set, the window's save) never interleave their check and
+// their write: the second waits until the first is done. Without a runtime
+// folder nothing is held.
+class FileWriteGuard {
+ public:
+  explicit FileWriteGuard(const QString& file);
+  FileWriteGuard(const FileWriteGuard&) = delete;
+  FileWriteGuard& operator=(const FileWriteGuard&) = delete;
+  ~FileWriteGuard();
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace suite

@@ -16,6 +16,8 @@
 #include "ParameterTree.h"
 #include "PlaceholderNotice.h"
 #include "core/AtomicFile.h"
+#include "core/EditorLock.h"
+#include "core/FileStamp.h"
 #include "core/ReportTable.h"
 #include "widgets/ProductInfo.h"
 
@@ -364,9 +366,20 @@ int QuellorCli::set(const QStringList& args) {
     assignments.push_back(std::move(*assignment));
   }
   StreamPrompt prompt(err_, false);
+  // Other set runs and the window's saves wait while this one reads, edits
+  // and writes; a program that does not wait (an editor) and changed the
+  // file meanwhile is found by its contents, and nothing is written over it.
+  const suite::FileWriteGuard guard(args.first());
+  const suite::FileStamp read = suite::FileStamp::of(args.first());
   const std::unique_ptr<OpenedConfiguration> config = open(args.first(), prompt);
   if (!config) return kCliFailed;
   if (!applyAssignments(*config, assignments, err_)) return kCliFailed;
+  if (read.changedOnDisk(args.first())) {
+    err_ << QStringLiteral("Файл %1 изменён другой программой во время команды; изменения не записаны.")
+                .arg(args.first())
+         << Qt::endl;
+    return kCliFailed;
+  }
   const int status = save(config->device());
   if (status != kCliOk) return status;
   // A value that the file does not keep is lost on the next open; say so

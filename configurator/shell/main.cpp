@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   TDeviceCatalogue catalogue(DeviceContext{&prompt, &images, nullptr});
   TInsDevicesList builders;
   PortServices services;
+  RecoveryStore recovery;  // outlives the window, which keeps its copy up to date
   TfrmMain window(catalogue, prompt, services);
   WindowProgrammingView view(window, *kit, port);
   driver = std::make_unique<isp::ProgrammingDriver>(*kit, *clock, prompt, view,
@@ -164,8 +166,12 @@ int main(int argc, char** argv) {
     // Without a desktop opener the request would vanish without a trace.
     return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() && QDesktopServices::openUrl(url);
   };
+  // Unsaved edits are kept aside while they last; those a crash left are
+  // offered once the window is up.
+  window.keepRecoveryCopies(recovery);
   reportWindowShown(&window, sinceMain);
   window.show();
+  QTimer::singleShot(0, &window, [&window, &recovery] { window.offerRecoveredWork(recovery); });
   const int code = QApplication::exec();
   inspector.destroyInspector();
   builders.FreeList();

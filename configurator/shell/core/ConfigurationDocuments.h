@@ -6,6 +6,8 @@
 #include "DocumentServices.h"
 
 #include "DeviceCatalogue.h"
+#include "core/EditorLock.h"
+#include "core/FileStamp.h"
 #include "core/PromptService.h"
 
 #include <QString>
@@ -45,6 +47,18 @@ class ConfigurationDocuments {
   // or not saved, and still open.
   std::int32_t devClose();
 
+  // Asks what to do when the open configuration's file now holds other
+  // contents than this window last read or wrote (another program saved
+  // it); asked once for each such change. The window calls it when it
+  // regains focus; a save asks before it writes.
+  void checkFileChanged();
+  // Opens a recovered configuration (the text of `modelClass`'s configuration
+  // file) as an unsaved, modified document of documentFile (none: a new one).
+  // 0 opened; otherwise as devOpen.
+  std::int32_t openRecovered(const QString& modelClass, const QByteArray& text, const QString& documentFile);
+  // Whether the open file is only read here (another window edits it).
+  bool readOnly() const { return readOnly_; }
+
   // The window caption for the current state.
   QString caption() const { return caption_; }
   // Called whenever the caption changes.
@@ -53,12 +67,28 @@ class ConfigurationDocuments {
  private:
   void setCaption(const QString& caption);
   QString captionOf(const TDevices& device) const;
+  // Opens fileName (already chosen; the previous configuration closed).
+  std::int32_t openFile(const QString& fileName);
+  // The lock and stamp of the file a configuration now has; false when
+  // another window edits it and the user did not take it read-only.
+  bool takeFile(const QString& fileName, bool askReadOnly);
+  void forgetFile();
+  // Reloads the open configuration's file, dropping the edits made here.
+  void reload();
+  // Writes the open configuration; 1 or kNotWritten.
+  std::int32_t write(TDevices& device);
 
   TDeviceCatalogue& catalogue_;
   DocumentDialogs& dialogs_;
   ParameterHost& parameters_;
   suite::PromptService& prompt_;
   QString caption_ = kApplicationTitle;
+  suite::EditorLock lock_;     // of the open file, while this window edits it
+  suite::FileStamp stamp_;     // the open file as this window last read or wrote it
+  suite::FileStamp declined_;  // a change on disk the user chose to leave for now
+  bool readOnly_ = false;
+  QString readOnlyHolder_;
+  bool asking_ = false;
 };
 
 // The backup name of a path: its file name with the extension replaced by

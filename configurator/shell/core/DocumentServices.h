@@ -23,6 +23,21 @@ class DocumentDialogs {
   virtual std::optional<QString> chooseFileToOpen() = 0;
   // The save dialog: the chosen full path, nothing when cancelled.
   virtual std::optional<QString> chooseFileToSave() = 0;
+
+  // "Файл F изменён другой программой.": reload it (the edits here are
+  // dropped), save over it, or leave both as they are for now.
+  enum class ChangedFileAnswer { Reload, Overwrite, Cancel };
+  virtual ChangedFileAnswer askFileChanged(const QString& path) {
+    static_cast<void>(path);
+    return ChangedFileAnswer::Cancel;
+  }
+  // The file is being edited in another window (`holder`): true to open it
+  // read-only, false to leave it.
+  virtual bool askOpenReadOnly(const QString& path, const QString& holder) {
+    static_cast<void>(path);
+    static_cast<void>(holder);
+    return false;
+  }
 };
 
 class ParameterHost {

@@ -3,6 +3,9 @@
 #include "DeviceTestSupport.h"
 
 #include "ProfileFile.h"
+#include "core/EditorLock.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +40,25 @@ struct Script : DocumentDialogs, ParameterHost {
     return 0;
   }
   void destroyInspector() override { --inspectors; }
+  std::deque<ChangedFileAnswer> changedAnswers;
+  std::deque<bool> readOnlyAnswers;
+  QStringList holders;
+  ChangedFileAnswer askFileChanged(const QString&) override {
+    return answer(changedAnswers, "changed").value_or(ChangedFileAnswer::Cancel);
+  }
+  bool askOpenReadOnly(const QString&, const QString& holder) override {
+    holders << holder;
+    return answer(readOnlyAnswers, "read-only").value_or(false);
+  }
+  // The next scripted answer; nothing when the script has none left.
+  template <class T>
+  std::optional<T> answer(std::deque<T>& queue, const char* what) {
+    asked << QString::fromLatin1(what);
+    if (queue.empty()) return std::nullopt;
+    T value = queue.front();
+    queue.pop_front();
+    return value;
+  }
 
   template <class T>
   T take(std::deque<T>& queue, const char* what) {
@@ -239,6 +261,119 @@ TEST_F(Documents, AFailedSaveKeepsTheConfigurationModifiedAndOpen) {
             QStringLiteral("Не могу записать в %1\rПричина: папка не найдена.").arg(world.path(QStringLiteral("missing/a.tlc"))));
   EXPECT_TRUE(open()->Modified);
   EXPECT_EQ(docs.IsOpened(), tarsel);
+}
+
+// --- Work kept: files changed elsewhere, one editor per file, recovery ----------
+
+struct KeptWork : Documents {
+  QString file = world.path(QStringLiteral("site.tlc"));
+  KeptWork() {
+    newTarsel();
+    script.saves.push_back(file);
+    EXPECT_EQ(docs.devSave(ConfigurationDocuments::SaveFlag, tarsel), 1);
+    script.asked.clear();
+  }
+  // Another program writes the file: the same configuration with one byte changed.
+  void changeOnDisk() {
+    QByteArray bytes = test::readFile(file);
+    bytes.replace("[DEVICES]", "[DEVICES]\r\nNote=changed elsewhere");
+    test::writeFile(file, bytes);
+  }
+};
+
+TEST_F(KeptWork, AFileChangedElsewhereIsNeverSavedOverWithoutTheQuestion) {
+  using Answer = DocumentDialogs::ChangedFileAnswer;
+  const struct {
+    const char* what;
+    Answer answer;
+    std::int32_t saved;
+    bool keptTheirs;  // the other program's file is still on disk
+    bool editKept;    // the window's edit is still in the window
+  } cases[] = {
+      {"cancel leaves both", Answer::Cancel, -1, true, true},
+      {"reload drops the window's edits", Answer::Reload, -1, true, false},
+      {"overwrite writes the window's", Answer::Overwrite, 1, false, true},
+  };
+  for (const auto& c : cases) {
+    open()->Image.rom[0x2F20] = 0x42;  // an edit made in the window
+    open()->Modified = true;
+    changeOnDisk();
+    const QByteArray theirs = test::readFile(file);
+    script.changedAnswers = {c.answer};
+    script.asked.clear();
+    EXPECT_EQ(docs.devSave(ConfigurationDocuments::SaveFlag, tarsel), c.saved) << c.what;
+    EXPECT_EQ(script.asked.value(0), QStringLiteral("changed")) << c.what;
+    EXPECT_EQ(test::readFile(file) == theirs, c.keptTheirs) << c.what;
+    EXPECT_EQ(open()->Image.rom[0x2F20] == 0x42, c.editKept) << c.what;
+    // Saved or reloaded: the file on disk is this window's again, and the
+    // next save asks nothing.
+    if (c.answer != Answer::Cancel) {
+      script.asked.clear();
+      open()->Modified = true;
+      EXPECT_EQ(docs.devSave(ConfigurationDocuments::SaveFlag, tarsel), 1) << c.what;
+      EXPECT_TRUE(script.asked.isEmpty()) << c.what;
+    }
+  }
+}
+
+TEST_F(KeptWork, BackInTheWindowEachChangeIsAskedAboutOnce) {
+  docs.checkFileChanged();
+  test::writeFile(file, test::readFile(file));  // touched, the same bytes
+  docs.checkFileChanged();
+  EXPECT_TRUE(script.asked.isEmpty());
+  changeOnDisk();
+  docs.checkFileChanged();
+  docs.checkFileChanged();
+  EXPECT_EQ(script.asked, QStringList{QStringLiteral("changed")}) << "Cancel: not asked again for the same change";
+  // The save still asks: the change was left, not accepted.
+  open()->Modified = true;
+  EXPECT_EQ(docs.devSave(ConfigurationDocuments::SaveFlag, tarsel), -1);
+  EXPECT_EQ(script.asked.size(), 2);
+}
+
+TEST_F(KeptWork, ASecondEditorOfTheFileOpensItReadOnlyOrNotAtAll) {
+  // Another window (a lock held in this process counts as another) has the file.
+  ASSERT_EQ(docs.devClose(), 1);
+  const suite::EditorLock other = suite::EditorLock::take(file, QStringLiteral("Quellor"));
+  ASSERT_TRUE(other.held());
+
+  script.opens.push_back(file);
+  script.readOnlyAnswers = {false};
+  EXPECT_EQ(docs.devOpen(ConfigurationDocuments::OpenMode::Open, 0), -1);
+  EXPECT_EQ(docs.IsOpened(), -1);
+  EXPECT_EQ(script.holders.value(0), QStringLiteral("Quellor (процесс %1)").arg(QCoreApplication::applicationPid()));
+
+  script.opens.push_back(file);
+  script.readOnlyAnswers = {true};
+  ASSERT_EQ(docs.devOpen(ConfigurationDocuments::OpenMode::Open, 0), 0);
+  EXPECT_TRUE(docs.readOnly());
+  EXPECT_TRUE(docs.caption().endsWith(QStringLiteral(" (только чтение)")));
+  const QByteArray before = test::readFile(file);
+  open()->Modified = true;
+  EXPECT_EQ(docs.devSave(ConfigurationDocuments::SaveFlag, tarsel), -1);
+  EXPECT_TRUE(world.prompt.texts().last().contains(QStringLiteral("открыт только для чтения")));
+  EXPECT_EQ(test::readFile(file), before);
+  // Under another name it saves, and is this window's own from then on.
+  const QString copy = world.path(QStringLiteral("copy.tlc"));
+  script.saves.push_back(copy);
+  EXPECT_EQ(docs.devSave(ConfigurationDocuments::NameFlag, tarsel), 1);
+  EXPECT_FALSE(docs.readOnly());
+  EXPECT_EQ(suite::EditorLock::take(copy, QStringLiteral("Quellor")).state(), suite::EditorLock::State::HeldByOther);
+}
+
+TEST_F(KeptWork, RecoveredEditsOpenAsAnUnsavedDocumentOfTheirFile) {
+  open()->Image.rom[0x2F20] = 0x42;
+  const QByteArray text = open()->newConfigurationBytes();
+  const QByteArray onDisk = test::readFile(file);
+  ASSERT_EQ(docs.devClose(), 1);  // not modified as far as the documents know
+
+  ASSERT_EQ(docs.openRecovered(QStringLiteral("TTarsel"), text, file), 0);
+  EXPECT_EQ(docs.IsOpened(), tarsel);
+  EXPECT_EQ(open()->FileName, file);
+  EXPECT_TRUE(open()->Modified);
+  EXPECT_EQ(test::readFile(file), onDisk) << "not saved over its file";
+  EXPECT_EQ(open()->newConfigurationBytes(), text);
+  EXPECT_EQ(docs.openRecovered(QStringLiteral("TNothing"), text, file), -2);
 }
 
 }  // namespace

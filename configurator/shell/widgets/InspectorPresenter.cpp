@@ -69,6 +69,9 @@ void InspectorPresenter::refreshArmed(std::chrono::milliseconds delay) {
   timer_->start(static_cast<int>(delay.count()));
 }
 
-void InspectorPresenter::configurationModified() { window_.MenuButtonEn(); }
+void InspectorPresenter::configurationModified() {
+  window_.documentEdited();
+  window_.MenuButtonEn();
+}
 
 }  // namespace quellor

@@ -14,18 +14,23 @@
 
 #include "DeviceCatalogue.h"
 #include "PlaceholderNotice.h"
+#include "RecoveryKeeper.h"
 #include "InspectorHost.h"
 #include "core/ValuesNotKept.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -361,6 +366,7 @@ void TfrmMain::OnClickMainMenuEvent(QObject* sender) {
 void TfrmMain::runCommand(Command command) {
   const int open = documents_->IsOpened();
   notKeptNotice_ = {};
+  recoveryNotice_.clear();
   switch (command) {
     case Command::New: documents_->CreateNewF(); break;
     case Command::Open: documents_->devOpen(ConfigurationDocuments::OpenMode::Open, 0); break;
@@ -410,6 +416,7 @@ void TfrmMain::showCommandRunning(bool running, bool busy) {
 }
 
 void TfrmMain::MenuButtonEn() {
+  if (recoveryKeeper_) recoveryKeeper_->documentChanged();
   const int open = documents_->IsOpened();
   const bool modified = open >= 0 && catalogue_.at(open)->Modified;
   const bool portUsable = ports_.portUsable && ports_.portUsable();
@@ -443,6 +450,11 @@ void TfrmMain::showFirmwareOrigin() {
   // instead of the device's factory firmware; its tip says what to do.
   const int open = documents_->IsOpened();
   const TDevices* device = open >= 0 ? catalogue_.at(open) : nullptr;
+  if (!recoveryNotice_.isEmpty()) {
+    panels_[4]->setText(QStringLiteral("Нет копии для восстановления"));
+    panels_[4]->setToolTip(recoveryNotice_);
+    return;
+  }
   if (!notKeptNotice_.empty()) {
     panels_[4]->setText(notKeptNotice_.brief);
     panels_[4]->setToolTip(notKeptNotice_.full);
@@ -465,6 +477,95 @@ std::optional<QString> TfrmMain::chooseFileToOpen() {
   if (name.isEmpty()) return std::nullopt;
   openDialogName_ = name;
   return name;
+}
+
+DocumentDialogs::ChangedFileAnswer TfrmMain::askFileChanged(const QString& path) {
+  if (fileChangedHook) return fileChangedHook(path);
+  QMessageBox box(QMessageBox::Warning, kApplicationTitle,
+                  QStringLiteral("Файл %1 изменён другой программой.").arg(path), QMessageBox::NoButton, this);
+  QPushButton* reload = box.addButton(QStringLiteral("Перезагрузить"), QMessageBox::AcceptRole);
+  QPushButton* overwrite = box.addButton(QStringLiteral("Сохранить поверх"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+  box.setInformativeText(QStringLiteral("«Перезагрузить» откроет файл заново (изменения в окне будут потеряны), "
+                                        "«Сохранить поверх» запишет конфигурацию из окна вместо изменённого файла."));
+  box.setDefaultButton(cancel);
+  box.exec();
+  if (box.clickedButton() == reload) return ChangedFileAnswer::Reload;
+  if (box.clickedButton() == overwrite) return ChangedFileAnswer::Overwrite;
+  return ChangedFileAnswer::Cancel;
+}
+
+bool TfrmMain::askOpenReadOnly(const QString& path, const QString& holder) {
+  if (readOnlyHook) return readOnlyHook(path, holder);
+  QMessageBox box(QMessageBox::Question, kApplicationTitle,
+                  QStringLiteral("Файл %1 уже открыт для правки: %2.").arg(path, holder), QMessageBox::NoButton,
+                  this);
+  box.setInformativeText(QStringLiteral("Открыть его только для чтения? Сохранить изменения можно будет только "
+                                        "под другим именем."));
+  QPushButton* readOnly = box.addButton(QStringLiteral("Только чтение"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.exec();
+  return box.clickedButton() == readOnly;
+}
+
+void TfrmMain::documentEdited() {
+  if (recoveryKeeper_) recoveryKeeper_->documentEdited();
+}
+
+void TfrmMain::keepRecoveryCopies(RecoveryStore& store) {
+  delete recoveryKeeper_;
+  recoveryKeeper_ = new RecoveryKeeper(
+      store,
+      [this]() -> const TDevices* {
+        const int open = documents_->IsOpened();
+        return open >= 0 ? catalogue_.at(open) : nullptr;
+      },
+      [this](const QString& reason) {
+        recoveryNotice_ = reason;
+        showFirmwareOrigin();
+      },
+      this);
+}
+
+void TfrmMain::offerRecoveredWork(RecoveryStore& store) {
+  for (const RecoveryCopy& copy : store.leftovers()) {
+    if (copy.damaged) {
+      const QString text = QStringLiteral("Файл восстановления %1 повреждён или не относится к конфигуратору. Удалить его?")
+                               .arg(copy.path);
+      if (prompt_.show(suite::MessageType::Confirmation, text, suite::Yes | suite::No) == suite::Yes)
+        RecoveryStore::discard(copy);
+      continue;
+    }
+    RecoveryAnswer answer = RecoveryAnswer::Later;
+    if (recoveryHook) {
+      answer = recoveryHook(copy);
+    } else {
+      const QString name = copy.documentFile.isEmpty() ? QStringLiteral("(новая, не сохранялась)") : copy.documentFile;
+      QMessageBox box(QMessageBox::Question, kApplicationTitle,
+                      QStringLiteral("Найдены несохранённые изменения конфигурации %1 от %2. Восстановить?")
+                          .arg(name, QLocale().toString(copy.time, QLocale::ShortFormat)),
+                      QMessageBox::NoButton, this);
+      QPushButton* restore = box.addButton(QStringLiteral("Восстановить"), QMessageBox::AcceptRole);
+      QPushButton* remove = box.addButton(QStringLiteral("Удалить"), QMessageBox::DestructiveRole);
+      box.addButton(QStringLiteral("Позже"), QMessageBox::RejectRole);
+      box.setDefaultButton(restore);
+      box.exec();
+      answer = box.clickedButton() == restore  ? RecoveryAnswer::Restore
+               : box.clickedButton() == remove ? RecoveryAnswer::Delete
+                                               : RecoveryAnswer::Later;
+    }
+    if (answer == RecoveryAnswer::Delete) RecoveryStore::discard(copy);
+    if (answer != RecoveryAnswer::Restore) continue;
+    // The copy is given up only once its edits are open here again (and so
+    // in this process's own copy).
+    if (documents_->openRecovered(copy.modelClass, copy.text, copy.documentFile) == 0) {
+      RecoveryStore::discard(copy);
+      documentEdited();
+      if (recoveryKeeper_) recoveryKeeper_->writeNow();
+    }
+  }
+  MenuButtonEn();
 }
 
 std::optional<QString> TfrmMain::chooseFileToSave() {
@@ -519,6 +620,14 @@ bool TfrmMain::event(QEvent* event) {
   // showing would otherwise make the first tick overdue, and the start
   // screen would be built before the window is first painted.
   if (event->type() == QEvent::Show && splashTicks_ == 0 && tmrShowMainStart->isActive()) tmrShowMainStart->start();
+  // Back in the window: has another program changed the open file? Asked
+  // once the activation is done, never in the middle of a command.
+  if (event->type() == QEvent::WindowActivate && !commandRunning_)
+    QTimer::singleShot(0, this, [this] {
+      if (commandRunning_ || QApplication::activeModalWidget()) return;
+      documents_->checkFileChanged();
+      MenuButtonEn();
+    });
   return QMainWindow::event(event);
 }
 

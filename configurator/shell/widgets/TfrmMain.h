@@ -5,6 +5,7 @@
 #include "core/CommandTable.h"
 #include "core/ConfigurationDocuments.h"
 #include "core/DocumentServices.h"
+#include "core/RecoveryStore.h"
 #include "core/ValuesNotKept.h"
 
 #include "core/ProgressSink.h"
@@ -30,6 +31,7 @@ class EditHistory;
 class HelpWindow;
 class InspectorHost;
 class InspectorPanel;
+class RecoveryKeeper;
 class TDeviceCatalogue;
 class TfrmMainStart;
 
@@ -78,11 +80,26 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   std::optional<int> chooseModel() override;
   std::optional<QString> chooseFileToOpen() override;
   std::optional<QString> chooseFileToSave() override;
+  ChangedFileAnswer askFileChanged(const QString& path) override;
+  bool askOpenReadOnly(const QString& path, const QString& holder) override;
+  // At start: the copies of unsaved work that earlier runs left, each
+  // offered to be restored, deleted or kept for later.
+  void offerRecoveredWork(RecoveryStore& store);
+  // Keeps a recovery copy of unsaved edits in the store (the program does;
+  // tests that do not look at it leave it off).
+  void keepRecoveryCopies(RecoveryStore& store);
+  RecoveryKeeper* recoveryKeeper() const { return recoveryKeeper_; }
+  // An edit, undo or redo changed the open configuration.
+  void documentEdited();
 
   // Tests replace the modal dialogs with scripts.
   std::function<std::optional<int>()> modelDialogHook;
   std::function<std::optional<QString>()> openDialogHook;
   std::function<std::optional<QString>()> saveDialogHook;
+  std::function<ChangedFileAnswer(const QString&)> fileChangedHook;
+  std::function<bool(const QString&, const QString&)> readOnlyHook;
+  enum class RecoveryAnswer { Restore, Delete, Later };
+  std::function<RecoveryAnswer(const RecoveryCopy&)> recoveryHook;
   // The manual: the page the program's own help window shows; its file for
   // "Открыть в браузере", and how a file is shown there (the desktop's
   // viewer; false when the desktop cannot show it).
@@ -123,6 +140,8 @@ class TfrmMain : public QMainWindow, public DocumentDialogs {
   EditHistory* history_ = nullptr;
   InspectorHost* editHost_ = nullptr;
   ValuesNotKeptNotice notKeptNotice_;  // shown after a save until the next command
+  QString recoveryNotice_;             // a recovery copy that cannot be written, until the next command
+  RecoveryKeeper* recoveryKeeper_ = nullptr;
   class InspectorForwarder;
   std::unique_ptr<InspectorForwarder> forwarder_;
   std::unique_ptr<ConfigurationDocuments> documents_;
