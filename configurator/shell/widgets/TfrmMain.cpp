@@ -529,7 +529,14 @@ void TfrmMain::keepRecoveryCopies(RecoveryStore& store) {
 }
 
 void TfrmMain::offerRecoveredWork(RecoveryStore& store) {
-  for (const RecoveryCopy& copy : store.leftovers()) {
+  const std::vector<RecoveryCopy> copies = store.leftovers();
+  // The questions come first: the start screen would lie over them.
+  if (!copies.empty() && tmrShowMainStart->isActive()) {
+    tmrShowMainStart->stop();
+    delete splash_;
+    splash_ = nullptr;
+  }
+  for (const RecoveryCopy& copy : copies) {
     if (copy.damaged) {
       const QString text = QStringLiteral("Файл восстановления %1 повреждён или не относится к конфигуратору. Удалить его?")
                                .arg(copy.path);
@@ -544,7 +551,7 @@ void TfrmMain::offerRecoveredWork(RecoveryStore& store) {
       const QString name = copy.documentFile.isEmpty() ? QStringLiteral("(новая, не сохранялась)") : copy.documentFile;
       QMessageBox box(QMessageBox::Question, kApplicationTitle,
                       QStringLiteral("Найдены несохранённые изменения конфигурации %1 от %2. Восстановить?")
-                          .arg(name, QLocale().toString(copy.time, QLocale::ShortFormat)),
+                          .arg(name, copy.time.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
                       QMessageBox::NoButton, this);
       QPushButton* restore = box.addButton(QStringLiteral("Восстановить"), QMessageBox::AcceptRole);
       QPushButton* remove = box.addButton(QStringLiteral("Удалить"), QMessageBox::DestructiveRole);
