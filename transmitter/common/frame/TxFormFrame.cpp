@@ -97,7 +97,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char16_t* capti
 QString settingsReadOnlyMessage(const SettingsPlace& settings) {
   return QStringLiteral("Программа %1 уже работает с файлом настроек %2. Настройки этой копии не будут "
                         "сохраняться, чтобы две копии не затирали друг друга: эта копия только читает "
-                        "настройки и записывает образы «В файл» и в передатчик.")
+                        "настройки и записывает образы «В\u00A0файл» и в передатчик.")
       .arg(settings.otherWriter, QFileInfo(settings.path).fileName());
 }
 

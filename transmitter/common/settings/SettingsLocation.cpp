@@ -31,6 +31,7 @@ SettingsPlace settingsPlaceFor(const QString& programName, const QString& fileNa
 }
 
 void takeSettingsLock(SettingsPlace& place, const QString& program) {
+  if (place.lock) return;  // held already: taken again it would be found held by this very place
   // The folder as the kernel sees it: a file that does not exist yet (the
   // first start creates it) gives the same lock as once it exists, even when
   // the folder is reached through a symbolic link.

@@ -46,7 +46,8 @@ SettingsPlace settingsPlaceFor(const QString& programName, const QString& fileNa
 
 // Takes the lock of the place's file for `program` (its id, as the other
 // copy is told it). Held by another program: the place becomes read-only
-// (otherWriter). A lock that cannot be made leaves the place as it was.
+// (otherWriter). A lock that cannot be made leaves the place as it was, and
+// a place that holds its lock already keeps it.
 void takeSettingsLock(SettingsPlace& place, const QString& program);
 
 }  // namespace tx

@@ -296,6 +296,9 @@ TEST_F(IniFile, TheSettingsFileIsWrittenOnlyByTheProgramHoldingItsLock) {
     EXPECT_EQ(place.otherWriter,
               c.otherHolds ? QStringLiteral("txrvkex (процесс %1)").arg(QCoreApplication::applicationPid()) : QString());
     EXPECT_EQ(place.lock != nullptr, c.runtimeFolder && !c.otherHolds);
+    // Taken again, a held lock is kept, not found held by this place.
+    tx::takeSettingsLock(place, QStringLiteral("txrvkex"));
+    EXPECT_EQ(place.readOnly(), c.readOnly);
 
     int read = 0;
     EXPECT_TRUE(tx::runSettingsTask(place, [&](tx::TSimpleIniFile& ini) {

@@ -384,7 +384,7 @@ void SharedWindowTest::aSecondCopyReadsTheSettingsButSavesNothing() {
   const QString warning =
       QStringLiteral("Программа %1 (процесс %2) уже работает с файлом настроек %3. Настройки этой копии не будут "
                      "сохраняться, чтобы две копии не затирали друг друга: эта копия только читает настройки и "
-                     "записывает образы «В файл» и в передатчик.")
+                     "записывает образы «В\u00A0файл» и в передатчик.")
           .arg(QLatin1String(gProgram->id))
           .arg(QCoreApplication::applicationPid())
           .arg(QLatin1String(gProgram->settingsFile));
