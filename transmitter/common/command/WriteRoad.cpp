@@ -11,7 +11,7 @@ namespace tx {
 ImageOutcome imageForWrite(TxProgramModel& model, const SettingsPlace& settings, const TemplateSource& templateSource) {
   if (const std::optional<QString> failed = model.writeCheck()) return ImageRefusal{ImageStop::CheckFailed, *failed};
   if (const suite::Result<void> saved =
-          runSettingsTask(settings.path, settings.readFallback, [&](TSimpleIniFile& ini) { model.saveObject(ini); });
+          runSettingsTask(settings, [&](TSimpleIniFile& ini) { model.saveObject(ini); });
       !saved)
     return ImageRefusal{ImageStop::SettingsFailed, saved.message()};
   return buildImage(model.program(), templateSource,

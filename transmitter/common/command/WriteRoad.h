@@ -19,6 +19,8 @@ struct TemplateSource;
 struct TxProgramInfo;
 
 // A settings file that cannot be read or saved stops it (SettingsFailed).
+// Where another program writes the settings file (SettingsPlace::readOnly)
+// the object is not saved and the image is built all the same.
 ImageOutcome imageForWrite(TxProgramModel& model, const SettingsPlace& settings, const TemplateSource& templateSource);
 
 enum class ImageUse { Chip, File };

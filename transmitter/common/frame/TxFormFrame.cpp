@@ -94,6 +94,19 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char16_t* capti
 
 }  // namespace
 
+QString settingsReadOnlyMessage(const SettingsPlace& settings) {
+  return QStringLiteral("Программа %1 уже работает с файлом настроек %2. Настройки этой копии не будут "
+                        "сохраняться, чтобы две копии не затирали друг друга: эта копия только читает "
+                        "настройки и записывает образы «В\u00A0файл» и в передатчик.")
+      .arg(settings.otherWriter, QFileInfo(settings.path).fileName());
+}
+
+QString portNotSavedMessage(const SettingsPlace& settings) {
+  return QStringLiteral("Порт выбран только для этой копии программы и в файле настроек не сохранён: "
+                        "файл %1 пишет программа %2.")
+      .arg(QFileInfo(settings.path).fileName(), settings.otherWriter);
+}
+
 TxFormFrame::TxFormFrame(TxFrameEnvironment environment, std::unique_ptr<TxProgramModel> model, QWidget* parent)
     : QWidget(parent, Qt::Window), env_(std::move(environment)), model_(std::move(model)) {
   setObjectName(QStringLiteral("Form1"));
@@ -135,10 +148,12 @@ void TxFormFrame::applyPortChoice(const PortChoiceItem& item) {
   // OK on the saved port that is not there now keeps it as it is.
   const std::optional<CommonSettings> chosen = withPortChoice(common_, item);
   if (!chosen) return;
-  if (const suite::Result<void> stored = runSettingsTask(env_.settings.path, env_.settings.readFallback,
-                                                         [&](TSimpleIniFile& ini) { storePortChoice(ini, *chosen); });
+  if (const suite::Result<void> stored =
+          runSettingsTask(env_.settings, [&](TSimpleIniFile& ini) { storePortChoice(ini, *chosen); });
       !stored)
     prompt_->error(stored.message());
+  else if (env_.settings.readOnly())
+    prompt_->information(portNotSavedMessage(env_.settings));
   // This run goes on over the port chosen even when the file could not keep it.
   common_ = *chosen;
   connection_->reopen(common_.comPort, common_.portDevice);
@@ -398,10 +413,13 @@ void TxFormFrame::pump() {
 
 bool TxFormFrame::FormCreate() {
   if (const suite::Result<void> read =
-          runSettingsTask(env_.settings.path, env_.settings.readFallback,
+          runSettingsTask(env_.settings,
                           [this](TSimpleIniFile& ini) { common_ = readCommonSettings(ini, env_.program->readsMinVody); });
       !read)
     prompt_->error(read.message());
+  // Said once: this copy goes on reading the settings, writing chips and
+  // files, and saves nothing.
+  if (env_.settings.readOnly()) prompt_->warning(settingsReadOnlyMessage(env_.settings));
   model_->commonSettingsRead(common_);
   showModel();
   connection_->open(common_.comPort, common_.portDevice);

@@ -51,6 +51,12 @@ struct ImageDelivery;
 struct TemplateSource;
 struct WriteCommandReport;
 
+// Where another program writes the settings file (SettingsPlace::readOnly):
+// the warning at start, and what "Порт программатора…" says after a choice
+// that is kept for this run only.
+QString settingsReadOnlyMessage(const SettingsPlace& settings);
+QString portNotSavedMessage(const SettingsPlace& settings);
+
 // Thrown out of a wait once "Выход" was pressed, so that whatever runs
 // unwinds at once; caught where the command began.
 struct ProgramExit {};

@@ -29,7 +29,9 @@ struct TxFrameEnvironment {
   suite::PromptService* prompt = nullptr;  // nullptr: message boxes
   bool simulatorPanel = true;  // with --simulate, show the simulator's own window
 
-  // The environment of a real run: the program's folders and the command line.
+  // The environment of a real run: the program's folders and the command
+  // line; the settings file's lock taken (read-only when another program
+  // holds it).
   static TxFrameEnvironment forProgram(const TxProgramInfo& program, const QStringList& arguments);
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "SettingsError.h"
+#include "SettingsLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -121,6 +122,14 @@ suite::Result<void> runSettingsTask(const QString& fileName, const QString& read
     TSimpleIniFile ini(fileName, readFallback);
     task(ini);
     ini.save();
+  });
+}
+
+suite::Result<void> runSettingsTask(const SettingsPlace& place, const std::function<void(TSimpleIniFile&)>& task) {
+  if (!place.readOnly()) return runSettingsTask(place.path, place.readFallback, task);
+  return settingsTask([&] {
+    TSimpleIniFile ini(place.path, place.readFallback);
+    task(ini);
   });
 }
 

@@ -24,6 +24,8 @@
 
 namespace tx {
 
+struct SettingsPlace;
+
 class TSimpleIniFile {
  public:
   // A settings file holds a few hundred bytes per transmitter; a larger file
@@ -73,6 +75,10 @@ class TSimpleIniFile {
 // it was and the failure is the message to show.
 suite::Result<void> runSettingsTask(const QString& fileName, const QString& readFallback,
                                     const std::function<void(TSimpleIniFile&)>& task);
+// The same over a program's own settings file. Where another program writes
+// it (SettingsPlace::readOnly) the task runs on the file as read, with the
+// same failures, but nothing is saved.
+suite::Result<void> runSettingsTask(const SettingsPlace& place, const std::function<void(TSimpleIniFile&)>& task);
 // Creates the object and runs a task that only reads it; nothing is written.
 // Fails as runSettingsTask does.
 suite::Result<void> readSettingsTask(const QString& fileName, const QString& readFallback,

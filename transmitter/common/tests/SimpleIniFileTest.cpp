@@ -1,10 +1,12 @@
 #include "core/Cp1251.h"
+#include "core/EditorLock.h"
 #include "SettingsLocation.h"
 #include "TSimpleIniFile.h"
 
 #include "SmallFilesystem.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -242,6 +244,102 @@ TEST_F(IniFile, InstalledProgramReadsTheShippedFileAndSavesToTheUserFolder) {
   }).ok());
   QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   EXPECT_TRUE(QFileInfo::exists(installed.path));
+}
+
+// Points the runtime folder (where the locks are) elsewhere for one test.
+class RuntimeFolderForTest {
+ public:
+  RuntimeFolderForTest() : had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), old_(qgetenv("XDG_RUNTIME_DIR")) {}
+  ~RuntimeFolderForTest() {
+    if (had_)
+      qputenv("XDG_RUNTIME_DIR", old_);
+    else
+      qunsetenv("XDG_RUNTIME_DIR");
+  }
+  void set(const QString& folder) { qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder)); }
+
+ private:
+  bool had_;
+  QByteArray old_;
+};
+
+// One program writes a settings file: the place of a program that finds the
+// file's lock held by another only reads it (its settings tasks run on the
+// file as read, damaged files still fail them, nothing is saved); a free
+// lock, or none to be had, leaves the program writing as before.
+TEST_F(IniFile, TheSettingsFileIsWrittenOnlyByTheProgramHoldingItsLock) {
+  struct Case {
+    const char* name;
+    bool runtimeFolder;
+    bool otherHolds;
+    bool readOnly;
+  };
+  const Case cases[] = {
+      {"the lock is free", true, false, false},
+      {"another program holds it", true, true, true},
+      {"no runtime folder to lock in", false, false, false},
+  };
+  RuntimeFolderForTest runtime;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("[Common]\r\nComPort=3\r\n");
+    // A file where the runtime folder should be: no lock can be made.
+    runtime.set(c.runtimeFolder ? dir.filePath(QStringLiteral("runtime")) : path());
+    suite::EditorLock other;
+    if (c.otherHolds) {
+      other = suite::EditorLock::take(path(), QStringLiteral("txrvkex"));
+      ASSERT_TRUE(other.held());
+    }
+    tx::SettingsPlace place{path(), {}, false};
+    tx::takeSettingsLock(place, QStringLiteral("txrvkex"));
+    EXPECT_EQ(place.readOnly(), c.readOnly);
+    EXPECT_EQ(place.otherWriter,
+              c.otherHolds ? QStringLiteral("txrvkex (процесс %1)").arg(QCoreApplication::applicationPid()) : QString());
+    EXPECT_EQ(place.lock != nullptr, c.runtimeFolder && !c.otherHolds);
+    // Taken again, a held lock is kept, not found held by this place.
+    tx::takeSettingsLock(place, QStringLiteral("txrvkex"));
+    EXPECT_EQ(place.readOnly(), c.readOnly);
+
+    int read = 0;
+    EXPECT_TRUE(tx::runSettingsTask(place, [&](tx::TSimpleIniFile& ini) {
+      read = ini.ReadInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1);
+      ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 7);
+      ini.WriteInteger(QStringLiteral("Tx1001"), QStringLiteral("Zone1"), 1);
+    }).ok());
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(contents(), c.readOnly ? QByteArray("[Common]\r\nComPort=3\r\n")
+                                     : QByteArray("[Common]\r\nComPort=7\r\n[Tx1001]\r\nZone1=1\r\n"));
+
+    put("ComPort=3\r\n[Common]\r\n");
+    const suite::Result<void> damaged = tx::runSettingsTask(place, [](tx::TSimpleIniFile&) {});
+    EXPECT_FALSE(damaged.ok());
+    EXPECT_FALSE(damaged.message().isEmpty());
+    EXPECT_EQ(contents(), QByteArray("ComPort=3\r\n[Common]\r\n"));
+
+    // The lock goes with the last copy of the place.
+    place = {};
+  }
+}
+
+// A settings file the first start has not made yet is locked as it will be
+// once it exists, even where its folder is reached through a symbolic link.
+TEST_F(IniFile, ASettingsFileNotMadeYetIsLockedAsOnceMade) {
+  RuntimeFolderForTest runtime;
+  runtime.set(dir.filePath(QStringLiteral("runtime")));
+  ASSERT_TRUE(QDir().mkpath(path("real")));
+  ASSERT_TRUE(QFile::link(path("real"), path("link")));
+  tx::SettingsPlace first{QDir(path("link")).filePath(QStringLiteral("RVK_Ex.dat")), {}, false};
+  tx::takeSettingsLock(first, QStringLiteral("txrvkex"));
+  ASSERT_FALSE(first.readOnly());
+  ASSERT_TRUE(tx::runSettingsTask(first, [](tx::TSimpleIniFile& ini) {
+    ini.WriteInteger(QStringLiteral("Common"), QStringLiteral("ComPort"), 1);
+  }).ok());
+  for (const char* folder : {"real", "link"}) {
+    SCOPED_TRACE(folder);
+    tx::SettingsPlace second{QDir(path(folder)).filePath(QStringLiteral("RVK_Ex.dat")), {}, false};
+    tx::takeSettingsLock(second, QStringLiteral("txrvkex"));
+    EXPECT_TRUE(second.readOnly());
+  }
 }
 
 }  // namespace

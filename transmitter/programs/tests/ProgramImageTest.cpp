@@ -3,7 +3,9 @@
 // FILE.tsk` end to end without a display (the image must be byte for byte
 // what the program's model builds from the values "Восст." loads into a
 // fresh form; every refusal prints the program's own message and writes
-// nothing), and `PROGRAM --simulate` coming up with its ready caption.
+// nothing, and a window holding the settings file does not stop it), and
+// `PROGRAM --simulate` coming up with its ready caption, holding its
+// settings file's lock until it ends.
 #include "ProgramProcess.h"
 #include "ZoneProgramFacts.h"
 
@@ -16,6 +18,7 @@
 #include "ProgrammerSimulator.h"
 #include "TxProgramTable.h"
 #include "ZoneFormProfile.h"
+#include "core/EditorLock.h"
 #include "ZoneProgramModel.h"
 
 #include <QDir>
@@ -52,6 +55,8 @@ class ProgramImageTest : public QObject {
   void theProgramsOwnFilesAreNeverTheOutput_data();
   void theProgramsOwnFilesAreNeverTheOutput();
   void theWindowComesUpOnTheSimulatorWithItsReadyCaption();
+  void theImageIsBuiltWhileAWindowHoldsTheSettings();
+  void theWindowHoldsItsSettingsFileUntilItEnds();
 
  private:
   using Run = txtest::ProgramRun;
@@ -289,9 +294,58 @@ void ProgramImageTest::theWindowComesUpOnTheSimulatorWithItsReadyCaption() {
   QVERIFY(!errors.contains("Нет отклика"));
 }
 
+// --image only reads the settings file: a window of the program holding it
+// neither stops it nor changes what it builds, and the window keeps it.
+void ProgramImageTest::theImageIsBuiltWhileAWindowHoldsTheSettings() {
+  const suite::EditorLock window = suite::EditorLock::take(settingsPath(), name(gProgram->id));
+  QVERIFY(window.held());
+  const QByteArray settings = contents(settingsPath());
+  const Run r = run({QStringLiteral("--image"), QStringLiteral("1234"), QStringLiteral("-o"), QStringLiteral("out.tsk")});
+  QCOMPARE(r.exitCode, 0);
+  QCOMPARE(r.errors, QString());
+  QCOMPARE(contents(dir->filePath(QStringLiteral("out.tsk"))), expectedImage(1));
+  QCOMPARE(contents(settingsPath()), settings);
+  QVERIFY(window.held());
+}
+
+// The window takes its settings file's lock at start, named by the program's
+// id and its process; killed, it leaves the file to the next start.
+void ProgramImageTest::theWindowHoldsItsSettingsFileUntilItEnds() {
+  QProcess window;
+  window.setWorkingDirectory(dir->path());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("TX_STARTUP_TIMING"), QStringLiteral("1"));
+  window.setProcessEnvironment(env);
+  window.start(executable(), {QStringLiteral("--simulate")});
+  QVERIFY(window.waitForStarted());
+  QByteArray errors;
+  QElapsedTimer started;  // a guard against a window that never gets ready, as in simulatorErrorsUntil
+  started.start();
+  while (!errors.contains("ready caption shown") && window.state() == QProcess::Running && started.elapsed() < 20000) {
+    window.waitForReadyRead(200);
+    errors += window.readAllStandardError();
+  }
+  QVERIFY2(errors.contains("ready caption shown"), errors.constData());
+
+  const suite::EditorLock meanwhile = suite::EditorLock::take(settingsPath(), QStringLiteral("test"));
+  QCOMPARE(meanwhile.state(), suite::EditorLock::State::HeldByOther);
+  QCOMPARE(meanwhile.holderPid(), window.processId());
+  QCOMPARE(meanwhile.holder(), QStringLiteral("%1 (процесс %2)").arg(name(gProgram->id)).arg(window.processId()));
+
+  window.kill();
+  QVERIFY(window.waitForFinished());
+  QCOMPARE(suite::EditorLock::take(settingsPath(), QStringLiteral("test")).state(), suite::EditorLock::State::Held);
+}
+
 // --program ID --executable PATH
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // The settings files' locks of the programs run here, away from the
+  // user's own runtime folder.
+  QTemporaryDir runtime;
+  if (!runtime.isValid()) return 1;
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
   return txtest::runForProgram(
       QCoreApplication::arguments(), gExecutable, "zone-input",
       [](const QString& id) {

@@ -1,5 +1,6 @@
 // The shared frame's parts that stand on their own: the About window's
-// plasma and texts, the message boxes, and the key-reading idle handler.
+// plasma and texts, the message boxes, and the key-reading idle handler; the
+// warning of a second copy over a settings file another copy writes.
 #include "AboutTexts.h"
 #include "AboutWindow.h"
 #include "KeyReadingPump.h"
@@ -16,6 +17,8 @@
 #include "FormFeedback.h"
 #include "ProgrammerLink.h"
 #include "SerialPort.h"
+#include "SettingsLocation.h"
+#include "core/EditorLock.h"
 #include "TxProgramTable.h"
 
 #include <QApplication>
@@ -52,6 +55,15 @@ class QueuePort final : public tx::SerialPort {
   int reads = 0;
 };
 
+// The settings files' locks of these tests go to a folder of their own, not
+// to the user's runtime folder.
+bool useOwnRuntimeFolder() {
+  static QTemporaryDir runtime;
+  if (!runtime.isValid()) return false;
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  return true;
+}
+
 int wrap(int i) { return ((i % 1024) + 1024) % 1024; }
 
 // Where the simulator's window goes against the form.
@@ -78,6 +90,8 @@ class FrameTest : public QObject {
   void windowsArePlacedOnTheFreeArea();
   void thePortChoiceOpensOnTheSavedPort();
   void aChosenPortIsStoredAndOpenedAtOnce();
+  void aSecondCopyIsWarnedOnceInAMessageBox();
+  void aSecondCopyKeepsAChosenPortForThisRunOnly();
 };
 
 void FrameTest::plasmaTables() {
@@ -399,6 +413,90 @@ void FrameTest::aChosenPortIsStoredAndOpenedAtOnce() {
   form->applyPortChoice({QStringLiteral("COM3 (/dev/ttyS2) — не найден"), 0, {}, true});
   QVERIFY(prompt.shown().empty());
   QCOMPARE(txtest::contents(settings), QByteArray("[Common]\r\nComPort=200\r\n"));
+  QCOMPARE(form->connection().portLabel(), QStringLiteral("COM200"));
+}
+
+// The window started while another program holds its settings file: one
+// warning box at start, titled and marked as the other warnings, naming the
+// holder; the program then comes up ready as usual.
+void FrameTest::aSecondCopyIsWarnedOnceInAMessageBox() {
+  QVERIFY(useOwnRuntimeFolder());
+  QTemporaryDir dir;
+  const tx::TxProgramInfo& program = *tx::findTxProgram("txrvkex");
+  const QString settings = dir.filePath(QLatin1String(program.settingsFile));
+  const suite::EditorLock other = suite::EditorLock::take(settings, QStringLiteral("txrvkex"));
+  QVERIFY(other.held());
+  tx::TxFrameEnvironment env = txtest::simulatedEnvironment(program, dir, nullptr, false);
+  tx::takeSettingsLock(env.settings, QLatin1String(program.id));
+  QCOMPARE(env.settings.otherWriter,
+           QStringLiteral("txrvkex (процесс %1)").arg(QCoreApplication::applicationPid()));
+  std::unique_ptr<tx::TxFormFrame> form = tx::makeProgramForm(env);
+  form->endProgramHook = [] {};
+
+  struct Seen {
+    QString title, text;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+  };
+  std::vector<Seen> boxes;
+  QTimer answer;
+  answer.setInterval(1);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    QStringList buttons;
+    for (const QAbstractButton* button : box->buttons()) buttons << button->text();
+    boxes.push_back({box->windowTitle(), box->text(), box->icon(), buttons});
+    box->buttons().front()->click();
+  });
+  answer.start();
+  QVERIFY(form->FormCreate());
+  answer.stop();
+  QCOMPARE(boxes.size(), std::size_t{1});
+  QCOMPARE(boxes[0].title, QStringLiteral("Предупреждение"));
+  QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+  QCOMPARE(boxes[0].buttons, QStringList{QStringLiteral("OK")});
+  QCOMPARE(boxes[0].text, tx::settingsReadOnlyMessage(env.settings));
+  QVERIFY2(boxes[0].text.startsWith(QStringLiteral("Программа txrvkex (процесс %1) уже работает с файлом "
+                                                   "настроек RVK_Ex.dat. Настройки этой копии не будут сохраняться")
+                                        .arg(QCoreApplication::applicationPid())),
+           qPrintable(boxes[0].text));
+  QVERIFY(form->ready());
+  QVERIFY(!QFile::exists(settings));
+}
+
+// "Порт программатора…" in a copy that only reads its settings file: the port
+// is opened at once as in the first copy, the file is left as it is, and the
+// user is told the choice holds for this run only.
+void FrameTest::aSecondCopyKeepsAChosenPortForThisRunOnly() {
+  QVERIFY(useOwnRuntimeFolder());
+  QTemporaryDir dir;
+  suite::RecordingPrompt prompt;
+  const tx::TxProgramInfo& program = *tx::findTxProgram("txrvkex");
+  const QString settings = dir.filePath(QLatin1String(program.settingsFile));
+  const QByteArray saved("[Common]\r\nComPort=1\r\n");
+  {
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(saved) == saved.size());
+  }
+  const suite::EditorLock other = suite::EditorLock::take(settings, QStringLiteral("txrvkex"));
+  QVERIFY(other.held());
+  tx::TxFrameEnvironment env = txtest::simulatedEnvironment(program, dir, &prompt, false);
+  env.link.simulate = false;
+  tx::takeSettingsLock(env.settings, QLatin1String(program.id));
+  QVERIFY(env.settings.readOnly());
+  std::unique_ptr<tx::TxFormFrame> form = tx::makeProgramForm(std::move(env));
+  form->endProgramHook = [] {};
+
+  form->applyPortChoice({tx::PortChoiceItem{QStringLiteral("COM200 (/dev/ttyS199)"), 200, {}, false}});
+  QCOMPARE(prompt.texts().value(0),
+           QStringLiteral("Порт выбран только для этой копии программы и в файле настроек не сохранён: "
+                          "файл RVK_Ex.dat пишет программа txrvkex (процесс %1).")
+               .arg(QCoreApplication::applicationPid()));
+  QCOMPARE(prompt.shown().front().type, suite::MessageType::Information);
+  QCOMPARE(prompt.texts().value(1).section(u'\r', 0, 0), QStringLiteral("COM200 Open error"));
+  QCOMPARE(txtest::contents(settings), saved);
+  QCOMPARE(form->common().comPort, 200);
   QCOMPARE(form->connection().portLabel(), QStringLiteral("COM200"));
 }
 

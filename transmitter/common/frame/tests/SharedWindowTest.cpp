@@ -3,7 +3,8 @@
 // them): start-up waits for the box and ends with the ready caption, a
 // write ends "Ok!" with the chip holding the model's image, "В файл" writes
 // what --image writes, and a number box
-// outside its range says so and keeps the focus. What only one
+// outside its range says so and keeps the focus; a second copy over the same
+// settings file reads it, writes chips and files, and saves nothing. What only one
 // form kind has stays in that kind's own window tests.
 #include "PanelProgramCases.h"
 #include "ProgramForms.h"
@@ -19,6 +20,7 @@
 #include "SimulatedChip.h"
 #include "TemplateFile.h"
 #include "ProgrammerLink.h"
+#include "SettingsLocation.h"
 #include "TxProgramModel.h"
 
 #include <QApplication>
@@ -52,6 +54,52 @@ struct AnyWindow {
   std::unique_ptr<tx::TxFormFrame> form;
 };
 
+// One copy of the program over the settings file in `folder`, made as a
+// real run makes it: the settings file's lock taken first.
+struct Copy {
+  explicit Copy(const QTemporaryDir& folder) {
+    tx::TxFrameEnvironment env = txtest::simulatedEnvironment(*gProgram, folder, &prompt, false, clock);
+    tx::takeSettingsLock(env.settings, QLatin1String(gProgram->id));
+    form = tx::makeProgramForm(std::move(env));
+    form->endProgramHook = [] {};
+  }
+  tx::sim::ProgrammerSimulator& box() { return *form->connection().simulator(); }
+  // The messages shown, leaving out the placeholder question "В файл" asks.
+  QStringList messages() const {
+    QStringList texts;
+    for (const suite::RecordingPrompt::Shown& shown : prompt.shown())
+      if (shown.type != suite::MessageType::Confirmation) texts << shown.text;
+    return texts;
+  }
+
+  std::shared_ptr<tx::VirtualClock> clock = std::make_shared<tx::VirtualClock>();
+  suite::RecordingPrompt prompt;
+  std::unique_ptr<tx::TxFormFrame> form;
+};
+
+// "Запись" of object `object` (a program with a key reader gets a key into
+// its list first); false unless it ended "Ok!".
+bool writeObject(Copy& copy, int object) {
+  copy.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit5"))->setValue(object);
+  if (gProgram->keyList) {
+    if (!copy.box().touchKey(tx::sim::keyRom(0x01, {0x03, 0x22, 0x33, 0x44, 0x55, 0x66}), copy.clock->seconds()))
+      return false;
+    copy.form->keyPump().poll();
+  }
+  QTest::mouseClick(copy.form->BitBtn1, Qt::LeftButton);
+  return copy.form->Panel1->text() == QStringLiteral("Ok!");
+}
+
+// "В файл" into `path`, the placeholder question answered "Да".
+QByteArray saveToFile(Copy& copy, const QString& path) {
+  if (copy.form->BitBtn6->isHidden())
+    QTest::keyClick(copy.form.get(), Qt::Key_Insert, Qt::ControlModifier | Qt::AltModifier);
+  copy.form->saveDialogHook = [path](const QString&) { return std::optional<QString>(path); };
+  copy.prompt.queueAnswer(suite::Yes);
+  QTest::mouseClick(copy.form->BitBtn6, Qt::LeftButton);
+  return txtest::contents(path);
+}
+
 // The caption after start-up and the progress bar's end, as each kind's
 // hand-written facts give them.
 struct StartFacts {
@@ -80,12 +128,17 @@ class SharedWindowTest : public QObject {
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus_data();
   void aNumberOutsideItsRangeIsToldAndKeepsTheFocus();
   void aRightClickOpensTheSettingsMenuWithTheConnectionCheck();
+  void aSecondCopyReadsTheSettingsButSavesNothing();
 };
 
 void SharedWindowTest::initTestCase() {
   QVERIFY(gProgram);
   qInfo("program %s", gProgram->id);
   txtest::quietOffscreenWarnings();
+  // The settings files' locks of these tests, away from the user's own.
+  static QTemporaryDir runtime;
+  QVERIFY(runtime.isValid());
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 }
 
 // The wait shows its caption and the question cursor with the buttons off;
@@ -311,6 +364,80 @@ void SharedWindowTest::aRightClickOpensTheSettingsMenuWithTheConnectionCheck() {
   check->trigger();
   const suite::connection::ProcessUserGroups user;
   QCOMPARE(shown, suite::connection::checkText(suite::connection::runConnectionCheck(user)));
+}
+
+// Two copies of the program over one settings file: the one started second
+// says once at start who writes the file, and then saves nothing on any road
+// that saves (the port number at start, the object on "Запись" and on
+// "В файл"), while "Восст.", "Запись", "В файл" and --image work as in the
+// first. Once the first copy has ended, a copy started then saves again.
+void SharedWindowTest::aSecondCopyReadsTheSettingsButSavesNothing() {
+  QTemporaryDir folder;
+  const QString settings = folder.filePath(QLatin1String(gProgram->settingsFile));
+  auto first = std::make_unique<Copy>(folder);
+  QVERIFY(!first->form->environment().settings.readOnly());
+
+  // Started while the first has not written the file yet: no file is made.
+  Copy second(folder);
+  QVERIFY(second.form->environment().settings.readOnly());
+  QVERIFY(second.form->FormCreate());
+  const QString warning =
+      QStringLiteral("Программа %1 (процесс %2) уже работает с файлом настроек %3. Настройки этой копии не будут "
+                     "сохраняться, чтобы две копии не затирали друг друга: эта копия только читает настройки и "
+                     "записывает образы «В\u00A0файл» и в передатчик.")
+          .arg(QLatin1String(gProgram->id))
+          .arg(QCoreApplication::applicationPid())
+          .arg(QLatin1String(gProgram->settingsFile));
+  QCOMPARE(second.messages(), QStringList{warning});
+  QCOMPARE(second.prompt.shown().front().type, suite::MessageType::Warning);
+  QVERIFY(!QFile::exists(settings));
+
+  QVERIFY(first->form->FormCreate());
+  QVERIFY2(first->messages().isEmpty(), qPrintable(first->messages().join(u'|')));
+  QVERIFY(writeObject(*first, 2468));
+  const QByteArray saved = txtest::contents(settings);
+  QVERIFY(saved.startsWith("[Common]\r\nComPort=1\r\n"));
+  QVERIFY(saved.contains("[Tx2468]\r\n"));
+
+  // "Восст." reads what the first saved; "В файл" writes what --image
+  // builds from it (which reads the file and is not refused either).
+  second.form->findChild<QSpinBox*>(QStringLiteral("SpinEdit5"))->setValue(2468);
+  QTest::mouseClick(second.form->BitBtn4, Qt::LeftButton);
+  const QByteArray fromWindow = saveToFile(second, folder.filePath(QStringLiteral("second.tsk")));
+  QVERIFY(fromWindow.size() >= gProgram->templateSize);
+  const QString fromCommand = folder.filePath(QStringLiteral("command.tsk"));
+  const tx::ImageCommandPlaces places{settings, {}, folder.path(), folder.path()};
+  QString out, err;
+  QTextStream output(&out), errors(&err);
+  const tx::ImageCommandOptions options =
+      tx::parseImageCommand({QLatin1String(gProgram->id), "--image", "2468", "-o", fromCommand, "--simulate"});
+  QCOMPARE(tx::runImageCommand(*gProgram, options, places, output, errors), int(tx::ImageWritten));
+  QVERIFY2(err.isEmpty(), qPrintable(err));
+  QCOMPARE(txtest::contents(fromCommand), fromWindow);
+  QCOMPARE(txtest::contents(settings), saved);
+
+  // "Запись" of an object the file does not hold: the chip is written with
+  // the form's image, the object is not saved.
+  second.box().clearLog();
+  QVERIFY(writeObject(second, 3579));
+  const bool pageMode = gProgram->writeMode == tx::WriteMode::Page;
+  QCOMPARE(txtest::chipWrites(second.box(), pageMode), pageMode ? 128 : 4096);
+  QCOMPARE(txtest::contents(settings), saved);
+  QVERIFY(saveToFile(second, folder.filePath(QStringLiteral("3579.tsk"))).size() >= gProgram->templateSize);
+  QCOMPARE(txtest::contents(settings), saved);
+  // Nothing more was said than the warning at start.
+  QCOMPARE(second.messages(), QStringList{warning});
+
+  // The first copy ends: its lock goes with it, and a copy started now
+  // saves the object as the first did.
+  first.reset();
+  Copy third(folder);
+  QVERIFY(!third.form->environment().settings.readOnly());
+  QVERIFY(third.form->FormCreate());
+  QVERIFY(third.messages().isEmpty());
+  QVERIFY(writeObject(third, 3579));
+  QVERIFY(txtest::contents(settings).contains("[Tx3579]\r\n"));
+  QVERIFY(txtest::contents(settings).contains("[Tx2468]\r\n"));
 }
 
 // --program ID runs the tests for that program; without it, for every
