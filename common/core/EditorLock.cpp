@@ -24,10 +24,14 @@ QString lockFolder() {
   return QDir(runtime).filePath(QStringLiteral("quellor/locks"));
 }
 
+// The file's path with links resolved; for a file not made yet, its folder's
+// (so the file has the same lock before and after it is first written).
 QString fullPath(const QString& file) {
   const QFileInfo info(file);
   const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+  if (!canonical.isEmpty()) return canonical;
+  const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+  return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
 QByteArray readAll(int fd) {
@@ -60,9 +64,9 @@ EditorLock EditorLock::take(const QString& file, const QString& program) {
     lock.state_ = State::HeldByOther;
     lock.holderPid_ = lines.value(0).toLongLong();
     const QString name = QString::fromUtf8(lines.value(1)).trimmed();
-    lock.holder_ = QStringLiteral("%1 (процесс %2)")
-                       .arg(name.isEmpty() ? QStringLiteral("другая программа") : name)
-                       .arg(lock.holderPid_);
+    lock.holder_ = name.isEmpty() || lock.holderPid_ <= 0
+                       ? QStringLiteral("другая программа")
+                       : QStringLiteral("%1 (процесс %2)").arg(name).arg(lock.holderPid_);
     return lock;
   }
   const QByteArray who = QByteArray::number(QCoreApplication::applicationPid()) + '\n' + program.toUtf8() + '\n' +

@@ -45,8 +45,12 @@ TEST_F(WorkSafety, ASecondEditorIsToldWhoHoldsTheFileUntilItIsGivenUp) {
     EXPECT_EQ(second.state(), suite::EditorLock::State::HeldByOther) << name.toStdString();
     EXPECT_EQ(second.holder(), QStringLiteral("Quellor (процесс %1)").arg(QCoreApplication::applicationPid()));
   }
-  EXPECT_EQ(suite::EditorLock::take(dir.filePath(QStringLiteral("other.tlc")), QStringLiteral("Quellor")).state(),
-            suite::EditorLock::State::Held);
+  // A file not made yet has the lock it will have once made, through a linked folder too.
+  ASSERT_TRUE(QFile::link(dir.path(), runtime.filePath(QStringLiteral("linked"))));
+  const suite::EditorLock unmade = suite::EditorLock::take(dir.filePath(QStringLiteral("other.tlc")), QStringLiteral("Quellor"));
+  EXPECT_EQ(unmade.state(), suite::EditorLock::State::Held);
+  EXPECT_EQ(suite::EditorLock::take(runtime.filePath(QStringLiteral("linked/other.tlc")), QStringLiteral("Quellor")).state(),
+            suite::EditorLock::State::HeldByOther);
   first.release();
   EXPECT_EQ(suite::EditorLock::take(file, QStringLiteral("Quellor")).state(), suite::EditorLock::State::Held);
 }

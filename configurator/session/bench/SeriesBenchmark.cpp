@@ -5,12 +5,11 @@
 // The real series takes this much beyond the chips' waits.
 #include "OpenedConfiguration.h"
 #include "ProgrammingSeries.h"
+#include "FreshChipDevice.h"
 #include "SeriesProgramming.h"
 
 #include "DeviceModelTable.h"
 #include "FactoryImageStore.h"
-#include "VirtualClock.h"
-#include "VirtualPortKit.h"
 
 #include "core/PromptService.h"
 #include "core/SeriesLog.h"
@@ -27,10 +26,6 @@ namespace {
 struct AlwaysReady final : SeriesDialogue {
   bool ready(int, const QString&, qint64) override { return true; }
   AfterFailure failed(int, const QString&) override { return AfterFailure::Stop; }
-};
-
-struct FirstPort final : isp::PortChooser {
-  std::optional<std::int32_t> choosePort() override { return 1; }
 };
 
 void series20(benchmark::State& state) {
@@ -55,22 +50,7 @@ void series20(benchmark::State& state) {
                             .log = *log,
                             .dialogue = dialogue,
                             .program =
-                                [&](TDevices& device) {
-                                  // A fresh chip behind a fresh route, as quellor-cli makes them.
-                                  isp::VirtualClock clock;
-                                  isp::VirtualPortKit kit(clock);
-                                  kit.OpenTVicPort();
-                                  isp::NullProgrammingView view;
-                                  FirstPort port;
-                                  suite::NullProgressSink progress;
-                                  SeriesPrompt seriesPrompt(prompt);
-                                  isp::ProgrammingDriver driver(kit, clock, seriesPrompt, view);
-                                  slot.use(&driver);
-                                  DeviceAttempt attempt =
-                                      programSeriesDevice(driver, seriesPrompt, device, 1, port, progress);
-                                  slot.use(nullptr);
-                                  return attempt;
-                                },
+                                [&](TDevices& device) { return test::programOnFreshChip(slot, prompt, device); },
                             .subject = QStringLiteral("Орвино"),
                             .target = QStringLiteral("site.tlc")});
     written += summary.written;

@@ -4,14 +4,13 @@
 #include "ProgrammingSeries.h"
 #include "RowEdit.h"
 #include "SeriesProgramming.h"
+#include "FreshChipDevice.h"
 
 #include "Devices.h"
 #include "EditRecord.h"
 #include "FactoryImageStore.h"
 #include "ParameterRow.h"
 #include "ParameterTree.h"
-#include "VirtualClock.h"
-#include "VirtualPortKit.h"
 
 #include "core/AtomicFile.h"
 #include "core/PromptService.h"
@@ -50,14 +49,6 @@ struct ScriptedDialogue final : SeriesDialogue {
   int stopBefore = 0;  // 0: never
 };
 
-struct FixedPort final : isp::PortChooser {
-  std::optional<std::int32_t> choosePort() override { return 1; }
-};
-
-// What one programmed chip holds.
-struct ChipMemory {
-  std::vector<std::uint8_t> flash, eeprom;
-};
 
 struct Series : ::testing::Test {
   Series() { EXPECT_TRUE(config.create(static_cast<int>(ModelId::Orvino))) << config.error().toStdString(); }
@@ -66,21 +57,9 @@ struct Series : ::testing::Test {
   // have no chip.
   DeviceAttempt program(TDevices& device) {
     ++attempt;
-    const bool absent = missing.count(deviceNumber()) > 0;
-    isp::VirtualClock clock;
-    isp::SimulatedTarget target;
-    if (absent) target.chip = isp::SimulatedTarget::Chip::None;
-    isp::VirtualPortKit kit(clock, target);
-    kit.OpenTVicPort();
-    isp::NullProgrammingView view;
-    FixedPort port;
-    suite::NullProgressSink progress;
-    SeriesPrompt seriesPrompt(prompt);
-    isp::ProgrammingDriver driver(kit, clock, seriesPrompt, view);
-    slot.use(&driver);
-    DeviceAttempt result = programSeriesDevice(driver, seriesPrompt, device, 1, port, progress);
-    slot.use(nullptr);
-    if (result.written && kit.chip()) chips.push_back({kit.chip()->flash(), kit.chip()->eeprom()});
+    test::ChipMemory chip;
+    DeviceAttempt result = test::programOnFreshChip(slot, prompt, device, missing.count(deviceNumber()) > 0, &chip);
+    if (result.written) chips.push_back(std::move(chip));
     return result;
   }
   int deviceNumber() const { return dialogue.asked.size(); }
@@ -119,7 +98,7 @@ struct Series : ::testing::Test {
   ScriptedDialogue dialogue;
   std::set<int> missing;
   int attempt = 0;
-  std::vector<ChipMemory> chips;
+  std::vector<test::ChipMemory> chips;
   QTemporaryDir dir;
   QString logPath = dir.filePath(QStringLiteral("series.csv"));
 };

@@ -4,13 +4,12 @@
 #include "ShellWindowFixture.h"
 #include "WindowSeries.h"
 
+#include "FreshChipDevice.h"
 #include "SeriesProgramming.h"
 
 #include "EditHistory.h"
 #include "Devices.h"
 #include "ParameterRow.h"
-#include "VirtualClock.h"
-#include "VirtualPortKit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,10 +41,6 @@ struct ScriptedDialogue final : SeriesDialogue {
   std::deque<AfterFailure> answers;
 };
 
-struct FixedPort final : isp::PortChooser {
-  std::optional<std::int32_t> choosePort() override { return 1; }
-};
-
 struct SeriesWindow : testing::ShellWindow {
   ProgrammerSlot slot;
   ScriptedDialogue dialogue;
@@ -67,20 +62,7 @@ struct SeriesWindow : testing::ShellWindow {
   // A fresh simulated chip for every attempt; none for the missing devices.
   DeviceAttempt program(TDevices& device) {
     ++attempts;
-    isp::VirtualClock clock;
-    isp::SimulatedTarget target;
-    if (missing.count(dialogue.current)) target.chip = isp::SimulatedTarget::Chip::None;
-    isp::VirtualPortKit kit(clock, target);
-    kit.OpenTVicPort();
-    isp::NullProgrammingView view;
-    FixedPort port;
-    suite::NullProgressSink progress;
-    SeriesPrompt seriesPrompt(prompt);
-    isp::ProgrammingDriver driver(kit, clock, seriesPrompt, view);
-    slot.use(&driver);
-    const DeviceAttempt attempt = programSeriesDevice(driver, seriesPrompt, device, 1, port, progress);
-    slot.use(nullptr);
-    return attempt;
+    return test::programOnFreshChip(slot, prompt, device, missing.count(dialogue.current) > 0);
   }
   void startSeries() {
     QAction* action = window->menuAction(QStringLiteral("mnuSeries"));
