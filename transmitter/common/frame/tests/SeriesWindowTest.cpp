@@ -41,12 +41,8 @@ namespace {
 
 const tx::TxProgramInfo* gProgram = nullptr;
 
-struct SeriesWindow {
-  SeriesWindow() : form(tx::makeProgramForm(txtest::simulatedEnvironment(*gProgram, dir, &prompt, false, clock))) {
-    form->endProgramHook = [] {};
-  }
-  tx::sim::ProgrammerSimulator& box() { return *form->connection().simulator(); }
-  QString settingsPath() const { return dir.filePath(QLatin1String(gProgram->settingsFile)); }
+struct SeriesWindow : txtest::SimulatedWindow<tx::TxFormFrame> {
+  SeriesWindow() : SimulatedWindow(*gProgram) {}
   QString logPath() const { return dir.filePath(QStringLiteral("log.csv")); }
   QSpinBox* spin(const char* name) const { return form->findChild<QSpinBox*>(QLatin1String(name)); }
   QSpinBox* object() const { return spin("SpinEdit5"); }
@@ -74,11 +70,6 @@ struct SeriesWindow {
     for (qsizetype i = 1; i < rows.size(); ++i) lines << rows[i].split(u';');
     return lines;
   }
-
-  QTemporaryDir dir;
-  std::shared_ptr<tx::VirtualClock> clock = std::make_shared<tx::VirtualClock>();
-  suite::RecordingPrompt prompt;
-  std::unique_ptr<tx::TxFormFrame> form;
 };
 
 // The columns of a log line.

@@ -41,17 +41,8 @@ namespace {
 const tx::TxProgramInfo* gProgram = nullptr;
 
 // The program's window on the simulated box, made as the program makes it.
-struct AnyWindow {
-  AnyWindow() : form(tx::makeProgramForm(txtest::simulatedEnvironment(*gProgram, dir, &prompt, false, clock))) {
-    form->endProgramHook = [] {};
-  }
-  tx::sim::ProgrammerSimulator& box() { return *form->connection().simulator(); }
-  QString settingsPath() const { return dir.filePath(QLatin1String(gProgram->settingsFile)); }
-
-  QTemporaryDir dir;
-  std::shared_ptr<tx::VirtualClock> clock = std::make_shared<tx::VirtualClock>();
-  suite::RecordingPrompt prompt;
-  std::unique_ptr<tx::TxFormFrame> form;
+struct AnyWindow : txtest::SimulatedWindow<tx::TxFormFrame> {
+  AnyWindow() : SimulatedWindow(*gProgram) {}
 };
 
 // One copy of the program over the settings file in `folder`, made as a

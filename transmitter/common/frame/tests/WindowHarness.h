@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "Framing.h"
 #include "ProgrammerConnection.h"
+#include "ProgramForms.h"
 #include "ProgrammerSimulator.h"
 #include "TxProgramTable.h"
 
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace txtest {
 
@@ -54,7 +56,11 @@ struct SimulatedWindow {
       : program(program) {
     tx::TxFrameEnvironment env = simulatedEnvironment(program, dir, &prompt, false, clock);
     if (!programSubfolder.isEmpty()) env.programDir = dir.filePath(programSubfolder);
-    form = std::make_unique<Form>(std::move(env));
+    // Any program's own form, made as the program makes it; or a given form.
+    if constexpr (std::is_same_v<Form, tx::TxFormFrame>)
+      form = tx::makeProgramForm(std::move(env));
+    else
+      form = std::make_unique<Form>(std::move(env));
     form->endProgramHook = [] {};
     box().faults().silent = silentBox;
   }
