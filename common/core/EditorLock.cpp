@@ -5,21 +5,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace suite {
 namespace {
 
+// Without XDG_RUNTIME_DIR (cron, su), a folder of this user's own in the
+// temporary folder: made with no rights for others, and used only when it is
+// a real folder of this user that nobody else may enter (another user could
+// have made it first).
+QString privateTempFolder() {
+  const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("quellor-runtime-%1").arg(::geteuid()));
+  const QByteArray name = QFile::encodeName(path);
+  if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return {};
+  struct stat st {};
+  if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & 0077) != 0)
+    return {};
+  return path;
+}
+
 QString lockFolder() {
   QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (runtime.isEmpty()) runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (runtime.isEmpty()) runtime = privateTempFolder();
   if (runtime.isEmpty()) return {};
   return QDir(runtime).filePath(QStringLiteral("quellor/locks"));
 }

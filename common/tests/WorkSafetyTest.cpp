@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +89,28 @@ TEST_F(WorkSafety, ALockLeftByAKilledProcessIsTakenOver) {
 TEST_F(WorkSafety, WithoutARuntimeFolderEditingGoesOnUnguarded) {
   qputenv("XDG_RUNTIME_DIR", file.toUtf8());  // a file where the folder should be
   EXPECT_EQ(suite::EditorLock::take(file, QStringLiteral("Quellor")).state(), suite::EditorLock::State::Unavailable);
+}
+
+TEST_F(WorkSafety, WithoutARuntimeFolderTheLocksLiveInAPrivateTemporaryFolder) {
+  QTemporaryDir temp;
+  const QByteArray savedTemp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temp.path().toUtf8());
+  qunsetenv("XDG_RUNTIME_DIR");
+  const QString folder = temp.filePath(QStringLiteral("quellor-runtime-%1").arg(::geteuid()));
+  {
+    const suite::EditorLock lock = suite::EditorLock::take(file, QStringLiteral("Quellor"));
+    EXPECT_EQ(lock.state(), suite::EditorLock::State::Held);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+  // A folder of that name that others may enter is not used.
+  ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+  EXPECT_EQ(suite::EditorLock::take(file, QStringLiteral("Quellor")).state(), suite::EditorLock::State::Unavailable);
+  if (savedTemp.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", savedTemp);
 }
 
 TEST_F(WorkSafety, AStampSeesChangedContentsNotTimes) {
