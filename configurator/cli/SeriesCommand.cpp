@@ -10,6 +10,7 @@
 #include "TerminalRun.h"
 
 #include "Devices.h"
+#include "Encodings.h"
 #include "PortKitStartup.h"
 #include "SimulationOptions.h"
 #include "core/SeriesLog.h"
@@ -34,12 +35,6 @@ struct SeriesOptions : ChipOptions {
   std::set<int> missing;  // --simulate-missing: devices with no chip
 };
 
-std::optional<qint64> wholeNumber(const QString& text) {
-  bool ok = false;
-  const qint64 value = text.toLongLong(&ok);
-  return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 // "NAME=FIRST[:STEP]".
 QString parseVary(const QString& text, SeriesPlan& plan) {
   const qsizetype eq = text.indexOf(u'=');
@@ -48,8 +43,8 @@ QString parseVary(const QString& text, SeriesPlan& plan) {
   plan.parameter = text.left(eq);
   const QStringList numbers = text.mid(eq + 1).split(u':');
   if (numbers.size() > 2) return wrong;
-  const std::optional<qint64> first = wholeNumber(numbers[0]);
-  const std::optional<qint64> step = numbers.size() == 2 ? wholeNumber(numbers[1]) : std::optional<qint64>(1);
+  const std::optional<int> first = decimalValue(numbers[0]);
+  const std::optional<int> step = numbers.size() == 2 ? decimalValue(numbers[1]) : std::optional<int>(1);
   if (!first || !step) return wrong;
   plan.first = *first;
   plan.step = *step;

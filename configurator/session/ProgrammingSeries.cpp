@@ -5,6 +5,7 @@
 
 #include "Devices.h"
 #include "EditRecord.h"
+#include "Encodings.h"
 #include "ParameterRow.h"
 #include "ParameterTree.h"
 
@@ -18,15 +19,9 @@
 namespace quellor {
 namespace {
 
-std::optional<qint64> wholeNumber(const QString& text) {
-  bool ok = false;
-  const qint64 value = text.trimmed().toLongLong(&ok);
-  return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 bool variable(const ParameterRow& row) {
   const bool valueRow = row.kind() == RowKind::Text || row.kind() == RowKind::Pick || row.kind() == RowKind::Mask;
-  return valueRow && row.visible() && !row.readOnly() && wholeNumber(row.text()).has_value();
+  return valueRow && row.visible() && !row.readOnly() && decimalValue(row.text()).has_value();
 }
 
 bool isNetworkAddress(const QString& name) {

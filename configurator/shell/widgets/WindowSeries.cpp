@@ -3,6 +3,7 @@
 #include "OpenedConfiguration.h"
 
 #include "Devices.h"
+#include "Encodings.h"
 #include "ParameterRow.h"
 #include "ParameterTree.h"
 #include "core/AtomicFile.h"
@@ -75,7 +76,7 @@ void WindowSeries::run(const TDevices& device) {
   QList<SeriesParameter> parameters;
   for (const QString& name : seriesParameters(copy.tree())) {
     const ParameterRow* row = copy.tree().find(name);
-    parameters << SeriesParameter{name, row->caption().trimmed(), row->text().trimmed().toLongLong()};
+    parameters << SeriesParameter{name, row->caption().trimmed(), decimalValue(row->text()).value_or(0)};
   }
   if (parameters.isEmpty()) {
     prompt_.information(QStringLiteral("В этой конфигурации нет числовых параметров, которые можно менять в серии."));
